@@ -344,6 +344,44 @@ TEST(NpcScreensInGame, ALockIsPickedFromTheGameView) {
     EXPECT_EQ(view->modalChild, nullptr);
 }
 
+// A failed attempt on an untrapped lock: "Failed" stays on the screen for the second the player has
+// to read it, whatever the view does behind the dialog meanwhile, then the chance shows again.
+TEST(NpcScreensInGame, AFailedPickShowsFailedForASecond) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    const CItemType* pickType = game.worldLists->items.FindItemType("base_key_lockpickbeginner");
+    ASSERT_NE(pickType, nullptr);
+    ASSERT_NE(game.player.AddItemCopies(1, *pickType), nullptr);
+    game.player.skills[craft::kLockpickSkill] = 1;
+    u16 lock = 15u << 6;  // beyond any hand, no trap: every attempt fails
+    view->PickLock(lock);
+    auto* dialog = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    ASSERT_NE(dialog, nullptr);
+    rig.Settle();
+    const CTextLabel& label = dialog->result;
+    auto labelPixels = [&] {
+        const testing_support::Rgb565Image frame = rig.Capture();
+        return testing_support::Crop(frame, label.x, label.y, static_cast<int>(label.w), static_cast<int>(label.h))
+            .pixels;
+    };
+    const std::vector<uint16_t> chance = labelPixels();
+    rig.TapWidget(dialog->pickButton);
+    rig.Tick(30);
+    ASSERT_EQ(view->modalChild, dialog);
+    EXPECT_STREQ(label.text.GetText(), "Failed");
+    const std::vector<uint16_t> failed = labelPixels();
+    EXPECT_NE(failed, chance) << "the label shows the failure";
+    for (u32 shown = 60; shown < 960; shown += 30) {
+        rig.Tick(30);
+        ASSERT_STREQ(label.text.GetText(), "Failed") << "after " << shown << " ms";
+        ASSERT_EQ(labelPixels(), failed) << "after " << shown << " ms";
+    }
+    for (int i = 0; i < 4; ++i) rig.Tick(30);
+    EXPECT_EQ(labelPixels(), chance) << "the chance again after the second";
+}
+
 // The enchanter's service: the selection of the player's enchantable items over its menu.
 TEST(NpcScreensInGame, TheEnchanterOffersTheItemsToEnchant) {
     TownRig rig;

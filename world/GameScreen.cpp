@@ -212,8 +212,9 @@ void CGameScreen::Draw() {
         return;
     }
     // A full redraw (a message box or dialog went) starts from black: what lay outside the view and
-    // the HUD would otherwise stay on the screen.
-    if ((flags & kFormRedrawAll) && video && !modalChild) video->FillRect(0, 0, video->Width(), video->Height(), 0);
+    // the HUD would otherwise stay on the screen. That holds too when another dialog opened as the
+    // first went (the door prompt's Pick): it is drawn over all this below.
+    if ((flags & kFormRedrawAll) && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
     SyncViewPose();
     if (rendererReady && section) renderer.RenderFrame();
     if (section && section->IsSurface() && weather.Intensity() != 0) {

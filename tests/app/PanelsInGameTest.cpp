@@ -901,6 +901,54 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
 // the cellar's chest; a healing potion brewed from the gallery's herbs; the crypt's door, which has no key, picked open; in the town a weapon and a helm
 // bought, worn (the paper doll and the first-person hands take them), the weapon worn down and mended
 // at the smith, a skill trained, after a level the points spent on the sheet, and a look at the journal
+
+// The door prompt answered with Pick: the lock-picking dialog is smaller than the prompt, and what lay
+// under the prompt beside the dialog is the view again, not the prompt's remains.
+TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    ASSERT_NE(rig.Give("base_key_lockpickbeginner"), nullptr);
+    CWorld* world = game.worlds->Current();
+    CMapSection* crypt = world->FindSectionByName("base_crypt");
+    ASSERT_NE(crypt, nullptr);
+    view->EnterMapAt(world, crypt, 17, 27, 0);
+    rig.SettleView();
+    rig.Calm();
+    const testing_support::Rgb565Image before = rig.Capture();
+    rig.Use();
+    rig.SettleView();
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeDoorPrompt);
+    const CButtonBar& prompt = view->messageBar;
+    const CTextButton& pick = prompt.buttons[9];
+    ASSERT_EQ(pick.commandId, CButtonBar::kPick);
+    rig.TapWidget(pick);
+    rig.Tick(30);
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
+    const CForm* dialog = view->modalChild;
+    ASSERT_NE(dialog, nullptr);
+    const testing_support::Rgb565Image after = rig.Capture();
+    // Where the prompt lay and neither the dialog nor the 3D view (whose torches may flicker) now lies,
+    // the frame is what it was before the prompt.
+    const auto& v = view->viewState;
+    auto inside = [](i32 x, i32 y, i32 left, i32 top, i32 w, i32 h) {
+        return x >= left && x < left + w && y >= top && y < top + h;
+    };
+    int left = 0;
+    const i32 promptX = static_cast<i32>(prompt.x), promptY = static_cast<i32>(prompt.y);
+    for (i32 y = promptY; y < promptY + static_cast<i32>(prompt.height); ++y)
+        for (i32 x = promptX; x < promptX + static_cast<i32>(prompt.width); ++x) {
+            if (inside(x, y, static_cast<i32>(dialog->x), static_cast<i32>(dialog->y), static_cast<i32>(dialog->width),
+                       static_cast<i32>(dialog->height)) ||
+                inside(x, y, static_cast<i32>(v.viewX), static_cast<i32>(v.viewY), static_cast<i32>(v.viewWidth),
+                       static_cast<i32>(v.viewHeight)))
+                continue;
+            left += after.At(x, y) != before.At(x, y);
+        }
+    EXPECT_EQ(left, 0) << "pixels of the door prompt left beside the lock-picking dialog";
+}
+
 // and the spell book.
 TEST(PanelsInGame, AFirstEveningInOneSitting) {
     PanelPlayRig rig;

@@ -81,12 +81,16 @@ function(vantrel_add_test_dirs)
                               vantrel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
         vantrel_test_build_options(test_${area})
         target_precompile_headers(test_${area} REUSE_FROM vantrel_test_pch)
-        # The tests' saved games live in the build folder, never in the player's own: a player's
-        # automatic save would otherwise be offered in the middle of a menu test.
+        # The tests' saved games and settings live in the build folder, never in the player's own: a
+        # player's automatic save would otherwise be offered in the middle of a menu test, and a test
+        # that stores settings would change the player's. (One variable in each property: the discovery
+        # script splits a list of them into separate properties.)
         gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60
                              WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                              PROPERTIES LABELS ${area}
-                                        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data")
+                                        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+                                        ENVIRONMENT_MODIFICATION
+                                        "XDG_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-home/config")
       endif()
     endif()
   endforeach()

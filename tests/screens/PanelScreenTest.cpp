@@ -630,6 +630,7 @@ TEST(JournalPages, QuestStatesAndSpellCosts) {
         {0, 2, {true, true, false, false}},
         {1, 0, {true, false, true, false}},
         {2, 1, {true, false, false, true}},
+        {3, 0, {true, false, true, false}},  // solved and failed: counted as solved only
     };
     for (const QuestCase& c : quests) {
         CPlayerQuest quest;

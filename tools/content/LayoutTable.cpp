@@ -86,9 +86,10 @@ const std::vector<LayoutGroupDef> kGroups = {
         {102, 144, 74, 40, 40}, {103, 110, 300, 120, 40}, {104, 250, 300, 120, 40}, {105, 192, 64, 264, 60},
         {106, 24, 140, 432, 140},
     }},
-    // group 13: death screen
+    // group 13: death screen. The mourning text's second line is its longest; the text's box is as wide
+    // as that line and high enough for both.
     {13, 800, 584, {
-        {25, 340, 510, 120, 40}, {40, 100, 450, 600, 40}, {107, 250, 60, 300, 160}, {562, 0, 0, 800, 584},
+        {25, 340, 510, 120, 40}, {40, 46, 446, 712, 60}, {107, 250, 60, 300, 160}, {562, 0, 0, 800, 584},
         {563, 200, 240, 400, 200},
     }},
     // group 14: card game board

@@ -154,10 +154,10 @@ const std::vector<LayoutGroupDef> kGroups = {
         {16, 24, 14, 432, 34}, {221, 0, 0, 480, 360}, {222, 424, 60, 32, 32}, {223, 424, 248, 32, 32},
         {224, 110, 300, 120, 40}, {225, 250, 300, 120, 40}, {226, 24, 60, 392, 220},
     }},
-    // group 21: realm-travel dialog
-    {21, 480, 400, {
-        {19, 0, 0, 480, 400}, {227, 28, 28, 424, 264}, {228, 180, 346, 120, 40}, {229, 20, 20, 440, 280},
-        {230, 24, 306, 432, 30},
+    // group 21: realm-travel dialog, with two lines for the voyage's text under the picture
+    {21, 480, 424, {
+        {19, 0, 0, 480, 424}, {227, 28, 28, 424, 264}, {228, 180, 370, 120, 40}, {229, 20, 20, 440, 280},
+        {230, 24, 306, 432, 56},
     }},
     // group 22: mark and recall dialog, as high as the smallest 3D view (380 x 320) and wide enough for
     // a world's and a map's names

@@ -142,7 +142,8 @@ void CCardTextPanel::Draw() {
     const i32 margin = Margin(game);
     if (heading.GetText()[0] != '\0') {
         fonts->Select(HeadingFont(font), kHeadingColour, kNameShade);
-        fonts->DrawTextBox(x + margin, y + margin / 2, x + w - margin, y + h, heading.GetText(), CFontSet::kOneLine);
+        fonts->DrawTextBox(x + margin, y + margin / 2, x + w - margin, y + h, heading.GetText(),
+                           CFontSet::kOneLine);
     }
     i32 left = 0, top = 0, right = 0, bottom = 0;
     BodyBox(left, top, right, bottom);

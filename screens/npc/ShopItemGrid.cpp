@@ -128,7 +128,8 @@ void CShopItemGrid::DrawEntry(const CShopEntry& entry, i32 ex, i32 ey, bool sele
     FormatMoney(entry.price, text);
     ToNumberGlyphs(text);
     const i32 priceTop = small ? ey + 38 : mode == 15 ? ey + 52 : IsLargeLayoutMode(mode) ? ey + 47 : ey + 49;
-    f->DrawTextBox(ex, priceTop, ex + entryWidth, small ? ey + 53 : ey + 64, text.GetText(), CFontSet::kCentre);
+    f->DrawTextBox(ex, priceTop, ex + entryWidth, small ? ey + 53 : ey + 64, text.GetText(),
+                   CFontSet::kCentre);
     if (entry.count > 1) {
         text.Format("%u", static_cast<unsigned>(entry.count));
         ToAltNumberGlyphs(text);

@@ -114,8 +114,8 @@ std::vector<PicturePixel> PicturePixels(testing_support::FrameRig& rig, const CR
 }
 
 // Whether the frame shows every pixel of the picture unchanged somewhere inside the rectangle.
-bool ShowsWhole(const testing_support::Rgb565Image& frame, const std::vector<PicturePixel>& picture, int x, int y,
-                int width, int height) {
+bool ShowsWhole(const testing_support::Rgb565Image& frame, const std::vector<PicturePixel>& picture, int x,
+                int y, int width, int height) {
     for (int dy = 0; dy < height; ++dy)
         for (int dx = 0; dx < width; ++dx) {
             bool all = true;
@@ -175,7 +175,8 @@ TEST(NpcScreensInGame, TheShopGridShowsEachPictureWholeAndItsCountClearOfTheFram
     int countInk = 0, countOnFrame = 0;
     for (int y = 0; y < grid.entryHeight; ++y)
         for (int x = 0; x < grid.entryWidth; ++x) {
-            if (counted.At(cellX(stack) + x, cellY(stack) + y) == single.At(cellX(stack) + x, cellY(stack) + y))
+            if (counted.At(cellX(stack) + x, cellY(stack) + y) ==
+                single.At(cellX(stack) + x, cellY(stack) + y))
                 continue;
             ++countInk;
             if (single.At(cellX(empty) + x, cellY(empty) + y) != ground) ++countOnFrame;

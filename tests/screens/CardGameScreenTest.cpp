@@ -285,8 +285,8 @@ TEST(CardGameScreen, EveryCardTextShowsWhole) {
     auto room = [&] {
         i32 left = 0, top = 0, right = 0, bottom = 0;
         panel.BodyBox(left, top, right, bottom);
-        return testing_support::MeasureTextRoom(*panel.fonts, panel.font, panel.body.GetText(), right - left, top,
-                                                bottom);
+        return testing_support::MeasureTextRoom(*panel.fonts, panel.font, panel.body.GetText(), right - left,
+                                                top, bottom);
     };
     EXPECT_TRUE(room().Fits()) << room();
     CCardTable table;
@@ -310,7 +310,8 @@ TEST(CardGameScreen, EveryCardTextShowsWhole) {
         i32 left = 0, top = 0, right = 0, bottom = 0;
         panel.BodyBox(left, top, right, bottom);
         const int last = top + static_cast<int>(lines.lines.size() - 1) * lines.lineHeight;
-        EXPECT_GT(testing_support::InkBetween(with, without, left, last, right - left, lines.lineHeight), 0) << lines;
+        EXPECT_GT(testing_support::InkBetween(with, without, left, last, right - left, lines.lineHeight), 0)
+            << lines;
     }
 }
 

@@ -147,10 +147,14 @@ TEST_F(ShopTradeTest, BothMessagesNameTheItemByItsPhrase) {
         const char* bought;
         const char* sold;
     } cases[] = {
-        {&sword, 100, "You have purchased an item of Sword for 100 gold.", "You have sold an item of Sword for 50 gold."},
-        {&potion, 0, "You have purchased a potion of Potion for 10 gold.", "You have sold a potion of Potion for 5 gold."},
-        {&book, 0, "You have purchased a book of 'Tale' for 20 gold.", "You have sold a book of 'Tale' for 5 gold."},
-        {&arrows, 12, "You have purchased an item of Arrow for 12 gold.", "You have sold an item of Arrow for 6 gold."},
+        {&sword, 100, "You have purchased an item of Sword for 100 gold.",
+         "You have sold an item of Sword for 50 gold."},
+        {&potion, 0, "You have purchased a potion of Potion for 10 gold.",
+         "You have sold a potion of Potion for 5 gold."},
+        {&book, 0, "You have purchased a book of 'Tale' for 20 gold.",
+         "You have sold a book of 'Tale' for 5 gold."},
+        {&arrows, 12, "You have purchased an item of Arrow for 12 gold.",
+         "You have sold an item of Arrow for 6 gold."},
     };
     npc.classMask = 0xFFFF;
     for (const auto& c : cases) {

@@ -11,8 +11,8 @@
 namespace testing_support {
 
 std::ostream& operator<<(std::ostream& out, const TextRoom& room) {
-    out << room.lines.size() << " line(s) of " << room.lineHeight << " px, " << room.shown << " shown, widest "
-        << room.widest << " of " << room.width << " px:";
+    out << room.lines.size() << " line(s) of " << room.lineHeight << " px, " << room.shown
+        << " shown, widest " << room.widest << " of " << room.width << " px:";
     for (const std::string& line : room.lines) out << " [" << line << "]";
     return out;
 }
@@ -48,7 +48,8 @@ TextRoom MeasureTextRoom(CFontSet& fonts, u32 font, const char* text, int width,
 }
 
 TextRoom LabelTextRoom(const CTextLabel& label) {
-    return MeasureTextRoom(*label.fonts, label.font, label.text.GetText(), label.w, label.textY, label.y + label.h);
+    return MeasureTextRoom(*label.fonts, label.font, label.text.GetText(), label.w, label.textY,
+                           label.y + label.h);
 }
 
 std::vector<std::string> CutLabels(const CForm& form) {

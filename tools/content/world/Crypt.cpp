@@ -93,6 +93,7 @@ Section Crypt() {
         // spent its own in the cellar otherwise meets the trap and the keepers already hurt; and
         // water, for a rest before the chamber.
         {2, 0, 19, 32, {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_drink_water"}}};
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};

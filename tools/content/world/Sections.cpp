@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/content/MapPictures.h"
 #include "tools/content/WorldScripts.h"
 #include "tools/content/world/Scenery.h"
 
@@ -209,6 +210,53 @@ std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t ve
     }
     if (w.Size() > 65535) throw std::logic_error("a surface piece's cells outgrow their record");
     return w.Take();
+}
+
+std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height) {
+    static constexpr int kStepX[4] = {0, 1, 0, -1}, kStepY[4] = {-1, 0, 1, 0};
+    auto object = [&c](uint16_t ref) -> const MapObject* {
+        if (ref == 0 || ref > c.tableC.size()) return nullptr;
+        for (const MapObject& o : c.mapObjects)
+            if (o.id == c.tableC[ref - 1u]) return &o;
+        return nullptr;
+    };
+    auto at = [&](int x, int y) -> const CellSpec* {
+        return x >= 0 && y >= 0 && x < width && y < height ? &cells[static_cast<size_t>(y * width + x)]
+                                                           : nullptr;
+    };
+    auto isWall = [&](const CellSpec* cell) {
+        const MapObject* o = cell ? object(cell->centre) : nullptr;
+        return o && (o->typeCode == 5 || o->typeCode == 1);
+    };
+    std::vector<SideMark> marks;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const CellSpec& cell = *at(x, y);
+            const MapObject* centre = object(cell.centre);
+            SideMark mark;
+            mark.x = static_cast<uint8_t>(x);
+            mark.y = static_cast<uint8_t>(y);
+            bool any = false;
+            for (int side = 0; side < 4; ++side) {
+                const CellSpec* next = at(x + kStepX[side], y + kStepY[side]);
+                const CellSpec* across = at(x - kStepX[side], y - kStepY[side]);
+                const MapObject* hung = object(cell.side[side]);
+                uint16_t picture = 0;
+                if (centre && centre->doorOnMap) {
+                    if (next && !isWall(next)) picture = mappictures::kDoorInSide;
+                } else if (hung && (hung->typeCode == 11 || hung->typeCode == 12 || hung->typeCode == 40)) {
+                    picture = mappictures::kDoorInSide;
+                } else if (centre && (centre->typeCode == 20 || centre->typeCode == 22) && isWall(next) &&
+                           isWall(across)) {
+                    picture = mappictures::kWallThroughSide;
+                }
+                if (picture == 0) continue;
+                mark.pictures[side] = static_cast<uint16_t>(picture + side);
+                any = true;
+            }
+            if (any) marks.push_back(mark);
+        }
+    return marks;
 }
 
 namespace parts {
@@ -540,6 +588,7 @@ Section Cellar() {
     std::vector<BagSpec> bags = {{1, 0, 20, 16, {"base_money_100", "base_helm_iron"}},
                                  {2, 0, 255, 255, {"base_weap_dirkcheap"}}};
     PlaceGallery(cells, placements, bags);
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v),
                                                  {},
@@ -899,6 +948,7 @@ Section ValePiece(int column, int row) {
     bits.U16(0);
     for (int y = 0; y < 21; ++y)
         for (int b = 0; b < 3; ++b) bits.U8(column == 2 && row == 2 && b == 1 ? 0x3C : 0);
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 21, 21); };
     s.recordsAt = [cells, monsters, placements, bags, map = bits.Take()](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{SurfaceCells(cells, v), map, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};
@@ -965,6 +1015,8 @@ void AddBaseSections(Content& c) {
         o.typeCode = 5;
         o.id = id;
         o.frames = {picture};
+        // The painted house doors are walls to walk against, but the map shows where they are.
+        o.doorOnMap = o.id == "base_wallhousedoor";
         c.mapObjects.push_back(o);
         c.tableC.push_back(o.id);
     }

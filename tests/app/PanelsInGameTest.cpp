@@ -822,7 +822,7 @@ std::string AsGlyphs(const char* plain) {
     return text.GetText();
 }
 
-// The gallery chest's potion of strength, taken with the use key on the chest and drunk from the
+// The vault chest's potion of strength, taken with the use key on the chest and drunk from the
 // inventory: the effects page lists it with the rounds it has left, and they run down with the clock.
 TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     PanelPlayRig rig;
@@ -831,9 +831,11 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     CPlayer& player = rig.Player();
     const CItemType* strength = rig.Type("base_pstrengthsmall");
     ASSERT_NE(strength, nullptr);
-    // The chest stands north of the cell in front of the locked door.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The chest hangs on the vault's west wall.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -898,7 +900,7 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
 }
 
 // One game played through, as a new player spends a first evening: the lockpick and the potion from
-// the cellar's chest; a healing potion brewed from the gallery's herbs; the crypt's door, which has no key, picked open; in the town a weapon and a helm
+// the cellar's chest; a healing potion brewed from the cellars' herbs; the crypt's door, which has no key, picked open; in the town a weapon and a helm
 // bought, worn (the paper doll and the first-person hands take them), the weapon worn down and mended
 // at the smith, a skill trained, after a level the points spent on the sheet, and a look at the journal
 
@@ -959,9 +961,11 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     ASSERT_NE(world, nullptr);
     rig.Calm();
 
-    // The gallery chest: its lockpick and its potion.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The vault's chest: its lockpick and its potion.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -980,8 +984,8 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     rig.ClosePanel();
     ASSERT_EQ(rig.Current(), view);
 
-    // Herbs of the gallery: the flower picked with the use key, the lady slipper taken from the bag
-    // that lies on the floor. What the start kit gave of them goes first, so that the brew below can
+    // Herbs of the cellars: the flower picked with the use key, the lady slipper taken from the
+    // storeroom's cupboard. What the start kit gave of them goes first, so that the brew below can
     // only be made of what was found.
     for (const char* id : {"base_alc_alkieberries", "base_alc_ladyslipper"})
         while (player.CountItems(id) > 0) player.RemoveItems(id, 1);

@@ -44,6 +44,7 @@
 #include "world/Creatures.h"
 #include "world/GameScreen.h"
 #include "world/GameViewWorld.h"
+#include "world/MapInteractions.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -235,6 +236,7 @@ private:
             std::vector<Use> uses;
             uses.swap(uses_);
             for (const Use& u : uses) UseThing(u);
+            WalkThroughOpenedDoors(start.section);
             if (!open_.empty() || !uses_.empty()) continue;
             TalkToPeople(start);
             // A key found since a door refused is tried on it.
@@ -352,7 +354,6 @@ private:
         CMapCell* target = Ahead(u.direction, wx, wy);
         Cell there;
         if (!target || !SectionCell(wx, wy, there)) return;
-        const int face = (u.direction + 2) & 3;
         const u8 code = TypeCodeOf(target->centre);
         CPlacement* door = target->centreId && (code == typecode::kDoor || code == typecode::kDoorB)
                                ? there.section->FindPlacement(target->centreId)
@@ -376,6 +377,27 @@ private:
             Walk(u.from, u.direction, there);
         else if (IsClosedDoorCell(*view, wx, wy))
             shut_.push_back(u);
+    }
+
+    // A door that something else opened (a lever, a plate) is walked through, as a player who sees
+    // it open does.
+    void WalkThroughOpenedDoors(const CMapSection* map) {
+        for (auto it = shut_.begin(); it != shut_.end();) {
+            if (it->from.section != map) {
+                ++it;
+                continue;
+            }
+            Place(it->from, it->direction);
+            i32 wx = 0, wy = 0;
+            Ahead(it->direction, wx, wy);
+            Cell there;
+            if (View()->LookAhead(it->direction) == CGameScreen::StepAhead::kStep && SectionCell(wx, wy, there)) {
+                Walk(it->from, it->direction, there);
+                it = shut_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // The doors of the map that stayed shut, again once a new key is in hand.
@@ -442,9 +464,18 @@ private:
             if (view->screenMode == CGameScreen::kModeMessage) {
                 view->OnCommand(CButtonBar::kOk);
                 SettleView();
-            } else if (view->screenMode == CGameScreen::kModeMapPrompt || view->screenMode == CGameScreen::kModeDoorPrompt) {
-                screensSeen.insert(view->screenMode == CGameScreen::kModeMapPrompt ? "map prompt" : "door prompt");
+            } else if (view->screenMode == CGameScreen::kModeMapPrompt) {
+                screensSeen.insert("map prompt");
                 view->OnCommand(CButtonBar::kYes);
+                SettleView();
+            } else if (view->screenMode == CGameScreen::kModeDoorPrompt) {
+                // A trapped door is opened, trap and all (a player heals after); a lock is tried
+                // with a pick when one is in hand.
+                screensSeen.insert("door prompt");
+                const u32 options = view->messageOptions;
+                view->OnCommand((options & CMapInteractions::kOpen)   ? CMapInteractions::kOpen
+                                : (options & CMapInteractions::kPick) ? CMapInteractions::kPick
+                                                                      : CMapInteractions::kCancel);
                 SettleView();
             } else if (view->screenMode == CGameScreen::kModeObjectList) {
                 // A voyage to another world: taken when the vale is done.

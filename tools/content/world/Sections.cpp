@@ -464,7 +464,8 @@ void Hang(MapObject& o, std::vector<std::string> frames, uint16_t height) {
     o.params[0] = height;
 }
 
-// One gallery object of each type code, with the pictures and sounds the type draws and plays.
+// One object of each type code for the old cellars, with the pictures and sounds the type draws and
+// plays.
 std::vector<MapObject> GalleryObjects() {
     std::vector<MapObject> objects;
     for (int t = 1; t <= 43; ++t) {
@@ -481,7 +482,7 @@ std::vector<MapObject> GalleryObjects() {
             o.viewFlags = 0x4000 | 0x40;
             o.frames = {"bres_archway"};
             break;
-        // What stands about the gallery. A centre picture's further frames lie on its first at
+        // What stands about the cellars. A centre picture's further frames lie on its first at
         // their texel offsets, so the billboards have one frame each.
         case 5: o.frames = {"bres_winerack", "bres_floorstone"}; break;  // a block of racks, stone on top
         // The urn, the altar and the fountain stand in the way (view flag 0x40 while shown).
@@ -522,7 +523,7 @@ std::vector<MapObject> GalleryObjects() {
         case 22:
             o.sound1 = "bsnd_doorwood";
             o.sound2 = "bsnd_doorwood";
-            // The harbour's gate is the gallery's door of type 20: iron bars; type 22 a wooden door.
+            // The chapel's gate is the door of type 20: iron bars; type 22 a wooden door.
             o.frames = {"bres_doorway", t == 20 ? "bres_gate" : "bres_doorleaf"};
             o.params[4] = kDoorwayLeft;
             o.params[5] = kDoorwayTop;

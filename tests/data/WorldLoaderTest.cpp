@@ -137,7 +137,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
 
     // 'C' finds the map objects by id, 'D' the item types, 'E' the monster types; 'F' finds the second
     // picture table of the resource world.
-    // Six objects of the sections, then the cellar gallery's one of each of the 43 type codes, then the
+    // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, and the crypt's
     // shrine bell (a sign by its type, with a picture of its own).
     ASSERT_EQ(base->tableC.Count(), 62u);

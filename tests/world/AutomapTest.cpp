@@ -141,9 +141,9 @@ TEST(Automap, TheTownShowsTheBorderOfTheActiveArea) {
     EXPECT_TRUE(testing_support::MatchesGolden("world/automap_town_wide", a.rig.Capture()));
 }
 
-// A picture hung on a wall (type 18, the gallery's on the south face of the cellar's north wall) gets a
-// mark on that side: the object's own picture, 10 x 10, at the side's mark place. No other side of the
-// cellar holds one.
+// A picture hung on a wall (type 18, the chapel's, on the west face of the wall between the chapel and
+// the old kitchen) gets a mark on that side: the object's own picture, 10 x 10, at the side's mark
+// place. No other side of the cellar holds one.
 TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     AutomapRig a(15, 560, 560);
     ASSERT_TRUE(a.built.Loaded());
@@ -151,6 +151,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     objects.Refresh();
     CAutomapSource source(a.window, objects);
     CMapSection* cellar = a.built.base->FindSectionByName("base_cellar");
+    const CPlacement* hung = cellar->FindPlacementByName("base_gallery18");
+    ASSERT_NE(hung, nullptr);
+    constexpr int kWestFace = 3;
     a.ShowWhole(cellar);
     const CRecordHolder* picture = a.built.textures.FindPicture("bres_wallpicture");
     ASSERT_NE(picture, nullptr);
@@ -164,8 +167,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
                     if (!mark) continue;
                     ++marks;
                     EXPECT_EQ(mark, picture);
-                    EXPECT_EQ(side, 2);
-                    EXPECT_EQ(y, 0);
+                    EXPECT_EQ(side, kWestFace);
+                    EXPECT_EQ(x, hung->x);
+                    EXPECT_EQ(y, hung->y);
                 }
         }
     EXPECT_EQ(marks, 1);
@@ -177,12 +181,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     a.view.Draw();
     const auto with = a.rig.Capture();
     CMapSquareView square;
-    int markX = -1;
-    for (int x = 0; x < 35 && markX < 0; ++x)
-        if (source.GetMapSquare(x, 0, square) && square.sideMarks[2][0]) markX = x;
-    ASSERT_GE(markX, 0);
-    const int left = a.view.originX + (markX - 17) * 16 + a.view.markX[2];
-    const int top = a.view.originY + (0 - 17) * 16 + a.view.markY[2];
+    ASSERT_TRUE(source.GetMapSquare(hung->x, hung->y, square) && square.sideMarks[kWestFace][0]);
+    const int left = a.view.originX + (hung->x - 17) * 16 + a.view.markX[kWestFace];
+    const int top = a.view.originY + (hung->y - 17) * 16 + a.view.markY[kWestFace];
     int inside = 0, outside = 0;
     for (int y = 0; y < 560; ++y)
         for (int x = 0; x < 560; ++x) {

@@ -340,8 +340,8 @@ BaseRuleContent MakeBaseRules() {
     ItemDef& pick =
         m.Add("base_key_lockpickbeginner", "Beginner's lockpick", 11, 2, "bres_item_lockpick", 10, 10);
     pick.maxCondition = 50;
-    // The key of the locked door in the cellar's gallery; it lies in the gallery's chest.
-    m.Add("base_key_gallery", "Gallery key", 11, 1, "bres_item_key", 1, 5);
+    // The key of the storeroom's locked door in the old cellars; it lies in the vault's chest.
+    m.Add("base_key_gallery", "Storeroom key", 11, 1, "bres_item_key", 1, 5);
     // The key of the crypt's door, dropped in the crypt's entrance hall: a character who cannot pick
     // a lock still gets on with the innkeeper's quest.
     m.Add("base_key_crypt", "Crypt key", 11, 1, "bres_item_key", 1, 5);

@@ -746,7 +746,7 @@ Canvas HouseUpperWindow(const Canvas& stone) {
     return OnItsSide(c);
 }
 
-// ---- the gallery's free-standing things ----
+// ---- the old cellars' free-standing things ----
 // Billboards stand on the ground at the cell's middle; their sizes are in the view's scale, some
 // 336 texels to a cell's width and 260 to a level's height.
 

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "d79871b41be827b6"},
         {fixtures::SoundWorld(), "3611c0d077a748f4"},
-        {fixtures::ResourceWorld(), "8f3bc92a472fbc91"},
-        {fixtures::BaseWorld(), "c0435b5a947104fd"},
+        {fixtures::ResourceWorld(), "40ae6661ce5048e2"},
+        {fixtures::BaseWorld(), "84b4c77228ab80ba"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -844,6 +844,13 @@ Section ValePiece(int column, int row) {
             for (auto [x, y] : {std::pair{i, 7}, std::pair{i, 13}, std::pair{7, i}, std::pair{13, i}})
                 if ((x + y) % 2 == 1 && at(x, y).centre == kWall)
                     at(x, y) = HouseWallCell(kHouseWindow, kTexHouseWindow);
+        // The inn is a room: a ceiling over its floor at the top of the ground storey, which also
+        // keeps the rain off whoever is inside.
+        for (int y = 8; y <= 12; ++y)
+            for (int x = 8; x <= 12; ++x) {
+                at(x, y).hasStored = true;
+                at(x, y).stored.centre = kInnCeiling;
+            }
         at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
         at(11, 7).sidePicture[2] = kTexWall;
         placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
@@ -987,6 +994,13 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(bell);
     c.tableC.push_back(bell.id);
     if (c.tableC.size() != kShrineBell) throw std::logic_error("the shrine's reference moved");
+    MapObject ceiling;
+    ceiling.typeCode = 1;
+    ceiling.id = "base_innceiling";
+    ceiling.frames = {"bres_innceiling"};
+    c.mapObjects.push_back(ceiling);
+    c.tableC.push_back(ceiling.id);
+    if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

@@ -826,6 +826,10 @@ Section ValePiece(int column, int row) {
         // The town house: walls round 7..13, a door on the south, a banner inside.
         for (int i = 7; i <= 13; ++i) at(i, 7) = at(i, 13) = at(7, i) = at(13, i) = WallBlock();
         at(10, 13) = Door(1);
+        // The upper storey runs on over the door, as over the walls beside it.
+        at(10, 13).hasStored = true;
+        at(10, 13).stored.centre = kWall;
+        at(10, 13).stored.centrePicture = kTexWall;
         // Houses along the square's edges, so that it reads as a town from its middle; they keep clear
         // of the roads that meet the piece's sides, the stair, the sign, the boatman and the people.
         // Each has a shut door on the side that faces the square (nobody goes in) and windows on both

@@ -711,7 +711,8 @@ TEST_F(GameScreenTest, LeavingTheUndergroundForTheSurfaceBringsNewWeatherAfterAn
 // Under a roof no rain or snow is drawn: the step that arrives under it, and the one that leaves it,
 // say so to the view.
 TEST_F(GameScreenTest, NoRainIsDrawnUnderCover) {
-    ASSERT_TRUE(view->ChangeMap("base_housedoor", 0));
+    // Onto the open square (the inn's doorway lies under its upper storey).
+    ASSERT_TRUE(view->ChangeMap("base_s0202townportal", 0));
     view->weather.intensity = 750;
     view->UpdateSkyPicture();
     // Two open cells of the town, one north of the other, with nothing over them.

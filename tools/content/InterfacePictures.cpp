@@ -11,6 +11,7 @@
 #include "tools/content/LayoutTable.h"
 #include "tools/content/MapPictures.h"
 #include "tools/content/Painter.h"
+#include "tools/content/RacePictures.h"
 #include "tools/content/SplashTitle.h"
 
 using namespace palette;
@@ -707,14 +708,8 @@ std::vector<PictureRecord> PaintScreenPictures() {
         out.push_back({static_cast<uint16_t>(3847 + k), "page button (small)", PaintButton(24, 24, kPageIcons[k / 2], k % 2)});
     }
     // Race pictures 3070-3074, shown by the race selection dialog.
-    static const uint32_t kRaceColours[] = {0x6A6A80, 0x3A7A4A, 0x8A5A2A, 0x5A3A8A, 0x8A2A2A};
-    for (int k = 0; k < 5; ++k) {
-        Canvas c(100, 120);
-        c.VGradient(0, 0, 100, 120, Rgb(kRaceColours[k]), kWoodDark);
-        c.Frame(0, 0, 100, 120, kGold, 2);
-        PaintIcon(c, Icon::Person, 15, 20, 70, Mix(Rgb(0xE0B890), Rgb(kRaceColours[k]), 0.4f));
-        out.push_back({static_cast<uint16_t>(3070 + k), "race picture", c});
-    }
+    for (int race = 1; race <= 5; ++race)
+        out.push_back({static_cast<uint16_t>(3069 + race), "race picture", PaintRacePicture(race)});
 
     // The card game: the board, the class pictures of the draw piles (the backs of each class's
     // cards), the frames of the table and of the draw piles, the marker slot's ground, rim and light,

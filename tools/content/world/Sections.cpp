@@ -987,6 +987,10 @@ Section ValePiece(int column, int row) {
         // The town house: walls round 7..13, a door on the south, a banner inside.
         for (int i = 7; i <= 13; ++i) at(i, 7) = at(i, 13) = at(7, i) = at(13, i) = WallBlock();
         at(10, 13) = Door(1);
+        // The upper storey runs on over the door, as over the walls beside it.
+        at(10, 13).hasStored = true;
+        at(10, 13).stored.centre = kWall;
+        at(10, 13).stored.centrePicture = kTexWall;
         // Houses along the square's edges, so that it reads as a town from its middle; they keep clear
         // of the roads that meet the piece's sides, the stair, the sign, the boatman and the people.
         // Each has a shut door on the side that faces the square (nobody goes in) and windows on both
@@ -1005,6 +1009,13 @@ Section ValePiece(int column, int row) {
             for (auto [x, y] : {std::pair{i, 7}, std::pair{i, 13}, std::pair{7, i}, std::pair{13, i}})
                 if ((x + y) % 2 == 1 && at(x, y).centre == kWall)
                     at(x, y) = HouseWallCell(kHouseWindow, kTexHouseWindow);
+        // The inn is a room: a ceiling over its floor at the top of the ground storey, which also
+        // keeps the rain off whoever is inside.
+        for (int y = 8; y <= 12; ++y)
+            for (int x = 8; x <= 12; ++x) {
+                at(x, y).hasStored = true;
+                at(x, y).stored.centre = kInnCeiling;
+            }
         at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
         at(11, 7).sidePicture[2] = kTexWall;
         placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
@@ -1151,6 +1162,13 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(bell);
     c.tableC.push_back(bell.id);
     if (c.tableC.size() != kShrineBell) throw std::logic_error("the shrine's reference moved");
+    MapObject ceiling;
+    ceiling.typeCode = 1;
+    ceiling.id = "base_innceiling";
+    ceiling.frames = {"bres_innceiling"};
+    c.mapObjects.push_back(ceiling);
+    c.tableC.push_back(ceiling.id);
+    if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

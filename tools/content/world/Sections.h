@@ -93,6 +93,9 @@ inline constexpr uint16_t kHouseWindow = kPond + 1, kHouseDoor = kPond + 2, kHou
 inline constexpr uint16_t kTexHouseWindow = 7, kTexHouseDoor = 8, kTexHouseUpper = 9;
 // The crypt's shrine: a sign by its type (the use key runs its script), the old bell by its picture.
 inline constexpr uint16_t kShrineBell = kHouseUpper + 1;
+// The inn's ceiling: a ground object laid in a cell's second layer, which the view draws as a low
+// ceiling at the top of the ground storey.
+inline constexpr uint16_t kInnCeiling = kShrineBell + 1;
 // Monster types ('E' table) that the maps place by hand.
 inline constexpr uint16_t kBones = 13;
 // Level words: the lock level in bits 6..9, the trap level in 10..13; a floor trap's damage level in

@@ -59,4 +59,35 @@ TEST(CleanScreens, TheEnchantSelectionDrawsEachChoiceAsAfresh) {
     EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
 }
 
+// Cancel on the enchanting screen gives back the selection and what lies under it as they were, at the
+// enchanter and over the game view after an enchanting spell.
+TEST(CleanScreens, CancelOnTheEnchantingScreenLeavesNothingOfItBehind) {
+    for (bool spell : {false, true}) {
+        SCOPED_TRACE(spell ? "through a spell" : "at the enchanter");
+        ScreenWalk walk("clean enchanting");
+        ASSERT_TRUE(walk.StartInTown());
+        walk.Calm();
+        CItemInstance* sword = walk.Give("base_weap_longsword");
+        CForm* owner = nullptr;
+        if (spell) {
+            walk.View()->PostSpellEvent(18, 30);
+            walk.TickUntilDialog();
+            owner = walk.View();
+        } else {
+            auto* services = dynamic_cast<CServicesScreen*>(walk.TalkTo("Ysolde"));
+            ASSERT_NE(services, nullptr);
+            TapService(walk, *services, kServicesEnchant);
+            owner = services;
+        }
+        auto* selection = dynamic_cast<CEnchantSelectDialog*>(owner->modalChild);
+        ASSERT_NE(selection, nullptr);
+        ASSERT_TRUE(walk.ChooseItem(*selection, sword));
+        walk.Dialog(
+            "the enchanting screen", [&] { walk.TapWidget(selection->useButton); },
+            [&] { walk.TapWidget(selection->enchanting.cancelButton); });
+        EXPECT_EQ(walk.Found(Check::kLeftBehind), Found{});
+        EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "display/Video.h"
 #include "screens/npc/CardTable.h"
 #include "ui/Draw.h"
+#include "ui/Form.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/WidgetHost.h"
 
@@ -144,6 +145,15 @@ void CCardTextPanel::Draw() {
     }
     fonts->Select(font, kBodyColour, kNameShade);
     fonts->DrawTextBox(x + margin, top, x + w - margin, y + h - margin / 2, body.GetText(), 0);
+}
+
+u32 CBoardButton::OnPen(i32 px, i32 py, u32 down, u32 moving) {
+    const u16 pressed = state & kWidgetPressed;
+    const u32 command = TrackPress(px, py, down, id);
+    // Pressed, the button lies a pixel lower and to the right, over the board beyond its rectangle:
+    // whenever its look changes the board is drawn again under it.
+    if ((state & kWidgetPressed) != pressed && owner) owner->flags |= kFormRedrawAll;
+    return command;
 }
 
 void CBoardButton::Draw() {

@@ -90,4 +90,76 @@ TEST(CleanScreens, CancelOnTheEnchantingScreenLeavesNothingOfItBehind) {
     }
 }
 
+// A button that opens a dialog is drawn released under it, and nothing of its pressed look stays
+// beside it (the creation screen's "Rename" left "me" beside itself).
+TEST(CleanScreens, AButtonThatOpensADialogIsDrawnReleasedUnderIt) {
+    struct Case {
+        const char* what;
+        const char* npc;  // the NPC whose service opens the dialog, or null for character creation
+        u32 command;      // the service, or the creation screen's button
+    } cases[] = {
+        {"the trainer's Training", "Aldo", kServicesTraining},
+        {"the smith's Repair", "Corwen", kServicesRepair},
+        {"the innkeeper's Sleep", "Maren", kServicesSleep},
+        {"the card player's Cards", "Fenn", kServicesCards},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWalk walk("clean buttons");
+        ASSERT_TRUE(walk.StartInTown());
+        if (c.npc) {
+            auto* services = dynamic_cast<CServicesScreen*>(walk.TalkTo(c.npc));
+            ASSERT_NE(services, nullptr);
+            walk.Tick(30);
+            walk.Dialog(c.what, [&] { TapService(walk, *services, c.command); },
+                        [&] {
+                            switch (c.command) {
+                            case kServicesTraining: walk.TapWidget(services->trainingDialog.cancelButton); break;
+                            case kServicesRepair: walk.TapWidget(services->repairDialog.cancelButton); break;
+                            case kServicesSleep: walk.Answer(CButtonBar::kNo); break;
+                            default: walk.TapWidget(services->betDialog.cancelButton); break;
+                            }
+                        });
+        } else {
+            walk.Game()->SwitchScreen(kScreenCreatePlayer);
+            auto* creation = dynamic_cast<CCreatePlayerScreen*>(walk.Current());
+            ASSERT_NE(creation, nullptr);
+            CBitmapButton* button = &creation->selectClassButton;
+            CBitmapButton* cancel = &creation->classDialog.cancelButton;
+            if (c.command == CCreatePlayerScreen::kRename) {
+                button = &creation->renameButton;
+                cancel = &creation->textDialog.cancelButton;
+            } else if (c.command == CCreatePlayerScreen::kChangeRace) {
+                button = &creation->changeRaceButton;
+                cancel = &creation->raceDialog.cancelButton;
+            }
+            walk.Dialog(c.what, [&] { walk.Tick(30); walk.TapWidget(*button); },
+                        [&] { walk.Tick(30); walk.TapWidget(*cancel); });
+        }
+        EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
+    }
+}
+
+// The card game's "Give up" is drawn released under its question.
+TEST(CleanScreens, TheCardGamesGiveUpButtonIsDrawnReleasedUnderItsQuestion) {
+    ScreenWalk walk("clean cards");
+    walk.env.clock.SetTime(1700000000);
+    ASSERT_TRUE(walk.StartNewGame());
+    ASSERT_TRUE(walk.View()->ChangeMap("base_town_arrive", 0));
+    walk.SettleView();
+    walk.PlaceAt(9, 10, testing_support::kSouth);
+    walk.Use();
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenServices, 300));
+    auto* services = static_cast<CServicesScreen*>(walk.Current());
+    TapService(walk, *services, kServicesCards);
+    walk.TapWidget(services->betDialog.okButton);
+    auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 2000 && board->Match()->IsBusy(); ++i) walk.Tick(30);
+    walk.Dialog(
+        "the give-up question", [&] { walk.TapWidget(board->giveUpButton); },
+        [&] { walk.Answer(CCardGameScreen::kGiveUpNo); });
+    EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
+}
+
 }  // namespace

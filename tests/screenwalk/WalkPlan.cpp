@@ -189,8 +189,6 @@ const std::vector<KnownFinding>& KnownFindings() {
         {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
         // 3: no stale pixels (this branch mends them).
         {"CCreatePlayerScreen CPicture#19 @", Check::kStalePixels, 3, "\"me\" beside Rename"},
-        {"CServicesScreen CMenuButton", Check::kStalePixels, 3, "a service's button pressed under its dialog"},
-        {"CCardGameScreen CBoardButton", Check::kStalePixels, 3, "\"Give up\" pressed under its question"},
         {"CTalkScreen CBitmapButton#0", Check::kOutsideWindow, 3, "\"Continue\" below the window"},
     };
     return known;

@@ -98,6 +98,9 @@ TEST(CleanScreens, AButtonThatOpensADialogIsDrawnReleasedUnderIt) {
         const char* npc;  // the NPC whose service opens the dialog, or null for character creation
         u32 command;      // the service, or the creation screen's button
     } cases[] = {
+        {"Rename", nullptr, CCreatePlayerScreen::kRename},
+        {"Change (the race)", nullptr, CCreatePlayerScreen::kChangeRace},
+        {"Select (a class)", nullptr, CCreatePlayerScreen::kSelectClass},
         {"the trainer's Training", "Aldo", kServicesTraining},
         {"the smith's Repair", "Corwen", kServicesRepair},
         {"the innkeeper's Sleep", "Maren", kServicesSleep},

@@ -188,7 +188,6 @@ const std::vector<KnownFinding>& KnownFindings() {
         {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame"},
         {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
         // 3: no stale pixels (this branch mends them).
-        {"CCreatePlayerScreen CPicture#19 @", Check::kStalePixels, 3, "\"me\" beside Rename"},
         {"CTalkScreen CBitmapButton#0", Check::kOutsideWindow, 3, "\"Continue\" below the window"},
     };
     return known;

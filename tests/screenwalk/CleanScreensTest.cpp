@@ -165,4 +165,27 @@ TEST(CleanScreens, TheCardGamesGiveUpButtonIsDrawnReleasedUnderItsQuestion) {
     EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
 }
 
+// The talk's "Continue" stands inside the window, at the foot of the speech.
+TEST(CleanScreens, TheTalksContinueButtonLiesInsideTheWindow) {
+    ScreenWalk walk("clean talk");
+    ASSERT_TRUE(walk.StartInTown());
+    auto* talk = dynamic_cast<CTalkScreen*>(walk.TalkTo("Tamsin"));
+    ASSERT_NE(talk, nullptr);
+    // A line's script that says more than the speech shows at once.
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "The wolves came down from the ridge again. ";
+    ShowGameMessage(*walk.Game()->GetScriptContext(), text.c_str(), 0);
+    for (const auto& link : talk->links)
+        if (link->IsShown() && std::string(link->text.GetText()) == "News") {
+            walk.Tick(30);
+            walk.TapWidget(*link);
+            break;
+        }
+    ASSERT_TRUE(talk->continueButton.IsShown());
+    walk.Probe("Continue");
+    EXPECT_EQ(walk.Found(Check::kOutsideWindow), Found{});
+    const CWidget& speech = talk->speechView;
+    EXPECT_GE(talk->continueButton.y, speech.y + speech.h) << "below the speech, not over its last line";
+}
+
 }  // namespace

@@ -187,8 +187,6 @@ const std::vector<KnownFinding>& KnownFindings() {
         {"CAlchemyDialog CPictureView#4", Check::kPlaceholder, 2, "an empty ingredient place shows \"?\""},
         {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame"},
         {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
-        // 3: no stale pixels (this branch mends them).
-        {"CTalkScreen CBitmapButton#0", Check::kOutsideWindow, 3, "\"Continue\" below the window"},
     };
     return known;
 }

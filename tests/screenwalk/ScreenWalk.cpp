@@ -22,6 +22,7 @@
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 #include "ui/MapView.h"
+#include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PictureWidgets.h"
 #include "ui/Screen.h"
@@ -404,6 +405,8 @@ void ScreenWalk::CheckPictures(const std::string& station) {
                                                  : animation->frames == nullptr || animation->frames[0] == nullptr;
             else if (const auto* button = dynamic_cast<const CBitmapButton*>(w))
                 missing = button->hasPictures != 0 && button->pictures[0] == nullptr;
+            else if (const auto* panel = dynamic_cast<const CPanel*>(w))
+                missing = panel->picture == nullptr;
             if (missing) Add(station, PlaceOf(form, w), Check::kMissingPicture, "draws no picture in " + where(*w));
         }
 }

@@ -187,6 +187,8 @@ const std::vector<KnownFinding>& KnownFindings() {
         {"CAlchemyDialog CPictureView#4", Check::kPlaceholder, 2, "an empty ingredient place shows \"?\""},
         {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame"},
         {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
+        {"CGameScreen CPanel#36", Check::kMissingPicture, 2, "the player's face beside the view (black)"},
+        {"CPanelScreen CPanel#36", Check::kMissingPicture, 2, "the player's face on the character pages"},
     };
     return known;
 }

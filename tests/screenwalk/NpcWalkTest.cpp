@@ -140,11 +140,16 @@ TEST(ScreenWalk, People) {
     walk.Tick(30);
     walk.Leave(*services);
 
-    // The smith: his repair service on a worn dagger; a costly mail offered to him asks about the price.
+    // The smith: his repair service on a worn dagger; a mail offered for more than his purse holds
+    // (the walk makes it small: he pays for anything the vale's players find) asks about the price.
     CItemInstance* dirk = walk.Give("base_weap_dirkcheap");
     ASSERT_NE(dirk, nullptr);
     dirk->count = static_cast<u16>(dirk->type->maxCondition / 3);
     ASSERT_NE(walk.Give("base_mail_chain"), nullptr);
+    CNpc* smith = walk.Game()->worldLists->npcs.FindById("Corwen");
+    ASSERT_NE(smith, nullptr);
+    const u32 purse = smith->maxPayment;
+    smith->maxPayment = 100;
     services = walk.Services("Corwen");
     ASSERT_NE(services, nullptr);
     walk.Look("services: the smith");
@@ -168,12 +173,14 @@ TEST(ScreenWalk, People) {
             shop->trade.Select(static_cast<int>(i));
     shop->ShowDescription();
     walk.TapWidget(shop->sellButton);
+    ASSERT_TRUE(shop->yesButton.IsShown());
     walk.Look("shop: the smith asks about a capped price");
-    if (shop->yesButton.IsShown()) walk.TapWidget(shop->noButton);
+    walk.TapWidget(shop->noButton);
     walk.Look("shop: the price refused");
     walk.TapWidget(shop->leaveButton);
     walk.Tick(30);
     walk.Leave(*services);
+    smith->maxPayment = purse;
 
     // The trainer: his lesson from the menu, and from his talk, where the service stands as a link.
     services = walk.Services("Aldo");

@@ -259,8 +259,9 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
     ASSERT_GT(houseDoors, 0);
     check("the town", houseDoors, 2);  // each house door faces open ground; the inn's door
     a.ShowWhole(a.built.base->FindSectionByName("base_cellar"));
-    // The gallery's two town doors and its gap; the hall's and the chamber's doors.
-    check("the cellar", 3, 4);
+    // The gallery's two town doors and its gap; the hall's and the chamber's doors; the doors of the
+    // old cellars' rooms, each in its wall.
+    check("the cellar", 3, 10);
     a.ShowWhole(a.built.base->FindSectionByName("base_crypt"));
     check("the crypt", 0, 4);  // the corridor's door and the shrine's gate
 

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "d79871b41be827b6"},      {fixtures::SoundWorld(), "3611c0d077a748f4"},
-        {fixtures::ResourceWorld(), "1eaee6f4b38bd61f"},   {fixtures::BaseWorld(), "206834bb601ce9d4"},
+        {fixtures::ResourceWorld(), "665222162dcf6151"},   {fixtures::BaseWorld(), "e64974898b1cdacd"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -129,10 +129,10 @@ Canvas SideMapPicture(int side, OnSide what) {
 // One of the 69 map pictures, 16 x 16. 0 is the unexplored ground that the map view tiles and the
 // outside of the map; 1..16, 29 and 30 explored floors; 17..20 a picture hung on side 0..3 of a cell,
 // 21..24 a door in side 0..3 and 25..28 the wall a door stands in, carried through side 0..3 (drawn
-// over a cell, transparent elsewhere; the worlds' map marks name them); 31..54 cell contents drawn over a floor (transparent
-// around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees (north, west, south, east);
-// 59, 60 spare marks; 61..68 the border of the active surface area (61 top, 62 top-right, 63 right,
-// 64 bottom-right, 65 bottom, 66 bottom-left, 67 left, 68 top-left).
+// over a cell, transparent elsewhere; the worlds' map marks name them); 31..54 cell contents drawn
+// over a floor (transparent around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees
+// (north, west, south, east); 59, 60 spare marks; 61..68 the border of the active surface area (61
+// top, 62 top-right, 63 right, 64 bottom-right, 65 bottom, 66 bottom-left, 67 left, 68 top-left).
 Canvas MapPicture(int i) {
     const int s = 16;
     if (i >= mappictures::kPictureOnSide && i < mappictures::kPictureOnSide + 4)

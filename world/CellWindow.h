@@ -66,8 +66,9 @@ public:
         return false;
     }
     virtual u8 CellViewBits(u16 objectIndex) const { return 0; }
-    // The picture a side object marks on the automap (objects of type 18, pictures hung on a wall):
-    // its first picture of the texture set; null for other objects.
+    // The picture a side object marks on the automap (objects of type 18, pictures hung on a wall): its
+    // second picture of the texture set, its mark for the map, or its first when it names no second;
+    // null for other objects.
     virtual const CRecordHolder* MapMark(u16 objectIndex) const { return nullptr; }
 };
 

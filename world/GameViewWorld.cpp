@@ -36,9 +36,13 @@ const CPictureData* CGameViewWorld::GetViewPicture(u16 id) const {
 
 const CRecordHolder* CGameViewWorld::MapMark(u16 i) const {
     const CMapObject* object = objects_->At(i);
-    if (!object || object->typeCode != 18 || object->pictureIds.empty() || object->pictureIds[0] == 0)
-        return nullptr;
-    CRecordHolder* picture = textures_.PictureAt(object->pictureIds[0]);
+    if (!object || object->typeCode != 18 || object->pictureIds.empty()) return nullptr;
+    // The wall shows the first picture; a second, where the world names one, is the picture's small
+    // mark for the map. Without it the map shows what hangs on the wall.
+    const u16 id = object->pictureIds.size() > 1 && object->pictureIds[1] != 0 ? object->pictureIds[1]
+                                                                               : object->pictureIds[0];
+    if (id == 0) return nullptr;
+    CRecordHolder* picture = textures_.PictureAt(id);
     return picture && textures_.EnsureLoaded(picture) ? picture : nullptr;
 }
 

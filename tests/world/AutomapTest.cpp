@@ -142,8 +142,9 @@ TEST(Automap, TheTownShowsTheBorderOfTheActiveArea) {
 }
 
 // A picture hung on a wall (type 18, the chapel's, on the west face of the wall between the chapel and
-// the old kitchen) gets a mark on that side: the object's own picture, 10 x 10, at the side's mark
-// place. No other side of the cellar holds one.
+// the old kitchen) gets a mark on that side, at the side's mark place: the 10 x 10 picture the object
+// names for the map, not a corner cut out of the large picture on the wall. No other side of the cellar
+// holds one.
 TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     AutomapRig a(15, 560, 560);
     ASSERT_TRUE(a.built.Loaded());
@@ -155,8 +156,12 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     ASSERT_NE(hung, nullptr);
     constexpr int kWestFace = 3;
     a.ShowWhole(cellar);
-    const CRecordHolder* picture = a.built.textures.FindPicture("bres_wallpicture");
+    CRecordHolder* picture = a.built.textures.FindPicture("bres_mapmark_picture");
     ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(a.built.textures.EnsureLoaded(picture));
+    ASSERT_NE(picture->Picture(), nullptr);
+    EXPECT_EQ(picture->Picture()->width, CMapView::kMarkSize);
+    EXPECT_EQ(picture->Picture()->height, CMapView::kMarkSize);
     int marks = 0;
     for (int y = 0; y < 35; ++y)
         for (int x = 0; x < 35; ++x) {
@@ -210,7 +215,7 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
         return r && (r->typeCode == 5 || r->typeCode == 1);
     };
     // What each explored cell of the window should carry on each side: 0 nothing, 'd' a door, 'w' the
-    // wall a door stands in.
+    // wall a door stands in, 'p' a picture hung there.
     auto expected = [&](i32 x, i32 y, int side) -> char {
         const CMapCell* cell = a.window.Cell(x, y);
         const CMapCell* next = a.window.Cell(x + dir::kStepX[side], y + dir::kStepY[side]);
@@ -219,6 +224,7 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
         if (centre && std::string_view(centre->id) == "base_wallhousedoor")
             return next && !isWall(next) ? 'd' : 0;
         if (hung && (hung->typeCode == 11 || hung->typeCode == 12 || hung->typeCode == 40)) return 'd';
+        if (hung && hung->typeCode == 18) return 'p';
         if (centre && (centre->typeCode == 20 || centre->typeCode == 22)) {
             const CMapCell* across = a.window.Cell(x - dir::kStepX[side], y - dir::kStepY[side]);
             return isWall(next) && isWall(across) ? 'w' : 0;
@@ -226,10 +232,11 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
         return 0;
     };
     std::map<std::pair<char, int>, u16> pictures;  // (kind, side) -> the map picture drawn there
-    // A map shows at least `leastDoors` doors and exactly `wantWalls` wall pictures.
-    auto check = [&](const char* map, int leastDoors, int wantWalls) {
+    // A map shows at least `leastDoors` doors and exactly `wantWalls` wall pictures and `wantPictures`
+    // hung pictures.
+    auto check = [&](const char* map, int leastDoors, int wantWalls, int wantPictures = 0) {
         SCOPED_TRACE(map);
-        int doors = 0, walls = 0;
+        int doors = 0, walls = 0, hungPictures = 0;
         for (i32 y = 0; y < 35; ++y)
             for (i32 x = 0; x < 35; ++x) {
                 CMapSquareView square;
@@ -239,13 +246,14 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
                     const u16 got = square.sideOverlay[side];
                     EXPECT_EQ(got != 0, want != 0) << x << "," << y << " side " << side;
                     if (!want || !got) continue;
-                    (want == 'd' ? doors : walls) += 1;
+                    (want == 'd' ? doors : want == 'w' ? walls : hungPictures) += 1;
                     auto [it, fresh] = pictures.emplace(std::pair{want, side}, got);
                     EXPECT_EQ(it->second, got) << "one picture for one kind on one side";
                 }
             }
         EXPECT_GE(doors, leastDoors);
         EXPECT_EQ(walls, wantWalls);
+        EXPECT_EQ(hungPictures, wantPictures);
     };
     CMapSection* town = a.built.base->FindSectionAt(2, 2);
     a.window.Fill(a.built.base.get(), town, a.built.refs, 100);
@@ -260,16 +268,19 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
     check("the town", houseDoors, 2);  // each house door faces open ground; the inn's door
     a.ShowWhole(a.built.base->FindSectionByName("base_cellar"));
     // The gallery's two town doors and its gap; the hall's and the chamber's doors; the doors of the
-    // old cellars' rooms, each in its wall.
-    check("the cellar", 3, 10);
+    // old cellars' rooms, each in its wall; the chapel's picture.
+    check("the cellar", 3, 10, 1);
     a.ShowWhole(a.built.base->FindSectionByName("base_crypt"));
     check("the crypt", 0, 4);  // the corridor's door and the shrine's gate
 
-    // A picture for each side: the doors on different sides differ, and so do the walls (the cellar's
-    // two doors carry theirs through all four).
+    // A picture for each kind and side: the doors on different sides differ, and so do the walls (the
+    // cellar's two doors carry theirs through all four); a door, a wall and a hung picture on one side
+    // differ too.
     for (const auto& [one, picture] : pictures)
         for (const auto& [other, otherPicture] : pictures)
-            if (one.first == other.first && one.second != other.second) EXPECT_NE(picture, otherPicture);
+            if (one != other) {
+                EXPECT_NE(picture, otherPicture) << one.first << other.first;
+            }
     for (int side = 0; side < 4; ++side) EXPECT_EQ(pictures.count(std::pair{'w', side}), 1u) << side;
 
     // Drawn: the cellar's hall door (17, 12), in the wall across the cellar, shows the wall's pictures

@@ -100,15 +100,21 @@ Canvas GaugePiece(int w, int h, bool horizontal, int piece, Rgba colour) {
 }
 
 // What the map shows along one side of a cell (0 north, 1 east, 2 south, 3 west), transparent
-// elsewhere: a door leaf in the side's middle, or the stone of a wall running through the whole side.
-Canvas SideMapPicture(int side, bool door) {
-    const int s = 16, t = 4;
-    const int from = door ? 4 : 0, length = door ? 8 : s;
+// elsewhere: a door leaf in the side's middle, the stone of a wall running through the whole side, or
+// a gilt frame where a picture hangs.
+enum class OnSide { Door, Wall, Picture };
+Canvas SideMapPicture(int side, OnSide what) {
+    const int s = 16;
+    const int t = what == OnSide::Picture ? 3 : 4;
+    const int from = what == OnSide::Wall ? 0 : 4, length = what == OnSide::Wall ? s : 8;
     Canvas c(s, s);
     const int x = side == 1 ? s - t : side == 3 ? 0 : from;
     const int y = side == 2 ? s - t : side == 0 ? 0 : from;
     const int w = side % 2 == 0 ? length : t, h = side % 2 == 0 ? t : length;
-    if (door) {
+    if (what == OnSide::Picture) {
+        c.Fill(x, y, w, h, Rgb(0xD8B048));
+        c.Fill(x + 1, y + 1, w - 2, h - 2, Rgb(0x3A6A9A));  // the painting inside its frame
+    } else if (what == OnSide::Door) {
         c.Fill(x, y, w, h, Rgb(0x9A6432));
         c.Frame(x, y, w, h, Rgb(0x3A2410), 1);
         // The handle, towards the leaf's middle.
@@ -122,18 +128,20 @@ Canvas SideMapPicture(int side, bool door) {
 }
 
 // One of the 69 map pictures, 16 x 16. 0 is the unexplored ground that the map view tiles and the
-// outside of the map; 1..20, 29 and 30 explored floors; 21..24 a door in side 0..3 of a cell and
-// 25..28 the wall a door stands in, carried through side 0..3 (drawn over a cell, transparent
-// elsewhere; the worlds' map marks name them); 31..54 cell contents drawn over a floor (transparent
-// around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees (north, west, south, east);
-// 59, 60 spare marks; 61..68 the border of the active surface area (61 top, 62 top-right, 63 right,
-// 64 bottom-right, 65 bottom, 66 bottom-left, 67 left, 68 top-left).
+// outside of the map; 1..16, 29 and 30 explored floors; 17..20 a picture hung on side 0..3 of a cell,
+// 21..24 a door in side 0..3 and 25..28 the wall a door stands in, carried through side 0..3 (drawn
+// over a cell, transparent elsewhere; the worlds' map marks name them); 31..54 cell contents drawn
+// over a floor (transparent around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees
+// (north, west, south, east); 59, 60 spare marks; 61..68 the border of the active surface area (61
+// top, 62 top-right, 63 right, 64 bottom-right, 65 bottom, 66 bottom-left, 67 left, 68 top-left).
 Canvas MapPicture(int i) {
     const int s = 16;
+    if (i >= mappictures::kPictureOnSide && i < mappictures::kPictureOnSide + 4)
+        return SideMapPicture(i - mappictures::kPictureOnSide, OnSide::Picture);
     if (i >= mappictures::kDoorInSide && i < mappictures::kDoorInSide + 4)
-        return SideMapPicture(i - mappictures::kDoorInSide, true);
+        return SideMapPicture(i - mappictures::kDoorInSide, OnSide::Door);
     if (i >= mappictures::kWallThroughSide && i < mappictures::kWallThroughSide + 4)
-        return SideMapPicture(i - mappictures::kWallThroughSide, false);
+        return SideMapPicture(i - mappictures::kWallThroughSide, OnSide::Wall);
     if (i == 0) {
         Canvas c(s, s, Rgb(0x1A140E));
         c.Grain(0, 0, s, s, 0.25f, 99);

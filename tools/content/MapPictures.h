@@ -6,7 +6,9 @@
 
 namespace mappictures {
 
-// A door in side 0..3 of a cell (north, east, south, west): pictures 21..24.
+// A picture hung on side 0..3 of a cell (north, east, south, west): pictures 17..20.
+inline constexpr uint16_t kPictureOnSide = 17;
+// A door in side 0..3 of a cell: pictures 21..24.
 inline constexpr uint16_t kDoorInSide = 21;
 // The wall that a door or gate stands in, carried through side 0..3: pictures 25..28.
 inline constexpr uint16_t kWallThroughSide = 25;

@@ -540,6 +540,17 @@ Canvas WallPicture() {
     return c;
 }
 
+// The picture's mark on the map, 10 x 10: the gilt frame with its evening sky and hill, small enough
+// to leave the point of the player's arrow in view when drawn over it.
+Canvas WallPictureMark() {
+    Canvas c(10, 10, kClear);
+    c.Fill(1, 2, 8, 6, Rgb(0xD8B048));
+    c.VGradient(2, 3, 6, 2, Rgb(0x3A4A7A), Rgb(0xE0A060));
+    c.Fill(2, 5, 6, 2, Rgb(0x3A5A32));
+    c.Fill(1, 8, 8, 1, Rgb(0x5A4418));  // the frame's shadow on the floor
+    return c;
+}
+
 // One of the wall's stones standing a little out of its course (a secret switch), or pushed in.
 Canvas LooseStone(bool pushed, const Canvas& wall) {
     Canvas c(48, 36, kClear);
@@ -1184,6 +1195,7 @@ std::vector<ScenerySprite> PaintWallHangings(const Canvas& wallTexture) {
             {"bres_lever_off", Lever(false)},
             {"bres_wallwriting", ReadableWall()},
             {"bres_wallpicture", WallPicture()},
+            {"bres_mapmark_picture", WallPictureMark()},
             {"bres_loosestone", LooseStone(false, wall)},
             {"bres_loosestone_in", LooseStone(true, wall)},
             {"bres_wallgap", WallGap()},

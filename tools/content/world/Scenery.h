@@ -27,9 +27,10 @@ std::vector<ScenerySprite> PaintScenery();
 // background and a soft shadow on the wall below and right of it; their sizes are in the view's
 // scale, 336 texels to a cell's width and 240 to a level's height. Banners (red with a gold tower,
 // blue with a white one), a chest built into the wall, a hanging cupboard, a lever on (down) and off
-// (up), a stone plaque with writing scratched in, a framed picture, a loose stone of `wall` (a wall
-// texture as it lies in the world) standing out and pushed in, a gap broken through the foot of the
-// wall, a sconce with a torch, and a house door set into the wall, with and without a sign over it.
+// (up), a stone plaque with writing scratched in, a framed picture (and its 10 x 10 mark for the map),
+// a loose stone of `wall` (a wall texture as it lies in the world) standing out and pushed in, a gap
+// broken through the foot of the wall, a sconce with a torch, and a house door set into the wall, with
+// and without a sign over it.
 std::vector<ScenerySprite> PaintWallHangings(const Canvas& wall);
 
 // The faces of the town's house walls, painted over the stone wall texture they are built of (its

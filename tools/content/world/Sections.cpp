@@ -246,6 +246,8 @@ std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& c
                     if (next && !isWall(next)) picture = mappictures::kDoorInSide;
                 } else if (hung && (hung->typeCode == 11 || hung->typeCode == 12 || hung->typeCode == 40)) {
                     picture = mappictures::kDoorInSide;
+                } else if (hung && hung->typeCode == 18) {
+                    picture = mappictures::kPictureOnSide;
                 } else if (centre && (centre->typeCode == 20 || centre->typeCode == 22) && isWall(next) &&
                            isWall(across)) {
                     picture = mappictures::kWallThroughSide;
@@ -590,7 +592,8 @@ std::vector<MapObject> GalleryObjects() {
         case 14: Hang(o, {"bres_wallchest"}, 1); break;
         case 16: Hang(o, {"bres_lever_on", "bres_lever_off"}, 9); break;
         case 17: Hang(o, {"bres_wallcupboard"}, 11); break;
-        case 18: Hang(o, {"bres_wallpicture"}, 15); break;
+        // A picture: the second is its mark on the map, drawn in front of the wall it hangs on.
+        case 18: Hang(o, {"bres_wallpicture", "bres_mapmark_picture"}, 15); break;
         case 28: Hang(o, {"bres_loosestone", "bres_loosestone_in"}, 10); break;
         case 33:
             // Behind its flames: a few sparks, and the arch it leads into, up or down.

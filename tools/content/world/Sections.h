@@ -62,8 +62,9 @@ std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t ve
 // What the automap draws along the sides of a map's cells (width x height, row by row), for the cells
 // that have something there: a wall that shows a door (`doorOnMap`) has the door on each side that
 // faces open ground in the map; a town door or a passage hung on a wall's side (type codes 11, 12 and
-// 40) is a door on that side; a door or gate (20, 22) standing between walls on two opposite sides
-// carries the wall through those two sides. Walls are the centres of type codes 1 and 5.
+// 40) is a door on that side, and a picture hung there (type code 18) a picture; a door or gate (20,
+// 22) standing between walls on two opposite sides carries the wall through those two sides. Walls
+// are the centres of type codes 1 and 5.
 std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height);
 
 // The layout of a vale piece (column and row 1..3) as 21 rows of 21 characters, null for the town's

@@ -433,8 +433,8 @@ inline u32 PlainIndex(const CTextureDesc& t, i32 x, i32 y) {
     if constexpr (Enc == 0) {
         return t.data[y * t.width + x];
     } else {
-        const i32 k = (y >> 1) * (t.width >> 1) + (x >> 1);
-        const u32 b = Enc == 1 ? t.data[k] : static_cast<u32>(t.data[2 * k] | (t.data[2 * k + 1] << 8));
+        const u8* block = t.data + (Enc == 1 ? 1 : 2) * ((y >> 1) * (t.width >> 1) + (x >> 1));
+        const u32 b = Enc == 1 ? block[0] : static_cast<u32>(block[0] | (block[1] << 8));
         return 4 * b + 2 * static_cast<u32>(y & 1) + static_cast<u32>(x & 1);
     }
 }
@@ -754,7 +754,22 @@ void BM_Filler(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     };
+    // How many of the unfogged pixels the plain loop draws as the filler does: a check that it walks the
+    // same texels (it differs where its floating-point coordinates round to a neighbouring texel).
+    std::vector<u16> filled;
+    own();
+    for (size_t i : mine)
+        for (const PlainRun& s : all.plain[i].spans)
+            for (i32 k = 0; k < s.length; ++k) filled.push_back(s.start[k * s.step]);
+    base();
+    u64 same = 0, compared = 0;
+    size_t at = 0;
+    for (size_t i : mine)
+        for (const PlainRun& s : all.plain[i].spans)
+            for (i32 k = 0; k < s.length; ++k, ++at)
+                if (!s.fogged) ++compared, same += filled[at] == s.start[k * s.step];
     for (auto _ : state) own();
+    state.counters["agree"] = compared ? static_cast<double>(same) / static_cast<double>(compared) : 0;
     state.counters["calls"] = static_cast<double>(mine.size());
     state.counters["spans"] = static_cast<double>(spans);
     state.counters["pixels"] = static_cast<double>(pixels);

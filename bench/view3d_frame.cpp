@@ -658,6 +658,7 @@ struct FillerCalls {
             stand.textures[k].data = opaque.data.data();
             stand.textures[k].table = opaque.table.data();
             stand.textures[k].tableCount = static_cast<u32>(opaque.table.size());
+            stand.textures[k].maxIndex = stand.textures[k].encoding == 2 ? 0x0101 : 1;  // bytes of 1
         }
         std::vector<u16> drawn[2];
         for (int pass = 0; pass < 2; ++pass) {

@@ -202,8 +202,9 @@ struct SteppedCoordinate {
     i32 begin = 0, end = 0;
     i64 before = 0, after = 0;  // the held values of the pixels before `begin` and from `end` on
 
-    // False when a value would leave 32 bits, where the checked loops' arithmetic would wrap.
-    bool Split(i64 c, i64 d, i32 n, i32 last, int shift = 12) {
+    // False when a value would leave 32 bits, where the checked loops' arithmetic would wrap. Always
+    // inlined: it runs for every span, and a call costs the short spans of the pictures a tenth.
+    [[gnu::always_inline]] bool Split(i64 c, i64 d, i32 n, i32 last, int shift = 12) {
         start = c, step = d;
         const i64 tail = c + d * (n - 1), lo = std::min(c, tail), hi = std::max(c, tail);
         if (lo >= 0 && hi < ((static_cast<i64>(last) + 1) << shift)) {  // the usual span, inside throughout

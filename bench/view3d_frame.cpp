@@ -142,13 +142,23 @@ double Seconds(int reps, F&& f) {
     return static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
 }
 
-// Nine rounds of `own` and `base` back to back, the median of own / base.
+// Rounds of `own` and `base` back to back, own run for about ten milliseconds a round and base as
+// many times, the one or the other first in turn; the median of own / base. Many rounds, each long
+// enough that both run warm: on a shared machine the processor's pace drifts, and one round sees both
+// at about one pace.
 template <class A, class B>
-double MedianRatio(int reps, A&& own, B&& base) {
+double MedianRatio(A&& own, B&& base) {
+    own(), base();
+    const double once = std::max(Seconds(1, own), 1e-6);
+    const int reps = std::clamp(static_cast<int>(0.01 / once), 2, 5000);
     std::vector<double> ratios;
-    for (int round = 0; round < 9; ++round) {
-        const double b = Seconds(reps, base);
-        const double o = Seconds(reps, own);
+    for (int round = 0; round < 21; ++round) {
+        double o, b;
+        if (round & 1) {
+            o = Seconds(reps, own), b = Seconds(reps, base);
+        } else {
+            b = Seconds(reps, base), o = Seconds(reps, own);
+        }
         if (b > 0) ratios.push_back(o / b);
     }
     std::sort(ratios.begin(), ratios.end());
@@ -181,12 +191,11 @@ void BM_Frame(benchmark::State& state) {
         static_cast<double>(st.pixelsWritten) * state.iterations(), benchmark::Counter::kIsRate);
     PlainTexture plain;
     std::vector<u16> view(static_cast<size_t>(w) * h);
-    state.counters["plain_passes"] = MedianRatio(
-        20, [&] { s.Render(); },
-        [&] {
-            PlainPass(plain, view.data(), w, h);
-            benchmark::DoNotOptimize(view.data());
-        });
+    state.counters["plain_passes"] = MedianRatio([&] { s.Render(); },
+                                                 [&] {
+                                                     PlainPass(plain, view.data(), w, h);
+                                                     benchmark::DoNotOptimize(view.data());
+                                                 });
 }
 
 // The yardsticks of a view: a memset of it, and one plain textured pass over it.
@@ -775,7 +784,7 @@ void BM_Filler(benchmark::State& state) {
     state.counters["spans"] = static_cast<double>(spans);
     state.counters["pixels"] = static_cast<double>(pixels);
     state.counters["fogged"] = pixels ? static_cast<double>(fogged) / static_cast<double>(pixels) : 0;
-    state.counters["ratio"] = MedianRatio(20, own, base);
+    state.counters["ratio"] = MedianRatio(own, base);
 }
 
 // The ceiling: every pixel of a frame of the same size written once as plain

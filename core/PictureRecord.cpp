@@ -61,9 +61,13 @@ bool ReadPicture(const u8* record, size_t size, CPictureData& picture) {
 }
 
 bool PictureTableCoversData(const CPictureData& p) {
-    const u64 entries = p.encoding == 0 ? 256 : p.encoding == 1 ? 1024 : 262144;
-    if (p.tableCount >= entries) return true;
-    if (p.maxIndex == CPictureData::kUnknownIndex) return false;
-    const u64 needed = p.encoding == 0 ? u64{p.maxIndex} + 1 : 4 * u64{p.maxIndex} + 4;
-    return needed <= p.tableCount;
+    return TableCoversIndices(p.encoding, p.tableCount, p.maxIndex);
+}
+
+bool TableCoversIndices(u8 encoding, u32 tableCount, u32 maxIndex) {
+    const u64 entries = encoding == 0 ? 256 : encoding == 1 ? 1024 : 262144;
+    if (tableCount >= entries) return true;
+    if (maxIndex == CPictureData::kUnknownIndex) return false;
+    const u64 needed = encoding == 0 ? u64{maxIndex} + 1 : 4 * u64{maxIndex} + 4;
+    return needed <= tableCount;
 }

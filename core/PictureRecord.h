@@ -29,6 +29,9 @@ struct CPictureData {
 
 // Whether every index that the picture's texel data holds lies inside its colour table.
 bool PictureTableCoversData(const CPictureData& picture);
+// The same for a table of `tableCount` entries and texels of the encoding whose largest index is
+// `maxIndex` (CPictureData::kUnknownIndex when not known).
+bool TableCoversIndices(u8 encoding, u32 tableCount, u32 maxIndex);
 
 // Bytes of texel data of a picture: width x height for encoding 0, a half of it for encoding 2 and a
 // quarter for the others (the product taken without sign).
@@ -42,4 +45,3 @@ void ReadPictureHeader(const u8* record, CPictureData& picture);
 // table gets the entries that the record holds after the data. False for a record that fails; the
 // blits then draw nothing.
 bool ReadPicture(const u8* record, size_t size, CPictureData& picture);
-

@@ -42,6 +42,7 @@ CTextureDesc TextureDescOf(const CPictureData& picture, const u16* table, u32 co
     t.data = picture.data;
     t.table = table ? table : picture.table;
     t.tableCount = table ? count : picture.tableCount;
+    t.maxIndex = picture.maxIndex;
     return t;
 }
 

@@ -27,7 +27,15 @@ struct CTextureDesc {
     const u8* data = nullptr;
     const u16* table = nullptr;
     u32 tableCount = 0;
+    // The largest index the texel data holds, when the picture's reading learnt it (CPictureData).
+    u32 maxIndex = CPictureData::kUnknownIndex;
 };
+
+// Whether every index the texture's texels hold lies inside its table, so that a span loop may look
+// colours up without checking each one.
+inline bool TextureTableCoversTexels(const CTextureDesc& t) {
+    return TableCoversIndices(t.encoding, t.tableCount, t.maxIndex);
+}
 
 // A one-bit mask picture: from record byte 8 one bit per 2 x 2 texels of a 256-texel-wide texture, a
 // row of 128 bits (16 bytes) per two texture rows. The fillers use only `bits`.

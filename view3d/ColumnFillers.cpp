@@ -1,19 +1,25 @@
 // The column fillers: upright faces drawn one screen column at a time, so that a wall's texture row
 // (or an edge picture's column) stays constant down a column and only one coordinate is stepped.
 // Walker A follows the upper side of the polygon from its leftmost to its rightmost vertex, walker B
-// the lower side.
+// the lower side. Like the row fillers, each column is drawn by a loop made for its encoding and fog
+// state when its coordinates stay inside the texture, and by a checked loop otherwise.
 #include "view3d/FreeFillers.h"
+
+#include "view3d/SpanLoops.h"
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace {
 
 // The quantities of one side along the major axis x: perspective-weighted (u * z, v * z, z, 8 f z)
-// or, for the flat pictures of type 13, linear in screen space.
-template <bool Perspective>
+// or, for the flat pictures of type 13, linear in screen space. A side keeps only what its filler
+// reads, and steps only what moves along its edge.
+template <bool Perspective, bool HasU, bool HasV, bool HasFog>
 struct ColumnSide {
     CEdgeStepper U, V, W, F;
+    bool uMoves = false, vMoves = false, fMoves = false;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fog) {
         const CScreenVertex& a = w.vertices[w.from];
@@ -22,23 +28,26 @@ struct ColumnSide {
         const CUVPair& tb = uv[w.to];
         const i64 fa = 8 * static_cast<i64>(fog[w.from]), fb = 8 * static_cast<i64>(fog[w.to]);
         if constexpr (Perspective) {
-            SetUpEdgeStepper(U, a.x, b.x, SaturateI32(static_cast<i64>(ta.u) * b.z),
-                             SaturateI32(static_cast<i64>(tb.u) * a.z));
-            SetUpEdgeStepper(V, a.x, b.x, SaturateI32(static_cast<i64>(ta.v) * b.z),
-                             SaturateI32(static_cast<i64>(tb.v) * a.z));
+            if constexpr (HasU)
+                SetUpEdgeStepper(U, a.x, b.x, SaturateI32(static_cast<i64>(ta.u) * b.z),
+                                 SaturateI32(static_cast<i64>(tb.u) * a.z));
+            if constexpr (HasV)
+                SetUpEdgeStepper(V, a.x, b.x, SaturateI32(static_cast<i64>(ta.v) * b.z),
+                                 SaturateI32(static_cast<i64>(tb.v) * a.z));
             SetUpEdgeStepper(W, a.x, b.x, b.z, a.z);
-            SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
+            if constexpr (HasFog) SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
         } else {
-            SetUpEdgeStepper(U, a.x, b.x, ta.u, tb.u);
-            SetUpEdgeStepper(V, a.x, b.x, ta.v, tb.v);
-            SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
+            if constexpr (HasU) SetUpEdgeStepper(U, a.x, b.x, ta.u, tb.u);
+            if constexpr (HasV) SetUpEdgeStepper(V, a.x, b.x, ta.v, tb.v);
+            if constexpr (HasFog) SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
         }
+        uMoves = HasU && U.Moves(), vMoves = HasV && V.Moves(), fMoves = HasFog && F.Moves();
     }
     void Step() {
-        U.Step();
-        V.Step();
+        if (HasU && uMoves) U.Step();
+        if (HasV && vMoves) V.Step();
         if constexpr (Perspective) W.Step();
-        F.Step();
+        if (HasFog && fMoves) F.Step();
     }
 };
 
@@ -53,66 +62,158 @@ inline i32 ColumnBottom(const CEdgeStepper& b) {
     return (y + 7 + k) >> 4;
 }
 
-template <bool Perspective, typename Column>
+template <typename Upper, typename Lower, typename Column>
 u32 ColumnLoop(const CFillArgs& args, Column&& column) {
     const CScreenVertex* v = args.vertices;
     CEdgeWalker A, B;
     InitEdgeWalkers(v, args.count, true, A, B);
-    ColumnSide<Perspective> sa, sb;
+    Upper sa;
+    Lower sb;
     const i32 right = v[A.end].x;
     u32 written = 0;
+    bool upperMoves = true, lowerMoves = true;  // level edges keep their y
     for (i32 x = FirstCentre(v[A.start].x); x < right; x += 16) {
         if (x >= v[A.to].x) {
             if (!StepColumnEdgeForward(A, x)) break;
             sa.SetUp(A, args.texCoords, args.fog);
+            upperMoves = A.x.Moves();
         } else {
-            A.x.Step();
+            if (upperMoves) A.x.Step();
             sa.Step();
         }
         if (x >= v[B.to].x) {
             if (!StepColumnEdgeBackward(B, x)) break;
             sb.SetUp(B, args.texCoords, args.fog);
+            lowerMoves = B.x.Moves();
         } else {
-            B.x.Step();
+            if (lowerMoves) B.x.Step();
             sb.Step();
         }
         const i32 top = ColumnTop(A.x), bottom = ColumnBottom(B.x);
         if (top >= bottom) continue;
         CSpan span;
         GetColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
-        column(span, top, A.x.value, B.x.value, sa, sb);
+        column(span, top, bottom - top, A.x.value, B.x.value, sa, sb);
         written += static_cast<u32>(bottom - top);
     }
     return written;
 }
 
+template <typename Fill>
+u32 ByEncoding(const CTextureDesc& t, Fill&& fill) {
+    switch (t.encoding) {
+    case 0: return fill(std::integral_constant<int, 0>{});
+    case 1: return fill(std::integral_constant<int, 1>{});
+    default: return fill(std::integral_constant<int, 2>{});
+    }
+}
+
+// A wall column: texture row fixed, u stepped down it; type 9's decal shows the wall through its
+// see-through texels; type 8 moves its fog value down the column and blends every pixel.
+// A pit side's column through the tables of a FogRamp: the texel's colour as its fog factor blends it.
+template <int Enc>
+void PitRampLoop(const TexelRow<Enc>& ramp, u16* p, i32 n, i32 step, i32 u, i32 du, i32 f, i32 df) {
+    for (; n > 0; --n, p += step, u += du, f += df) {
+        const i32 x = u >> 12;
+        const u32 block = ramp.Block(x, 0);
+        const u32 index = Enc == 0 ? block : 4 * block + static_cast<u32>(x & 1);
+        *p = ramp.table[static_cast<u32>(f >> 5) * FogRamp::kEntries + index];
+    }
+}
+
+template <int Type, int Enc, bool Fog>
+void WallLoop(const TexelRow<Enc>& wall, const TexelRow<Enc>& decal, u16* p, i32 n, i32 step, i32 u, i32 du,
+              u32 fogColour, i32 f, i32 df) {
+    for (; n > 0; --n, p += step, u += du) {
+        const i32 x = u >> 12;
+        u16 c;
+        if constexpr (Type == 9) {
+            c = decal.At(x, 0);
+            if (c == kTransparentPixel) c = wall.At(x, 0);
+        } else {
+            c = wall.At(x, 0);
+        }
+        if constexpr (Type == 8) {
+            *p = Fog ? FogBlend(c, fogColour, f >> 5) : c;
+            f += df;
+        } else {
+            *p = Shade<Fog>(c, fogColour, f);
+        }
+    }
+}
+
 // Wall faces: one texture row per column (v at the upper edge), u perspective-correct at both ends
 // and linear between them. Type 7 plain, 9 with a decal whose see-through texels show the wall, 8 the
 // pit sides with their fog changing down the column.
-template <int Type>
-u32 FillWall(const CFillArgs& args) {
-    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
-    if (Type == 9 && !UsableTexture(args.textures[1])) return 0;
+template <int Type, int Enc>
+u32 FillWallOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
     const i32 uMax = t.width * 16 - 1, vMax = t.height * 16 - 1;
     const i32 step = args.target->yStep;
-    return ColumnLoop<true>(args, [&](const CSpan& span, i32 top, i32 yA, i32 yB, const ColumnSide<true>& a,
-                                      const ColumnSide<true>& b) {
+    const bool unchecked =
+        TextureTableCoversTexels(t) && (Type != 9 || TextureTableCoversTexels(*args.textures[1]));
+    // Plain walls blend their table once for the columns of one fog factor; the decal's see-through
+    // test and the pit sides' fog down each column blend per pixel.
+    const u32 entries = unchecked ? TableEntriesUsed(t) : 0;
+    FoggedTable fogged;
+    struct NoRamp {};
+    std::conditional_t<Type == 8, FogRamp, NoRamp> ramp;
+    using Upper = ColumnSide<true, true, true, true>;
+    using Lower = ColumnSide<true, true, false, Type == 8>;
+    return ColumnLoop<Upper, Lower>(args, [&](const CSpan& span, i32 top, i32 n, i32 yA, i32 yB,
+                                              const Upper& a, const Lower& b) {
         const i32 uA = std::clamp(StepperQuotient(a.U, a.W), 0, uMax),
                   uB = std::clamp(StepperQuotient(b.U, b.W), 0, uMax);
         const i32 row = std::clamp(StepperQuotient(a.V, a.W), 0, vMax) >> 4;
         const i32 du = SpanCoordinateStep(uA, uB, yA, yB);
         i32 u = SpanCoordinateStart(uA, top, yA, du);
+        i32 f, df = 0;
         if constexpr (Type == 8) {
             const i32 fA = std::clamp(StepperQuotient(a.F, a.W), 0, 1024),
                       fB = std::clamp(StepperQuotient(b.F, b.W), 0, 1024);
-            const i32 df = yB != yA ? static_cast<i32>((static_cast<i64>(fB - fA) << 4) / (yB - yA)) : 0;
-            i32 f = fA;
+            df = yB != yA ? static_cast<i32>((static_cast<i64>(fB - fA) << 4) / (yB - yA)) : 0;
+            f = fA;
+        } else {
+            f = FogFactor(a.F.value, a.W.value);
+        }
+        // The pit sides' fog value is clamped like a coordinate: its factor (value >> 5) to 0..32.
+        SteppedCoordinate cu, cf;
+        if (unchecked && cu.Split(u, du, n, t.width - 1) && (Type != 8 || cf.Split(f, df, n, 32, 5))) {
+            const u16* colours = t.table;
+            if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
+                colours = fogged.Colours();
+                f = 32;
+            }
+            const TexelRow<Enc> wall(t, colours, row);
+            const TexelRow<Enc> decal =
+                Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall;
+            if constexpr (Type == 8) {
+                if (ramp.Prepare(t, entries, args.fogColour, cf.ValueAt(0) >> 5, cf.ValueAt(n - 1) >> 5, n)) {
+                    const TexelRow<Enc> shaded(t, ramp.Tables(), row);
+                    ForEachRun(n, cu, &cf, [&](i32 k, i32 count) {
+                        PitRampLoop<Enc>(shaded, span.start + k * step, count, step, cu.ValueAt(k),
+                                         cu.StepAt(k), cf.ValueAt(k), cf.StepAt(k));
+                    });
+                    return;
+                }
+            }
+            ForEachRun(n, cu, Type == 8 ? &cf : nullptr, [&](i32 k, i32 count) {
+                u16* p = span.start + k * step;
+                const i32 runF = Type == 8 ? cf.ValueAt(k) : f, runDf = Type == 8 ? cf.StepAt(k) : 0;
+                if (Type == 8 || f != 32)
+                    WallLoop<Type, Enc, true>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
+                                              args.fogColour, runF, runDf);
+                else
+                    WallLoop<Type, Enc, false>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
+                                               args.fogColour, runF, runDf);
+            });
+            return;
+        }
+        if constexpr (Type == 8) {
             for (u16* p = span.start; p != span.end; p += step, u += du, f += df)
                 *p = FogBlend(ClampedTexel(t, u >> 12, row), args.fogColour, std::clamp(f >> 5, 0, 32));
             return;
         }
-        const i32 f = FogFactor(a.F.value, a.W.value);
         for (u16* p = span.start; p != span.end; p += step, u += du) {
             u16 c;
             if constexpr (Type == 9) {
@@ -126,17 +227,42 @@ u32 FillWall(const CFillArgs& args) {
     });
 }
 
+template <int Type>
+u32 FillWall(const CFillArgs& args) {
+    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
+    if (Type == 9 && !UsableTexture(args.textures[1])) return 0;
+    return ByEncoding(*args.textures[0],
+                      [&](auto enc) { return FillWallOf<Type, decltype(enc)::value>(args); });
+}
+
+// An edge picture's column: picture column fixed, v stepped down it; see-through texels (0xFFFF,
+// block index 0, texel index 0 of encoding 0) leave the pixel.
+template <int Enc, bool Fog>
+void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, i32 dv, u32 fogColour,
+                     i32 f) {
+    for (; n > 0; --n, p += step, v += dv) {
+        const i32 y = v >> 12;
+        const u32 block = t.Block(0, y);
+        if (block == 0) continue;
+        const u16 c = t.Colour(block, 0, y);
+        if (c == kTransparentPixel) continue;
+        *p = Shade<Fog>(c, fogColour, f);
+    }
+}
+
 // Flat pictures on a cell edge seen at a slant: one picture column per screen column, v stepped down
 // it; see-through texels (0xFFFF, block index 0, and texel index 0 of encoding 0) leave the pixel.
-template <bool Perspective>
-u32 FillEdgePicture(const CFillArgs& args) {
-    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
+template <bool Perspective, int Enc>
+u32 FillEdgePictureOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
     const i32 uMax = t.width * 16 - 1, vMax = t.height * 16 - 1;
     const i32 step = args.target->yStep;
-    return ColumnLoop<Perspective>(
-        args, [&](const CSpan& span, i32 top, i32 yA, i32 yB, const ColumnSide<Perspective>& a,
-                  const ColumnSide<Perspective>& b) {
+    const bool unchecked = TextureTableCoversTexels(t);
+    SpanStepMemo steps;
+    using Upper = ColumnSide<Perspective, true, true, true>;
+    using Lower = ColumnSide<Perspective, false, true, false>;
+    return ColumnLoop<Upper, Lower>(
+        args, [&](const CSpan& span, i32 top, i32 n, i32 yA, i32 yB, const Upper& a, const Lower& b) {
             i32 column, vA, vB, f;
             if constexpr (Perspective) {
                 column = std::clamp(StepperQuotient(a.U, a.W), 0, uMax) >> 4;
@@ -150,14 +276,36 @@ u32 FillEdgePicture(const CFillArgs& args) {
                 f = a.F.value >> 5;
                 if (static_cast<u32>(f) > 32) f = 32;
             }
-            const i32 dv = SpanCoordinateStep(vA, vB, yA, yB);
+            const i32 dv = Perspective ? SpanCoordinateStep(vA, vB, yA, yB) : steps.Step(vA, vB, yA, yB);
             i32 v = SpanCoordinateStart(vA, top, yA, dv);
+            SteppedCoordinate cv;
+            if (unchecked && cv.Split(v, dv, n, t.height - 1)) {
+                // The checked loops clamp the column too; it is the same for the whole span.
+                const TexelColumn<Enc> texels(t, t.table, std::clamp(column, 0, t.width - 1));
+                ForEachRun(n, cv, nullptr, [&](i32 k, i32 count) {
+                    u16* p = span.start + k * step;
+                    if (f == 32)
+                        EdgePictureLoop<Enc, false>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k),
+                                                    args.fogColour, f);
+                    else
+                        EdgePictureLoop<Enc, true>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k),
+                                                   args.fogColour, f);
+                });
+                return;
+            }
             for (u16* p = span.start; p != span.end; p += step, v += dv) {
                 u16 c;
                 if (!PictureTexelAt(t, column, v >> 12, true, c)) continue;
                 *p = f == 32 ? c : FogBlend(c, args.fogColour, f);
             }
         });
+}
+
+template <bool Perspective>
+u32 FillEdgePicture(const CFillArgs& args) {
+    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
+    return ByEncoding(*args.textures[0],
+                      [&](auto enc) { return FillEdgePictureOf<Perspective, decltype(enc)::value>(args); });
 }
 
 }  // namespace

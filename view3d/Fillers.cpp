@@ -1,21 +1,40 @@
 #include "view3d/Fillers.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
+// The quotients truncate towards zero, so those of -|dq| are those of |dq| negated: one division gives
+// each quotient and its remainder.
 void SetUp(CEdgeStepper& s, i32 d, i32 y0, i32 y1, i32 q0, i32 q1, i64 unit, bool rising) {
     i64 dy = static_cast<i64>(y1) - y0;
-    i64 dq = static_cast<i64>(q1) - q0;
+    const i64 dq = static_cast<i64>(q1) - q0;
     if (dy <= 0) dy = 1;  // callers never pass an empty edge; keep a division by zero out regardless
-    i64 adq = dq < 0 ? -dq : dq;
-    s.value = static_cast<i32>(q0 + (d * dq) / dy);
-    s.step = static_cast<i32>((dq * unit) / dy);
     s.denominator = static_cast<i32>(dy);
     s.rising = rising ? 1 : 0;
     s.sign = rising ? 1 : -1;
-    s.error = static_cast<i32>((adq * d) % dy);
-    s.errorIncrement = static_cast<i32>((adq * unit) % dy);
+    if (dq == 0) {  // a quantity constant along the edge, as on the upright sides of a picture
+        s.value = q0;
+        s.step = s.error = s.errorIncrement = 0;
+        return;
+    }
+    const u64 adq = static_cast<u64>(dq < 0 ? -dq : dq), udy = static_cast<u64>(dy);
+    const u64 first = adq * static_cast<u64>(d), perSample = adq * static_cast<u64>(unit);
+    u64 firstWhole, stepWhole, firstRest, stepRest;
+    if (perSample <= UINT32_MAX && first <= UINT32_MAX && udy <= UINT32_MAX) {  // the faster 32-bit division
+        const u32 a = static_cast<u32>(first), b = static_cast<u32>(perSample), c = static_cast<u32>(udy);
+        firstWhole = a / c, firstRest = a % c, stepWhole = b / c, stepRest = b % c;
+    } else {
+        firstWhole = first / udy, firstRest = first % udy, stepWhole = perSample / udy,
+        stepRest = perSample % udy;
+    }
+    s.value = static_cast<i32>(q0 + (dq < 0 ? -static_cast<i64>(firstWhole) : static_cast<i64>(firstWhole)));
+    s.step = static_cast<i32>(dq < 0 ? -static_cast<i64>(stepWhole) : static_cast<i64>(stepWhole));
+    s.error = static_cast<i32>(firstRest);
+    s.errorIncrement = static_cast<i32>(stepRest);
 }
 
 inline i32 Major(const CScreenVertex& v, bool columns) { return columns ? v.x : v.y; }
@@ -45,6 +64,15 @@ bool Walk(CEdgeWalker& w, i32 at, bool forward, bool endTest, bool columns) {
     const CScreenVertex& b = v[w.to];
     SetUpEdgeStepper(w.x, Major(a, columns), Major(b, columns), Minor(a, columns), Minor(b, columns));
     return true;
+}
+
+// A row of one colour sixteen bytes at a time: the compiler makes a loop of two-byte stores of
+// std::fill on 16-bit pixels.
+void FillRow(u16* p, std::ptrdiff_t n, u16 colour) {
+    const u64 four = colour * 0x0001000100010001ull;
+    const u64 eight[2] = {four, four};
+    for (; n >= 8; n -= 8, p += 8) std::memcpy(p, eight, sizeof eight);
+    for (; n > 0; --n) *p++ = colour;
 }
 
 }  // namespace
@@ -87,22 +115,6 @@ bool StepEdgeForward(CEdgeWalker& w, i32 y) { return Walk(w, y, true, false, fal
 bool StepColumnEdgeForward(CEdgeWalker& w, i32 x) { return Walk(w, x, true, true, true); }
 bool StepColumnEdgeBackward(CEdgeWalker& w, i32 x) { return Walk(w, x, false, false, true); }
 
-i32 SpanCoordinateStep(i32 cL, i32 cR, i32 xL, i32 xR) {
-    if (xR == xL) return 0;
-    return static_cast<i32>(((static_cast<i64>(cR) - cL) * 4096) / (static_cast<i64>(xR) - xL));
-}
-
-i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step) {
-    i64 offset = static_cast<i64>(first) * 16 + 8 - xL;
-    return static_cast<i32>(static_cast<i64>(cL) * 256 + ((offset * step) >> 4));
-}
-
-i32 FogFactor(i32 f8z, i32 w) {
-    if (w == 0) return 32;
-    i32 f = static_cast<i32>(static_cast<i64>(f8z) / w) >> 5;
-    return static_cast<u32>(f) > 32 ? 32 : f;
-}
-
 u32 FillFlatPolygon(const CFrameTarget& target, i32 n, const CScreenVertex* v, u16 colour) {
     if (n < 3) return 0;
     CEdgeWalker left, right;
@@ -126,7 +138,10 @@ u32 FillFlatPolygon(const CFrameTarget& target, i32 n, const CScreenVertex* v, u
         if (first >= last1) continue;
         CSpan span;
         GetSpanAddresses(target, y >> 4, first, last1, span);
-        for (u16* p = span.start; p != span.end; p += target.xStep) *p = colour;
+        if (target.xStep == 1)
+            FillRow(span.start, span.end - span.start, colour);
+        else
+            for (u16* p = span.start; p != span.end; p += target.xStep) *p = colour;
         written += static_cast<u32>(last1 - first);
     }
     return written;

@@ -36,13 +36,16 @@ struct CEdgeStepper {
     i32 error = 0;
     u8 rising = 0;
 
+    // Whether stepping changes anything: a quantity constant along its edge does not move.
+    bool Moves() const { return step != 0 || errorIncrement != 0; }
+
+    // Without a branch: whether the remainder carries is as good as random from row to row.
     void Step() {
         value += step;
         error += errorIncrement;
-        if (error >= denominator) {
-            value += sign;
-            error -= denominator;
-        }
+        const bool carry = error >= denominator;
+        value += carry ? sign : 0;
+        error -= carry ? denominator : 0;
     }
 };
 
@@ -100,9 +103,34 @@ inline i32 FirstCentre(i32 y) { return ((y + 7) & ~15) + 8; }
 
 // Per-pixel change of a coordinate along a span, 12 fraction bits: ((cR - cL) << 12) / (xR - xL), 0 on
 // a span of no width.
-i32 SpanCoordinateStep(i32 cL, i32 cR, i32 xL, i32 xR);
+inline i32 SpanCoordinateStep(i32 cL, i32 cR, i32 xL, i32 xR) {
+    if (xR == xL) return 0;
+    const i64 dc = static_cast<i64>(cR) - cL, dx = static_cast<i64>(xR) - xL;
+    // Coordinates inside a texture (under 2^19 sixteenths) and a span on the screen fit a 32-bit
+    // division, which gives the same quotient.
+    if (dc > -(1 << 19) && dc < (1 << 19) && dx >= INT_MIN && dx <= INT_MAX)
+        return static_cast<i32>(dc * 4096) / static_cast<i32>(dx);
+    return static_cast<i32>((dc * 4096) / dx);
+}
+// SpanCoordinateStep again without its division when the change and the width are those of the
+// span before, as they are on every row of a picture that stands upright on the screen.
+struct SpanStepMemo {
+    i32 Step(i32 cL, i32 cR, i32 xL, i32 xR) {
+        const i64 dc = static_cast<i64>(cR) - cL, dx = static_cast<i64>(xR) - xL;
+        if (dc != dc_ || dx != dx_) dc_ = dc, dx_ = dx, step_ = SpanCoordinateStep(cL, cR, xL, xR);
+        return step_;
+    }
+
+private:
+    i64 dc_ = 0, dx_ = 0;
+    i32 step_ = 0;  // SpanCoordinateStep of no width and no change
+};
+
 // The coordinate at the first pixel's centre, 12 fraction bits.
-i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step);
+inline i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step) {
+    const i64 offset = static_cast<i64>(first) * 16 + 8 - xL;
+    return static_cast<i32>(static_cast<i64>(cL) * 256 + ((offset * step) >> 4));
+}
 
 // Spread form of an RGB565 colour: green in bits 21..26, red in 11..15, blue in 0..4.
 inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu; }
@@ -110,12 +138,30 @@ inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07
 inline constexpr u32 kFixedFogColour = 0x07E0F81Fu;
 
 // Fog factor 0..32 from the stepped 8 * fog weight F and depth W of an edge: (F / W) >> 5, and 32 (no
-// fog) when that is above 32 or negative.
-i32 FogFactor(i32 f8z, i32 w);
+// fog) when that is above 32 or negative. The clear spans of the near ground need no division.
+inline i32 FogFactor(i32 f8z, i32 w) {
+    if (w == 0) return 32;
+    i32 f;
+    if (w > 0) {  // the depths of the view; a 32-bit quotient cannot overflow here
+        if (f8z >= static_cast<i64>(w) * 1024) return 32;
+        f = (f8z / w) >> 5;
+    } else {
+        f = static_cast<i32>(static_cast<i64>(f8z) / w) >> 5;
+    }
+    return static_cast<u32>(f) > 32 ? 32 : f;
+}
 // The texel moved towards the fog colour: f = 0 gives the fog colour, 32 the texel.
 inline u16 FogBlend(u16 texel, u32 fogSpread, i32 f) {
     u32 r = ((((SpreadColour(texel) - fogSpread) * static_cast<u32>(f)) >> 5) + fogSpread) & 0x07E0F81Fu;
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
+}
+
+// a / b truncated towards zero, by a 32-bit division when both fit one (it is the faster, and gives
+// the same quotient), by a 64-bit one otherwise.
+inline i64 Quotient(i64 a, i64 b) {
+    if (a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX && b != -1)
+        return static_cast<i32>(a) / static_cast<i32>(b);
+    return a / b;
 }
 
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).

@@ -1,7 +1,11 @@
 // The row fillers: ground types 1..5 under every heading, ceilings, block models, upright pictures and
 // the background. They share the row loop of Fillers.h; what differs is which edge quantities they
-// step and how a pixel picks its texel.
+// step and how a pixel picks its texel. Each span is drawn by a loop made for its polygon type, the
+// first texture's encoding and its fog state (SpanLoops.h); the checked loops below it serve the spans
+// whose coordinates would leave the texture and the textures whose table does not cover their texels.
 #include "view3d/FreeFillers.h"
+
+#include "view3d/SpanLoops.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,50 +14,61 @@
 namespace {
 
 // The steppers of one side: u * z, v * z, the depth and 8 * fog * z, weighted so that their quotients
-// are the perspective-correct values at the edge.
+// are the perspective-correct values at the edge. A side steps only the quantities its filler reads.
+template <bool HasU, bool HasV, bool HasFog>
 struct PerspectiveSide {
     CEdgeStepper U, V, W, F;
-    bool fog = false;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
         const CScreenVertex& a = w.vertices[w.from];
         const CScreenVertex& b = w.vertices[w.to];
         const CUVPair& ta = uv[w.from];
         const CUVPair& tb = uv[w.to];
-        SetUpEdgeStepper(U, a.y, b.y, SaturateI32(static_cast<i64>(ta.u) * b.z),
-                         SaturateI32(static_cast<i64>(tb.u) * a.z));
-        SetUpEdgeStepper(V, a.y, b.y, SaturateI32(static_cast<i64>(ta.v) * b.z),
-                         SaturateI32(static_cast<i64>(tb.v) * a.z));
+        if constexpr (HasU)
+            SetUpEdgeStepper(U, a.y, b.y, SaturateI32(static_cast<i64>(ta.u) * b.z),
+                             SaturateI32(static_cast<i64>(tb.u) * a.z));
+        if constexpr (HasV)
+            SetUpEdgeStepper(V, a.y, b.y, SaturateI32(static_cast<i64>(ta.v) * b.z),
+                             SaturateI32(static_cast<i64>(tb.v) * a.z));
         SetUpEdgeStepper(W, a.y, b.y, b.z, a.z);
-        if (fog) {
+        if constexpr (HasFog) {
             i64 fa = 8 * static_cast<i64>(fogWeights[w.from]), fb = 8 * static_cast<i64>(fogWeights[w.to]);
             SetUpEdgeStepper(F, a.y, b.y, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
         }
     }
     void Step() {
-        U.Step();
-        V.Step();
+        if constexpr (HasU) U.Step();
+        if constexpr (HasV) V.Step();
         W.Step();
-        if (fog) F.Step();
+        if constexpr (HasFog) F.Step();
     }
 };
 
-// The same quantities stepped linearly in screen space (the pictures and the background).
+// The same quantities stepped linearly in screen space (the pictures and the background): u on both
+// sides, v and the fog on the left. The upright sides of a picture keep u and the fog constant, so a
+// side steps only what moves along its edge.
+template <bool Left>
 struct LinearSide {
     CEdgeStepper U, V, F;
-    bool fog = false;
+    bool uMoves = false, vMoves = false, fMoves = false;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
         const CScreenVertex& a = w.vertices[w.from];
         const CScreenVertex& b = w.vertices[w.to];
         SetUpEdgeStepper(U, a.y, b.y, uv[w.from].u, uv[w.to].u);
-        SetUpEdgeStepper(V, a.y, b.y, uv[w.from].v, uv[w.to].v);
-        if (fog) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
+        uMoves = U.Moves();
+        if constexpr (Left) {
+            SetUpEdgeStepper(V, a.y, b.y, uv[w.from].v, uv[w.to].v);
+            SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
+            vMoves = V.Moves(), fMoves = F.Moves();
+        }
     }
     void Step() {
-        U.Step();
-        V.Step();
-        if (fog) F.Step();
+        if (uMoves) U.Step();
+        if constexpr (Left) {
+            if (vMoves) V.Step();
+            if (fMoves) F.Step();
+        }
     }
 };
 
@@ -61,28 +76,31 @@ struct LinearSide {
 // span (row, first, last + 1) to `span`, which returns false to stop the polygon. With
 // `StopWhenReversed` a row whose span is reversed (its right side left of its left side) ends the
 // polygon: a face seen from behind draws nothing from there on.
-template <typename Side, bool StopWhenReversed = false, typename Span>
+template <typename LeftSide, typename RightSide, bool StopWhenReversed = false, typename Span>
 u32 RowLoop(const CFillArgs& args, Span&& span) {
     const CScreenVertex* v = args.vertices;
     CEdgeWalker left, right;
     InitEdgeWalkers(v, args.count, false, left, right);
-    Side ls, rs;
-    ls.fog = true;
+    LeftSide ls;
+    RightSide rs;
     const i32 bottom = v[left.end].y;
     u32 written = 0;
+    bool leftMoves = true, rightMoves = true;  // upright edges keep their x
     for (i32 y = FirstCentre(v[left.start].y); y < bottom; y += 16) {
         if (y >= v[left.to].y) {
             if (!StepEdgeBackward(left, y)) break;
             ls.SetUp(left, args.texCoords, args.fog);
+            leftMoves = left.x.Moves();
         } else {
-            left.x.Step();
+            if (leftMoves) left.x.Step();
             ls.Step();
         }
         if (y >= v[right.to].y) {
             if (!StepEdgeForward(right, y)) break;
             rs.SetUp(right, args.texCoords, args.fog);
+            rightMoves = right.x.Moves();
         } else {
-            right.x.Step();
+            if (rightMoves) right.x.Step();
             rs.Step();
         }
         const i32 first = SpanFirst(left.x), last1 = SpanEnd(right.x);
@@ -96,127 +114,271 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
     return written;
 }
 
-// Ground texel choice of polygon types 1..5 at texel (x, y) of texture 1's layout.
-inline bool MaskAt(const CMaskDesc* m, i32 x, i32 y) { return m && m->bits && MaskBit(*m, x, y); }
+// The encoding a loop is made for: 0, 1, and 2 for every other (read as two-byte blocks).
+template <typename Fill>
+u32 ByEncoding(const CTextureDesc& t, Fill&& fill) {
+    switch (t.encoding) {
+    case 0: return fill(std::integral_constant<int, 0>{});
+    case 1: return fill(std::integral_constant<int, 1>{});
+    default: return fill(std::integral_constant<int, 2>{});
+    }
+}
 
-// Enc is the first texture's encoding when the filler chose it per polygon, -1 when not.
-template <int Type, int Enc = -1>
+enum class Axis { kFree, kRowConstant, kColumnConstant };
+
+// Ground texel choice of polygon types 1..5 at texel (x, y) of texture 1's layout, the checked way.
+inline bool MaskAtChecked(const CMaskDesc* m, i32 x, i32 y) { return m && m->bits && MaskBit(*m, x, y); }
+
+template <int Type>
 inline u16 GroundColour(const CFillArgs& a, i32 x, i32 y) {
     const CTextureDesc& t1 = *a.textures[0];
-    if constexpr (Type == 1 && Enc >= 0) {
-        return TextureTexelOf<Enc>(t1, x, y);
-    } else if constexpr (Type == 1) {
+    if constexpr (Type == 1) {
         return TextureTexel(t1, x, y);
     } else if constexpr (Type == 2) {
-        return MaskAt(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
+        return MaskAtChecked(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
     } else if constexpr (Type == 3) {
-        if (MaskAt(a.masks[1], x, y)) return TextureTexel(*a.textures[2], x, y);
-        return MaskAt(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
+        if (MaskAtChecked(a.masks[1], x, y)) return TextureTexel(*a.textures[2], x, y);
+        return MaskAtChecked(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
     } else if constexpr (Type == 4) {
         u16 c = TextureTexel(*a.textures[1], x, y);
         return c != kTransparentPixel ? c : TextureTexel(t1, x, y);
     } else {
         u16 c = TextureTexel(*a.textures[2], x, y);
         if (c != kTransparentPixel) return c;
-        return MaskAt(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
+        return MaskAtChecked(a.masks[0], x, y) ? TextureTexel(*a.textures[1], x, y) : TextureTexel(t1, x, y);
     }
 }
 
+// The same choice through the span's readers.
+template <int Type, typename Texels, typename Mask>
+inline u16 GroundPick(const Texels& t1, const Texels& t2, const Texels& t3, const Mask& a, const Mask& b,
+                      i32 x, i32 y) {
+    if constexpr (Type == 1) {
+        return t1.At(x, y);
+    } else if constexpr (Type == 2) {
+        return a.At(x, y) ? t2.At(x, y) : t1.At(x, y);
+    } else if constexpr (Type == 3) {
+        if (b.At(x, y)) return t3.At(x, y);
+        return a.At(x, y) ? t2.At(x, y) : t1.At(x, y);
+    } else if constexpr (Type == 4) {
+        const u16 c = t2.At(x, y);
+        return c != kTransparentPixel ? c : t1.At(x, y);
+    } else {
+        const u16 c = t3.At(x, y);
+        if (c != kTransparentPixel) return c;
+        return a.At(x, y) ? t2.At(x, y) : t1.At(x, y);
+    }
+}
+
+constexpr int GroundTextures(int type) { return type == 1 ? 1 : (type == 2 || type == 4 ? 2 : 3); }
+constexpr int GroundMasks(int type) { return type == 3 ? 2 : (type == 2 || type == 5 ? 1 : 0); }
+
 template <int Type>
 bool GroundUsable(const CFillArgs& a) {
-    constexpr int kTextures = Type == 1 ? 1 : (Type == 2 || Type == 4 ? 2 : 3);
-    for (int k = 0; k < kTextures; ++k)
+    for (int k = 0; k < GroundTextures(Type); ++k)
         if (!UsableTexture(a.textures[k])) return false;
     return a.count >= 3;
 }
 
-enum class Axis { kFree, kRowConstant, kColumnConstant };
+// Whether the span loops may read the polygon's textures and masks without checks: every table covers
+// its texels and every mask the type reads is there.
+template <int Type>
+bool GroundReadsUnchecked(const CFillArgs& a) {
+    for (int k = 0; k < GroundTextures(Type); ++k)
+        if (!TextureTableCoversTexels(*a.textures[k])) return false;
+    for (int k = 0; k < GroundMasks(Type); ++k)
+        if (!a.masks[k] || !a.masks[k]->bits) return false;
+    return true;
+}
+
+// One span of a ground polygon: its pixels, the stepped coordinates (12 fraction bits; the constant one
+// is left alone), the constant texel row or column, and the fog factor.
+struct GroundSpan {
+    u16* p;
+    i32 n, step;
+    i32 u, du, v, dv;
+    i32 constant;
+    i32 fog;
+};
+
+template <int Type, Axis Mode, int Enc, bool Fog>
+void GroundLoop(const CFillArgs& args, const GroundSpan& s, const u16* const* colours) {
+    using Texels = std::conditional_t<
+        Mode == Axis::kRowConstant, TexelRow<Enc>,
+        std::conditional_t<Mode == Axis::kColumnConstant, TexelColumn<Enc>, TexelsAt<Enc>>>;
+    using Mask = std::conditional_t<Mode == Axis::kRowConstant, MaskRow,
+                                    std::conditional_t<Mode == Axis::kColumnConstant, MaskColumn, MaskAt>>;
+    const Texels t1(*args.textures[0], colours[0], s.constant);
+    const Texels t2 = GroundTextures(Type) >= 2 ? Texels(*args.textures[1], colours[1], s.constant) : t1;
+    const Texels t3 = GroundTextures(Type) >= 3 ? Texels(*args.textures[2], colours[2], s.constant) : t1;
+    const Mask a(GroundMasks(Type) >= 1 ? args.masks[0]->bits : nullptr, s.constant);
+    const Mask b(GroundMasks(Type) >= 2 ? args.masks[1]->bits : nullptr, s.constant);
+    const u32 fogColour = args.fogColour;
+    const i32 f = s.fog, step = s.step, du = s.du, dv = s.dv;
+    i32 u = s.u, v = s.v;
+    u16* p = s.p;
+    for (i32 k = s.n; k > 0; --k, p += step) {
+        const i32 x = Mode == Axis::kColumnConstant ? 0 : u >> 12;
+        const i32 y = Mode == Axis::kRowConstant ? 0 : v >> 12;
+        *p = Shade<Fog>(GroundPick<Type>(t1, t2, t3, a, b, x, y), fogColour, f);
+        if constexpr (Mode != Axis::kColumnConstant) u += du;
+        if constexpr (Mode != Axis::kRowConstant) v += dv;
+    }
+}
+
+// The checked loop: every texel index clamped to the texture, every colour index to its table.
+template <int Type, Axis Mode>
+void CheckedGroundLoop(const CFillArgs& args, GroundSpan s, i32 xMax, i32 yMax) {
+    u16* p = s.p;
+    for (i32 k = s.n; k > 0; --k, p += s.step, s.u += s.du, s.v += s.dv) {
+        const i32 tx = Mode == Axis::kColumnConstant ? s.constant : std::clamp(s.u >> 12, 0, xMax);
+        const i32 ty = Mode == Axis::kRowConstant ? s.constant : std::clamp(s.v >> 12, 0, yMax);
+        const u16 c = GroundColour<Type>(args, tx, ty);
+        *p = s.fog == 32 ? c : FogBlend(c, args.fogColour, s.fog);
+    }
+}
 
 // Ground types 1..5. kFree: both coordinates stepped along the span; kColumnConstant (headings 90 and
 // 270 degrees): the texture column u taken at the left edge, v stepped; kRowConstant (0 and 180): the
 // row v at the left edge, u stepped.
-template <int Type, Axis Mode, int Enc>
-u32 FillGroundOf(const CFillArgs& args);
-
-// One ground texture: its encoding is chosen here once, not per pixel.
-template <int Type, Axis Mode>
-u32 FillGround(const CFillArgs& args) {
-    if (!GroundUsable<Type>(args)) return 0;
-    if constexpr (Type == 1) {
-        switch (args.textures[0]->encoding) {
-        case 0: return FillGroundOf<Type, Mode, 0>(args);
-        case 1: return FillGroundOf<Type, Mode, 1>(args);
-        default: return FillGroundOf<Type, Mode, 2>(args);
-        }
-    }
-    return FillGroundOf<Type, Mode, -1>(args);
-}
-
 template <int Type, Axis Mode, int Enc>
 u32 FillGroundOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
     const i32 uMax = t.width * 16 - 1, vMax = t.height * 16 - 1;
     const i32 xMax = t.width - 1, yMax = t.height - 1;
     const i32 step = args.target->xStep;
-    return RowLoop<PerspectiveSide>(
-        args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left, const CEdgeWalker& right,
-                  const PerspectiveSide& ls, const PerspectiveSide& rs) {
-            const i32 xL = left.x.value, xR = right.x.value;
-            const i32 uL = std::clamp(StepperQuotient(ls.U, ls.W), 0, uMax),
-                      vL = std::clamp(StepperQuotient(ls.V, ls.W), 0, vMax);
-            const i32 uR = std::clamp(StepperQuotient(rs.U, rs.W), 0, uMax),
-                      vR = std::clamp(StepperQuotient(rs.V, rs.W), 0, vMax);
-            const i32 f = FogFactor(ls.F.value, ls.W.value);
-            CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
-            i32 du = 0, dv = 0, u = 0, w = 0, constant = 0;
-            if constexpr (Mode != Axis::kColumnConstant) {
-                du = SpanCoordinateStep(uL, uR, xL, xR);
-                u = SpanCoordinateStart(uL, first, xL, du);
-            } else {
-                constant = uL >> 4;
-            }
-            if constexpr (Mode != Axis::kRowConstant) {
-                dv = SpanCoordinateStep(vL, vR, xL, xR);
-                w = SpanCoordinateStart(vL, first, xL, dv);
-            } else {
-                constant = vL >> 4;
-            }
-            // Unfogged spans (the near ground) skip the blend altogether.
-            auto fill = [&](auto fogged) {
-                for (u16* p = span.start; p != span.end; p += step, u += du, w += dv) {
-                    i32 tx = Mode == Axis::kColumnConstant ? constant : std::clamp(u >> 12, 0, xMax);
-                    i32 ty = Mode == Axis::kRowConstant ? constant : std::clamp(w >> 12, 0, yMax);
-                    u16 c = GroundColour<Type, Enc>(args, tx, ty);
-                    *p = decltype(fogged)::value ? FogBlend(c, args.fogColour, f) : c;
-                }
-            };
-            if (f == 32)
-                fill(std::false_type{});
-            else
-                fill(std::true_type{});
+    const bool unchecked = GroundReadsUnchecked<Type>(args);
+    // Types 4 and 5 test their overlay's own colour for see-through, so they blend per pixel.
+    constexpr int kTextures = GroundTextures(Type);
+    constexpr bool kFogTables = Type <= 3;
+    FoggedTable fogged[kFogTables ? kTextures : 1];
+    u32 entries[kTextures];
+    for (int k = 0; k < kTextures; ++k) entries[k] = unchecked ? TableEntriesUsed(*args.textures[k]) : 0;
+    using Left = PerspectiveSide<true, true, true>;
+    using Right = PerspectiveSide<Mode != Axis::kColumnConstant, Mode != Axis::kRowConstant, false>;
+    return RowLoop<Left, Right>(args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left,
+                                          const CEdgeWalker& right, const Left& ls, const Right& rs) {
+        const i32 xL = left.x.value, xR = right.x.value;
+        const i32 uL = std::clamp(StepperQuotient(ls.U, ls.W), 0, uMax),
+                  vL = std::clamp(StepperQuotient(ls.V, ls.W), 0, vMax);
+        CSpan span;
+        GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+        GroundSpan s{span.start, last1 - first, step, 0, 0, 0, 0, 0, FogFactor(ls.F.value, ls.W.value)};
+        if constexpr (Mode != Axis::kColumnConstant) {
+            const i32 uR = std::clamp(StepperQuotient(rs.U, rs.W), 0, uMax);
+            s.du = SpanCoordinateStep(uL, uR, xL, xR);
+            s.u = SpanCoordinateStart(uL, first, xL, s.du);
+        } else {
+            s.constant = uL >> 4;
+        }
+        if constexpr (Mode != Axis::kRowConstant) {
+            const i32 vR = std::clamp(StepperQuotient(rs.V, rs.W), 0, vMax);
+            s.dv = SpanCoordinateStep(vL, vR, xL, xR);
+            s.v = SpanCoordinateStart(vL, first, xL, s.dv);
+        } else {
+            s.constant = vL >> 4;
+        }
+        // The stepped coordinates: u along a row, v along a column, both under the free heading.
+        constexpr bool kStepsU = Mode != Axis::kColumnConstant, kStepsV = Mode != Axis::kRowConstant;
+        SteppedCoordinate cu, cv;
+        if (!unchecked || (kStepsU && !cu.Split(s.u, s.du, s.n, xMax)) ||
+            (kStepsV && !cv.Split(s.v, s.dv, s.n, yMax))) {
+            CheckedGroundLoop<Type, Mode>(args, s, xMax, yMax);
             return true;
+        }
+        // Unfogged spans (the near ground) skip the blend altogether, and so do fogged ones whose
+        // tables come blended.
+        const u16* colours[3] = {};
+        for (int k = 0; k < kTextures; ++k) colours[k] = args.textures[k]->table;
+        bool blend = s.fog != 32;
+        if (kFogTables && blend) {
+            bool ready = true;
+            for (int k = 0; k < kTextures && ready; ++k)
+                ready = fogged[k].For(*args.textures[k], entries[k], args.fogColour, s.fog, s.n) != nullptr;
+            if (ready) {
+                blend = false;
+                for (int k = 0; k < kTextures; ++k) colours[k] = fogged[k].Colours();
+            }
+        }
+        ForEachRun(s.n, kStepsU ? cu : cv, kStepsU && kStepsV ? &cv : nullptr, [&](i32 k, i32 count) {
+            GroundSpan run = s;
+            run.p = s.p + k * step;
+            run.n = count;
+            if constexpr (kStepsU) run.u = cu.ValueAt(k), run.du = cu.StepAt(k);
+            if constexpr (kStepsV) run.v = cv.ValueAt(k), run.dv = cv.StepAt(k);
+            if (blend)
+                GroundLoop<Type, Mode, Enc, true>(args, run, colours);
+            else
+                GroundLoop<Type, Mode, Enc, false>(args, run, colours);
         });
+        return true;
+    });
+}
+
+template <int Type, Axis Mode>
+u32 FillGround(const CFillArgs& args) {
+    if (!GroundUsable<Type>(args)) return 0;
+    return ByEncoding(*args.textures[0],
+                      [&](auto enc) { return FillGroundOf<Type, Mode, decltype(enc)::value>(args); });
 }
 
 // The pictures (type 11 and level edge pictures) and the background: coordinates stepped linearly in
-// screen space, the texture row taken at the left edge, fog per span from the left edge's weight.
-template <bool SeeThrough>
-u32 FillLinear(const CFillArgs& args) {
-    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
+// screen space, the texture row taken at the left edge, fog per span from the left edge's weight. The
+// pictures leave their see-through texels (colour 0xFFFF, block index 0) alone.
+template <bool SeeThrough, int Enc, bool Fog>
+void LinearLoop(const TexelRow<Enc>& t, u16* p, i32 n, i32 step, i32 u, i32 du, u32 fogColour, i32 f) {
+    for (; n > 0; --n, p += step, u += du) {
+        const i32 x = u >> 12;
+        const u32 block = t.Block(x, 0);
+        if (SeeThrough && Enc != 0 && block == 0) continue;
+        const u16 c = t.Colour(block, x, 0);
+        if (SeeThrough && c == kTransparentPixel) continue;
+        *p = Shade<Fog>(c, fogColour, f);
+    }
+}
+
+template <bool SeeThrough, int Enc>
+u32 FillLinearOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
     const i32 step = args.target->xStep;
-    return RowLoop<LinearSide>(
+    const bool unchecked = TextureTableCoversTexels(t);
+    const u32 entries = unchecked ? TableEntriesUsed(t) : 0;
+    FoggedTable fogged;
+    SpanStepMemo steps;
+    return RowLoop<LinearSide<true>, LinearSide<false>>(
         args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left, const CEdgeWalker& right,
-                  const LinearSide& ls, const LinearSide& rs) {
+                  const LinearSide<true>& ls, const LinearSide<false>& rs) {
             const i32 xL = left.x.value, xR = right.x.value;
             const i32 row = ls.V.value >> 4;
             i32 f = ls.F.value >> 5;
             if (static_cast<u32>(f) > 32) f = 32;
-            const i32 du = SpanCoordinateStep(ls.U.value, rs.U.value, xL, xR);
+            const i32 du = steps.Step(ls.U.value, rs.U.value, xL, xR);
             i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
+            const i32 n = last1 - first;
             CSpan span;
             GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            SteppedCoordinate cu;
+            if (unchecked && cu.Split(u, du, n, t.width - 1)) {
+                // The background blends its table once for the spans of one fog factor; the pictures
+                // test their own colours for see-through and blend per pixel. The checked loops clamp
+                // the row too; it is the same for the whole span.
+                const u16* colours = t.table;
+                if (!SeeThrough && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
+                    colours = fogged.Colours();
+                    f = 32;
+                }
+                const TexelRow<Enc> texels(t, colours, std::clamp(row, 0, t.height - 1));
+                ForEachRun(n, cu, nullptr, [&](i32 k, i32 count) {
+                    u16* p = span.start + k * step;
+                    if (f == 32)
+                        LinearLoop<SeeThrough, Enc, false>(texels, p, count, step, cu.ValueAt(k),
+                                                           cu.StepAt(k), args.fogColour, f);
+                    else
+                        LinearLoop<SeeThrough, Enc, true>(texels, p, count, step, cu.ValueAt(k), cu.StepAt(k),
+                                                          args.fogColour, f);
+                });
+                return true;
+            }
             for (u16* p = span.start; p != span.end; p += step, u += du) {
                 u16 c;
                 if constexpr (SeeThrough) {
@@ -230,10 +392,17 @@ u32 FillLinear(const CFillArgs& args) {
         });
 }
 
+template <bool SeeThrough>
+u32 FillLinear(const CFillArgs& args) {
+    if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
+    return ByEncoding(*args.textures[0],
+                      [&](auto enc) { return FillLinearOf<SeeThrough, decltype(enc)::value>(args); });
+}
+
 // Linear edge quantities of the block models: 2^25 / z and u, v scaled by 2^18 / z (and the plain fog).
+template <bool Left>
 struct ReciprocalSide {
     CEdgeStepper U, V, W, F;
-    bool fog = false;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
         const CScreenVertex& a = w.vertices[w.from];
@@ -244,15 +413,107 @@ struct ReciprocalSide {
                          SaturateI32((static_cast<i64>(uv[w.to].u) << 18) / zb));
         SetUpEdgeStepper(V, a.y, b.y, SaturateI32((static_cast<i64>(uv[w.from].v) << 18) / za),
                          SaturateI32((static_cast<i64>(uv[w.to].v) << 18) / zb));
-        if (fog) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
+        if constexpr (Left) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
     }
     void Step() {
         U.Step();
         V.Step();
         W.Step();
-        if (fog) F.Step();
+        if constexpr (Left) F.Step();
     }
 };
+
+// Whether c_k = c0 + k * a1 + a2 * k * (k - 1) / 2, the parabola the span loop steps, keeps its texel
+// index c_k >> 20 in 0..last for k = 0 .. n - 1. Its steps a1 + k * a2 change sign at most once: the
+// extremes are the ends and, where the steps turn, the value at the first step of the other sign.
+bool ParabolaInside(i64 c0, i64 a1, i64 a2, i64 n, i32 last) {
+    auto at = [&](i64 k) { return c0 + k * a1 + a2 * (k * (k - 1) / 2); };
+    const i64 end = at(n - 1);
+    i64 lo = std::min(c0, end), hi = std::max(c0, end);
+    if (n > 2 && (a1 < 0) != (a1 + (n - 2) * a2 < 0)) {
+        const i64 turn = a2 > 0 ? (a2 - 1 - a1) / a2 : a1 / -a2 + 1;
+        const i64 extreme = at(turn);
+        lo = std::min(lo, extreme), hi = std::max(hi, extreme);
+    }
+    return lo >= 0 && (hi >> 20) <= last;
+}
+
+template <int Enc, bool Fog>
+void ParabolaLoop(const TexelsAt<Enc>& t, u16* p, i64 n, i32 step, i64 u, i64 v, i64 a1u, i64 a1v, i64 a2u,
+                  i64 a2v, u32 fogColour, i32 f) {
+    for (; n > 0; --n, p += step) {
+        *p = Shade<Fog>(t.At(static_cast<i32>(u >> 20), static_cast<i32>(v >> 20)), fogColour, f);
+        u += a1u, v += a1v, a1u += a2u, a1v += a2v;
+    }
+}
+
+// The block models' filler: per span the perspective-correct coordinates at the first pixel, at the
+// middle of the edges and at the last pixel, and a parabola through them (20 fraction bits).
+template <int Enc>
+u32 FillModelOf(const CFillArgs& args) {
+    const CTextureDesc& t = *args.textures[0];
+    const i64 uLimit = (static_cast<i64>(t.width) << 20) - 1, vLimit = (static_cast<i64>(t.height) << 20) - 1;
+    const i32 step = args.target->xStep;
+    const bool unchecked = TextureTableCoversTexels(t);
+    const u32 entries = unchecked ? TableEntriesUsed(t) : 0;
+    FoggedTable fogged;
+    return RowLoop<ReciprocalSide<true>, ReciprocalSide<false>, true>(
+        args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left, const CEdgeWalker& right,
+                  const ReciprocalSide<true>& ls, const ReciprocalSide<false>& rs) {
+            const i64 xL = left.x.value, xR = right.x.value;
+            const i64 n = last1 - first;
+            const i64 UL = ls.U.value, UR = rs.U.value, VL = ls.V.value, VR = rs.V.value;
+            const i64 WL = ls.W.value, WR = rs.W.value;
+            i64 sU = 0, sV = 0, sW = 0;
+            if (xR != xL) {
+                sU = Quotient((UR - UL) << 4, xR - xL);
+                sV = Quotient((VR - VL) << 4, xR - xL);
+                sW = Quotient((WR - WL) << 4, xR - xL);
+            }
+            const i64 o0 = static_cast<i64>(first) * 16 + 8 - xL;
+            const i64 o1 = xR - static_cast<i64>(last1) * 16 + 8;
+            i64 W0 = WL + ((o0 * sW) >> 4), W1 = WR - ((o1 * sW) >> 4), Wm = (WL + WR) >> 1;
+            if (W0 <= 0) W0 = 1;
+            if (W1 <= 0) W1 = 1;
+            if (Wm <= 0) Wm = 1;
+            auto clampTo = [](i64 value, i64 limit) { return std::clamp<i64>(value, 0, limit); };
+            const i64 uS = clampTo(Quotient(((UL << 4) + sU * o0) << 4, W0) << 15, uLimit);
+            const i64 vS = clampTo(Quotient(((VL << 4) + sV * o0) << 4, W0) << 15, vLimit);
+            const i64 uE = clampTo(Quotient(((UR << 4) - sU * o1) << 4, W1) << 15, uLimit);
+            const i64 vE = clampTo(Quotient(((VR << 4) - sV * o1) << 4, W1) << 15, vLimit);
+            const i64 uM = clampTo(Quotient((UL + UR) << 7, Wm) << 15, uLimit);
+            const i64 vM = clampTo(Quotient((VL + VR) << 7, Wm) << 15, vLimit);
+            const i64 a2u = Quotient((uE - 2 * uM + uS) * 4, n * n),
+                      a2v = Quotient((vE - 2 * vM + vS) * 4, n * n);
+            i64 a1u = (a2u >> 1) - Quotient(3 * uS - 4 * uM + uE, n),
+                a1v = (a2v >> 1) - Quotient(3 * vS - 4 * vM + vE, n);
+            u32 f = static_cast<u32>(ls.F.value >> 5);
+            if (f > 32) f = 32;
+            i64 u = uS, v = vS;
+            CSpan span;
+            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            if (unchecked && ParabolaInside(uS, a1u, a2u, n, t.width - 1) &&
+                ParabolaInside(vS, a1v, a2v, n, t.height - 1)) {
+                const bool blended = f != 32 && fogged.For(t, entries, args.fogColour, static_cast<i32>(f),
+                                                           static_cast<i32>(n));
+                const TexelsAt<Enc> texels(t, blended ? fogged.Colours() : t.table, 0);
+                if (f == 32 || blended)
+                    ParabolaLoop<Enc, false>(texels, span.start, n, step, u, v, a1u, a1v, a2u, a2v,
+                                             args.fogColour, 32);
+                else
+                    ParabolaLoop<Enc, true>(texels, span.start, n, step, u, v, a1u, a1v, a2u, a2v,
+                                            args.fogColour, static_cast<i32>(f));
+                return true;
+            }
+            for (u16* p = span.start; p != span.end; p += step) {
+                u16 c = ClampedTexel(t, static_cast<i32>(std::clamp<i64>(u >> 20, 0, t.width - 1)),
+                                     static_cast<i32>(std::clamp<i64>(v >> 20, 0, t.height - 1)));
+                *p = f == 32 ? c : FogBlend(c, args.fogColour, static_cast<i32>(f));
+                u += a1u, v += a1v, a1u += a2u, a1v += a2v;
+            }
+            return true;
+        });
+}
 
 }  // namespace
 
@@ -274,54 +535,9 @@ u32 FillAxisPolygonV5(const CFillArgs& a) { return FillGround<5, Axis::kColumnCo
 u32 FillLevelPolygon(const CFillArgs& a) { return FillLinear<true>(a); }
 u32 FillBackgroundPolygon(const CFillArgs& a) { return FillLinear<false>(a); }
 
-// The block models' filler: per span the perspective-correct coordinates at the first pixel, at the
-// middle of the edges and at the last pixel, and a parabola through them (20 fraction bits).
 u32 FillFreePolygon10(const CFillArgs& args) {
     if (!UsableTexture(args.textures[0]) || args.count < 3) return 0;
-    const CTextureDesc& t = *args.textures[0];
-    const i64 uLimit = (static_cast<i64>(t.width) << 20) - 1, vLimit = (static_cast<i64>(t.height) << 20) - 1;
-    const i32 step = args.target->xStep;
-    return RowLoop<ReciprocalSide, true>(
-        args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left, const CEdgeWalker& right,
-                  const ReciprocalSide& ls, const ReciprocalSide& rs) {
-            const i64 xL = left.x.value, xR = right.x.value;
-            const i64 n = last1 - first;
-            const i64 UL = ls.U.value, UR = rs.U.value, VL = ls.V.value, VR = rs.V.value;
-            const i64 WL = ls.W.value, WR = rs.W.value;
-            i64 sU = 0, sV = 0, sW = 0;
-            if (xR != xL) {
-                sU = ((UR - UL) << 4) / (xR - xL);
-                sV = ((VR - VL) << 4) / (xR - xL);
-                sW = ((WR - WL) << 4) / (xR - xL);
-            }
-            const i64 o0 = static_cast<i64>(first) * 16 + 8 - xL;
-            const i64 o1 = xR - static_cast<i64>(last1) * 16 + 8;
-            i64 W0 = WL + ((o0 * sW) >> 4), W1 = WR - ((o1 * sW) >> 4), Wm = (WL + WR) >> 1;
-            if (W0 <= 0) W0 = 1;
-            if (W1 <= 0) W1 = 1;
-            if (Wm <= 0) Wm = 1;
-            auto clampTo = [](i64 value, i64 limit) { return std::clamp<i64>(value, 0, limit); };
-            const i64 uS = clampTo(((((UL << 4) + sU * o0) << 4) / W0) << 15, uLimit);
-            const i64 vS = clampTo(((((VL << 4) + sV * o0) << 4) / W0) << 15, vLimit);
-            const i64 uE = clampTo(((((UR << 4) - sU * o1) << 4) / W1) << 15, uLimit);
-            const i64 vE = clampTo(((((VR << 4) - sV * o1) << 4) / W1) << 15, vLimit);
-            const i64 uM = clampTo((((UL + UR) << 7) / Wm) << 15, uLimit);
-            const i64 vM = clampTo((((VL + VR) << 7) / Wm) << 15, vLimit);
-            const i64 a2u = ((uE - 2 * uM + uS) * 4) / (n * n), a2v = ((vE - 2 * vM + vS) * 4) / (n * n);
-            i64 a1u = (a2u >> 1) - (3 * uS - 4 * uM + uE) / n, a1v = (a2v >> 1) - (3 * vS - 4 * vM + vE) / n;
-            u32 f = static_cast<u32>(ls.F.value >> 5);
-            if (f > 32) f = 32;
-            i64 u = uS, v = vS;
-            CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
-            for (u16* p = span.start; p != span.end; p += step) {
-                u16 c = ClampedTexel(t, static_cast<i32>(std::clamp<i64>(u >> 20, 0, t.width - 1)),
-                                     static_cast<i32>(std::clamp<i64>(v >> 20, 0, t.height - 1)));
-                *p = f == 32 ? c : FogBlend(c, args.fogColour, static_cast<i32>(f));
-                u += a1u, v += a1v, a1u += a2u, a1v += a2v;
-            }
-            return true;
-        });
+    return ByEncoding(*args.textures[0], [&](auto enc) { return FillModelOf<decltype(enc)::value>(args); });
 }
 
 void RegisterPolygonFillers(CRenderer3D& r) {

@@ -417,6 +417,33 @@ TEST(RendererOcclusionTest, AnUpperFaceOnALowerOneMakesOneOccluder) {
     EXPECT_TRUE(o.Visible(1));
 }
 
+TEST(RendererOcclusionTest, UpperAndLowerFacesTogetherHideTheSky) {
+    // A house front: one lower face, two upper faces of other widths on it (they do not merge); the
+    // sky behind it is covered by neither band alone, by both together.
+    OccRig o;
+    o.Add(10, 40, 50, 80, 7, 3, 1000);
+    o.Add(10, 10, 30, 40, 7, 5, 1000);
+    o.Add(30, 10, 50, 40, 7, 5, 1000);
+    o.Add(12, 12, 48, 78, 12, 0, 9000);  // the sky, far behind
+    o.Cull();
+    EXPECT_EQ(o.r.OccluderCount(), 3);
+    EXPECT_FALSE(o.Visible(3));
+
+    // A gap of rows between the two bands, or a column without an upper face: the sky shows.
+    OccRig gap;
+    gap.Add(10, 40, 50, 80, 7, 3, 1000);
+    gap.Add(10, 10, 50, 35, 7, 5, 1000);
+    gap.Add(12, 12, 48, 78, 12, 0, 9000);
+    gap.Cull();
+    EXPECT_TRUE(gap.Visible(2));
+    OccRig open;
+    open.Add(10, 40, 50, 80, 7, 3, 1000);
+    open.Add(10, 10, 30, 40, 7, 5, 1000);
+    open.Add(12, 12, 48, 78, 12, 0, 9000);
+    open.Cull();
+    EXPECT_TRUE(open.Visible(2));
+}
+
 TEST(RendererOcclusionTest, TheOccluderLimitKeepsFacesVisible) {
     OccRig o;
     for (int i = 0; i < 60; ++i) o.Add(i * 5, 20, i * 5 + 5, 80, 7, 3, 1000 + i);

@@ -62,10 +62,10 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         world::Content content;
         const char* hash;
     } worlds[] = {
-        {fixtures::MusicWorld(), "d79871b41be827b6"},
-        {fixtures::SoundWorld(), "3611c0d077a748f4"},
-        {fixtures::ResourceWorld(), "1eaee6f4b38bd61f"},
-        {fixtures::BaseWorld(), "8c3de83f12dafb23"},
+        {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
+        {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
+        {fixtures::ResourceWorld(), "f26697ec3abb8e3a"},
+        {fixtures::BaseWorld(), "60700b847ffcf94f"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -6,11 +6,14 @@
 #include "data/WorldRecords.h"
 #include "screens/ScreenHost.h"
 #include "screens/npc/NpcHeader.h"
+#include "screens/npc/TalkScreen.h"
 #include "screens/frontend/FrontendWidgets.h"
 #include "script/ScriptContext.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
 #include "display/Video.h"
+#include "ui/ScreenIds.h"
+#include "ui/WidgetGameData.h"
 #include "ui/WidgetHelpers.h"
 #include "world/GameScreen.h"
 
@@ -51,6 +54,7 @@ void CServicesScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     }
     musicName.Assign("");
     sleptFlag = 0;
+    if (doorFlag != 0) ClearTalkDoorFlag();
     messageBar.Attach(game);
     restDialog.Attach(game);
     repairDialog.Attach(game);
@@ -138,6 +142,18 @@ void CServicesScreen::Leave() {
     RemoveAllWidgets();
 }
 
+void CServicesScreen::ClearTalkDoorFlag() {
+    if (auto* talk = dynamic_cast<CTalkScreen*>(game ? game->GetScreen(kScreenTalk) : nullptr))
+        talk->doorFlag = 0;
+}
+
+void CServicesScreen::PlayLeavingSound() {
+    if (doorFlag != 0)
+        WidgetGameData().PlaySound("bsnd_cdoorclose", 10);
+    else
+        PlayInterfaceSound(game, 1, 10);
+}
+
 void CServicesScreen::ShowMessage(const char* text, u32 flagsOfButtons) {
     ShowMessageText(game, &messageView, text, flagsOfButtons, &messageBar, this);
     OpenModal(&messageBar);
@@ -208,6 +224,8 @@ u32 CServicesScreen::OnCommand(u32 command) {
             PlayInterfaceSound(game, 0, 10);
         switch (command) {
         case kServicesTalk:
+            if (doorFlag != 0) ClearTalkDoorFlag();
+            [[fallthrough]];
         case kServicesBuySell:
             // The words go on as (0, the NPC, the creature, the section).
             entryA = 0;
@@ -239,8 +257,9 @@ u32 CServicesScreen::OnCommand(u32 command) {
             Draw();
             return 0;
         case kServicesLeave:
-            PlayInterfaceSound(game, 1, 10);
+            PlayLeavingSound();
             doorFlag = 0;
+            ClearTalkDoorFlag();
             return kScreenBack;
         default: return 0;
         }

@@ -91,6 +91,10 @@ private:
     // while the menu shows.
     void ShowProfile();
     void ReleaseProfile();
+    // Leave's sound: the door shutting when the player came in by it, else the action sound.
+    void PlayLeavingSound();
+    // The talk screen's door flag, cleared so that only the screen left last closes the door.
+    void ClearTalkDoorFlag();
     // Opens a member dialog as the modal child in a state of its own.
     void OpenDialog(CForm& dialog, u32 state);
 

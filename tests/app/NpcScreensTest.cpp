@@ -29,6 +29,7 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptMessages.h"
 #include "tests/app/NewGameRig.h"
+#include "tests/app/PlayRig.h"
 #include "tests/support/FrameRig.h"
 #include "tests/support/Png.h"
 #include "tests/support/SoundLog.h"
@@ -404,6 +405,61 @@ TEST(NpcScreensInGame, AServicesMenuStopsTheViewsMusic) {
     ASSERT_EQ(services->GetProfile(), nullptr);
     EXPECT_TRUE(heard.currentMusic.empty()) << heard.currentMusic;
     EXPECT_TRUE(sounds.Starting("music ").empty());
+}
+
+// The inn's door in the gallery: the player goes in by it, and whichever of the inn's screens he leaves
+// last closes it behind him, once; a visit that did not come through the door ends with the interface's
+// sound.
+TEST(NpcScreensInGame, TheDoorThePlayerCameInByClosesBehindHim) {
+    testing_support::PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGame& game = *rig.Game();
+    const CPlacement* door = rig.Placement("base_gallery11");
+    ASSERT_NE(door, nullptr);
+    ASSERT_STREQ(door->text, "Maren");
+    const struct {
+        const char* what;
+        bool throughDoor;
+        bool talkFirst;
+        int doorCloses, confirms;
+    } visits[] = {
+        {"in by the door, out of the menu", true, false, 1, 0},
+        {"in by the door, a talk, out of the menu", true, true, 1, 1},
+        {"a talk event, out of the menu", false, false, 0, 1},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.what);
+        testing_support::SoundLog sounds(game);
+        CServicesScreen* services = nullptr;
+        if (visit.throughDoor) {
+            rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+            rig.Use();
+            for (int i = 0; i < 3; ++i) rig.Tick(30);
+            services = dynamic_cast<CServicesScreen*>(rig.Current());
+            ASSERT_NE(services, nullptr);
+            EXPECT_TRUE(sounds.Has("play bsnd_cdooropen 10"));
+        } else {
+            services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+            ASSERT_NE(services, nullptr);
+        }
+        if (visit.talkFirst) {
+            rig.Tick(30);
+            rig.TapWidget(services->menuButtons[0]);  // "Talk"
+            for (int i = 0; i < 3; ++i) rig.Tick(30);
+            auto* talk = dynamic_cast<CTalkScreen*>(rig.Current());
+            ASSERT_NE(talk, nullptr);
+            rig.TapWidget(talk->exitLink);
+            rig.Tick(30);
+            ASSERT_EQ(rig.Current(), services);
+        }
+        rig.Tick(30);
+        rig.TapWidget(services->leaveButton);
+        rig.Tick(30);
+        ASSERT_EQ(rig.Current(), rig.View());
+        EXPECT_EQ(sounds.Count("play bsnd_cdoorclose 10"), visit.doorCloses);
+        EXPECT_EQ(sounds.Count("play confirm 10"), visit.confirms);
+        rig.SettleView();
+    }
 }
 
 // The trainer has a service and so its menu; its talk shows the service again as a link.

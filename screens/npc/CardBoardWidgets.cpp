@@ -8,6 +8,7 @@
 #include "display/Video.h"
 #include "screens/npc/CardTable.h"
 #include "ui/Draw.h"
+#include "ui/Form.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/WidgetHost.h"
 
@@ -161,6 +162,15 @@ void CCardTextPanel::BodyBox(i32& left, i32& top, i32& right, i32& bottom) const
         fonts->Select(HeadingFont(font), kHeadingColour, kNameShade);
         top += CurrentLineHeight(fonts) + margin / 2;
     }
+}
+
+u32 CBoardButton::OnPen(i32 px, i32 py, u32 down, u32 moving) {
+    const u16 pressed = state & kWidgetPressed;
+    const u32 command = TrackPress(px, py, down, id);
+    // Pressed, the button lies a pixel lower and to the right, over the board beyond its rectangle:
+    // whenever its look changes the board is drawn again under it.
+    if ((state & kWidgetPressed) != pressed && owner) owner->flags |= kFormRedrawAll;
+    return command;
 }
 
 void CBoardButton::Draw() {

@@ -94,7 +94,7 @@ public:
 class CBoardButton : public CWidget {
 public:
     CBoardButton() : CWidget(kWidgetTakesPen | kWidgetTakesKeys) {}
-    u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override { return TrackPress(px, py, down, id); }
+    u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override;
     u32 OnKey(u32 key) override { return key != 0 && key == shortcutKey ? id : 0; }
     void Draw() override;
 

@@ -432,7 +432,8 @@ TEST(NpcScreensInGame, TheDoorThePlayerCameInByClosesBehindHim) {
         testing_support::SoundLog sounds(game);
         CServicesScreen* services = nullptr;
         if (visit.throughDoor) {
-            rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+            // The kitchen door hangs on the east face of its wall.
+            rig.PlaceAt(door->x + 1, door->y, testing_support::kWest);
             rig.Use();
             for (int i = 0; i < 3; ++i) rig.Tick(30);
             services = dynamic_cast<CServicesScreen*>(rig.Current());

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
-        {fixtures::ResourceWorld(), "40ae6661ce5048e2"},
-        {fixtures::BaseWorld(), "53d0023b76b91444"},
+        {fixtures::ResourceWorld(), "6d2056ceb0dcf4e9"},
+        {fixtures::BaseWorld(), "33f73944fe568443"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -21,6 +21,8 @@
 #include "display/FontSet.h"
 #include "display/Video.h"
 #include "platform/Files.h"
+#include "screens/npc/ServicesScreen.h"
+#include "screens/npc/TalkScreen.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptEngine.h"
 #include "sound/SoundManager.h"
@@ -305,6 +307,15 @@ bool CGame::SaveBeforeClose(std::string& message) {
     message = "The game could not be saved automatically in " + saveGames.Folder() + ": " +
               saveGames.LastError() + ".\n\nClose the window again to quit without saving.";
     return false;
+}
+
+// Only the screen the door opens on takes the services' flag: a flag left on a screen the player never
+// entered would shut a door on a later visit that did not come through one. The services screen
+// clears the talk screen's flag as it enters.
+void CGame::MarkDoorEntry(u32 screen) {
+    if (auto* talk = dynamic_cast<CTalkScreen*>(GetScreen(kScreenTalk))) talk->doorFlag = 1;
+    if (auto* services = dynamic_cast<CServicesScreen*>(GetScreen(kScreenServices)))
+        services->doorFlag = screen == kScreenServices ? 1 : 0;
 }
 
 // The creature word is the id of the creature whose type names the NPC, in the section the player

@@ -212,6 +212,7 @@ public:
     IPanelEntry* GetPanelEntry() override;
     u32 TalkEntry(const char* npcId, u32& npcWord) override;
     void TalkPlace(const char* npcId, CMapSection* section, u32& creatureWord, u32& sectionWord) override;
+    void MarkDoorEntry(u32 screen) override;
     IScriptWorld* GetScreenScripts() override;
     // The section an entry word names (null for 0 or one that names none).
     CMapSection* GetSectionForEntry(u32 word) const;

@@ -101,7 +101,7 @@ void CGameViewDialogs::StopQueuedSounds(bool stopMusic) {
 }
 
 void CGameViewDialogs::StopAllSamples() {
-    if (Mixer* mixer = game_.sound ? game_.sound->GetMixer() : nullptr) mixer->StopAllSamples();
+    if (game_.sound) game_.sound->StopAllSamples();
 }
 
 void CGameViewDialogs::ChangeMap(const char* destination) {

@@ -44,7 +44,7 @@ std::unique_ptr<CForm> CGameViewModalDialogs::OpenDialog(CGameViewDialog kind) {
     case CGameViewDialog::kRest: {
         auto rest = std::make_unique<CRestDialog>();
         rest->Attach(&game_);
-        rest->Open(nullptr, game_.GetCustomer());
+        rest->Open(nullptr, game_.GetCustomer(), game_.GetGameScreen());
         return rest;
     }
     case CGameViewDialog::kPotions: {

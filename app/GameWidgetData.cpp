@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "data/ItemType.h"
 #include "data/Npc.h"
+#include "data/WorldLists.h"
 
 const char* CGameWidgetData::FindPortraitPictureName(const char* id) {
     // A portrait's picture bears the portrait's own id.
@@ -17,6 +18,14 @@ CRecordHolder* CGameWidgetData::FindPicture(const char* name) {
 CRecordHolder* CGameWidgetData::PictureAt(u32 index) {
     CRecordHolder* picture = index != 0 ? game_.textureSet.PictureAt(index) : nullptr;
     return picture != nullptr && game_.textureSet.EnsureLoaded(picture) ? picture : nullptr;
+}
+
+void CGameWidgetData::PlaySound(const char* name, u32 volume) {
+    if (game_.worldLists && name) game_.worldLists->resources.PlaySound(name, static_cast<i32>(volume));
+}
+
+void CGameWidgetData::PlaySoundLooped(const char* name, u32 volume) {
+    if (game_.worldLists && name) game_.worldLists->resources.PlaySoundLooped(name, static_cast<i32>(volume));
 }
 
 bool CGameWidgetData::EnsurePictureLoaded(CRecordHolder* picture) {

@@ -17,6 +17,9 @@ public:
     // A picture of the world's texture set by index (entry 0 is none), loaded on first use.
     CRecordHolder* PictureAt(u32 index) override;
     bool FindEquippedItemPicture(int slot, CRecordHolder*& picture, const CPaletteRef*& palette) override;
+    // Through the world's resource catalogue; silent while no world is open.
+    void PlaySound(const char* name, u32 volume) override;
+    void PlaySoundLooped(const char* name, u32 volume) override;
 
 private:
     CGame& game_;

@@ -40,6 +40,12 @@ void CSoundManager::SetVolumes(i32 effects, i32 music) {
 }
 
 i32 CSoundManager::StartEffect(CSoundEntry* entry, i32 relative, bool looped) {
+    const i32 channel = StartVoice(entry, relative, looped);
+    if (watcher_ != nullptr && entry != nullptr) watcher_->EffectStarted(entry, relative, looped, channel);
+    return channel;
+}
+
+i32 CSoundManager::StartVoice(CSoundEntry* entry, i32 relative, bool looped) {
     if (entry == nullptr || !mixer_) return kNoChannel;
     // A level outside 0..10 would have no voice slot.
     const i32 rel = std::clamp(relative, 0, 10);
@@ -63,6 +69,7 @@ i32 CSoundManager::PlayEffectLooped(CSoundEntry* entry, i32 relative) {
 }
 
 void CSoundManager::ReleaseMusic() {
+    if (watcher_ != nullptr && music_) watcher_->MusicReleased();
     if (music_ && mixer_) mixer_->StopModule(music_.get());
     music_.reset();
 }
@@ -80,7 +87,9 @@ i32 CSoundManager::PlayMusic(CMusicEntry* entry) {
     if (module->Set(source.header, source.patterns, source.samples, source.samples2) != 0) return kNoChannel;
     module->loop = true;
     music_ = std::move(module);
-    return mixer_->PlayModule(*music_);
+    const i32 channel = mixer_->PlayModule(*music_);
+    if (watcher_ != nullptr) watcher_->MusicStarted(entry, channel);
+    return channel;
 }
 
 i32 CSoundManager::PlaySound(CSoundCatalogue& catalogue, std::string_view name, i32 relative) {
@@ -101,8 +110,14 @@ void CSoundManager::ReleaseSound(CSoundEntry* entry) {
 }
 
 void CSoundManager::StopChannel(i32 index) {
+    if (watcher_ != nullptr) watcher_->ChannelStopped(index);
     if (!mixer_) return;
     if (SoundChannel* c = mixer_->Channel(index)) c->Stop();
+}
+
+void CSoundManager::StopAllSamples() {
+    if (watcher_ != nullptr) watcher_->SamplesStopped();
+    if (mixer_) mixer_->StopAllSamples();
 }
 
 SoundChannel* CSoundManager::ResumeChannel(i32 index) {

@@ -9,6 +9,18 @@
 #include <memory>
 #include <string_view>
 
+// Told of what the game asks of the front-end, whether or not a device plays it: the game's own
+// tests listen here to hear what a screen sounds and silences.
+class ISoundWatcher {
+public:
+    virtual ~ISoundWatcher() = default;
+    virtual void EffectStarted(const CSoundEntry* entry, i32 relative, bool looped, i32 channel) {}
+    virtual void ChannelStopped(i32 channel) {}
+    virtual void SamplesStopped() {}
+    virtual void MusicStarted(const CMusicEntry* entry, i32 channel) {}
+    virtual void MusicReleased() {}
+};
+
 class CSoundManager {
 public:
     CSoundManager();
@@ -40,14 +52,19 @@ public:
 
     // Only real channel numbers (0..66) name channels; anything else does nothing.
     void StopChannel(i32 index);
+    // Ends every sample channel (a looped sound too); the music plays on.
+    void StopAllSamples();
     SoundChannel* ResumeChannel(i32 index);
 
     Mixer* GetMixer() { return mixer_.get(); }
     u32 EffectsVolume() const { return *soundVolume_; }
     u32 MusicVolumeSetting() const { return *musicVolume_; }
+    // At most one watcher; null removes it. The caller keeps it alive while it is set.
+    void SetWatcher(ISoundWatcher* watcher) { watcher_ = watcher; }
 
 private:
     i32 StartEffect(CSoundEntry* entry, i32 relative, bool looped);
+    i32 StartVoice(CSoundEntry* entry, i32 relative, bool looped);
 
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<ModuleData> music_;
@@ -57,4 +74,5 @@ private:
     u32* musicVolume_ = &ownMusic_;
     u32 effectsScale_ = 10;
     u32 musicScale_ = 10;
+    ISoundWatcher* watcher_ = nullptr;
 };

@@ -51,6 +51,43 @@ void CPictureView::SetRawPicture(const u16* pixels, i32 width, i32 height) {
     state |= kWidgetRedraw;
 }
 
+void CPictureView::SetOverlayStrip(CRecordHolder* strip, u32 frames, u32 ticks) {
+    overlayStrip = frames != 0 ? strip : nullptr;
+    overlayFrames = overlayStrip != nullptr ? frames : 0;
+    overlayTicks = ticks != 0 ? ticks : 1;
+    overlayFrame = 0;
+    ticksShown = 0;
+    // Only a view with a strip asks its form for ticks.
+    if (overlayStrip != nullptr)
+        capabilities |= kWidgetTakesTicks;
+    else
+        capabilities &= static_cast<u8>(~kWidgetTakesTicks);
+    state |= kWidgetRedraw;
+}
+
+u32 CPictureView::OnTick(u32) {
+    if (overlayStrip == nullptr || animating == 0) return 0;
+    if (++ticksShown < overlayTicks) return 0;
+    ticksShown = 0;
+    overlayFrame = (overlayFrame + 1) % overlayFrames;
+    state |= kWidgetRedraw;
+    return 0;
+}
+
+// The strip's current frame, see-through, along the bottom of the picture. Only a picture at its
+// own size has a foot the strip was made for.
+void CPictureView::DrawOverlay() {
+    if (overlayStrip == nullptr || picture == nullptr || stretched != 0 || overlayFrames == 0) return;
+    i32 sw = 0, sh = 0;
+    PictureSizeOf(overlayStrip, sw, sh);
+    const i32 frameWidth = sw / static_cast<i32>(overlayFrames);
+    const i32 width = std::min(frameWidth, drawnWidth), height = std::min(sh, drawnHeight);
+    if (width <= 0 || height <= 0) return;
+    video->DrawPicturePartTransparent(overlayStrip, drawnX, drawnY + drawnHeight - height,
+                                      frameWidth * static_cast<i32>(overlayFrame % overlayFrames), 0, width,
+                                      height);
+}
+
 u32 CPictureView::OnPen(i32 px, i32 py, u32 down, u32 moving) {
     if (down == 0 || moving != 0) return 0;
     const bool inside = px >= drawnX && px < drawnX + drawnWidth && py >= drawnY && py < drawnY + drawnHeight;
@@ -94,6 +131,7 @@ void CPictureView::Draw() {
         } else {
             video->DrawPicture(picture, drawnX, drawnY);
         }
+        DrawOverlay();
         if (frame != 0 && frameSet != nullptr)
             DrawFramedPicture(game, frameSet, 1, drawnX - frameMarginX, drawnY - frameMarginY, 15,
                               drawnWidth + 2 * frameMarginX, drawnHeight + 2 * frameMarginY, 0);

@@ -1,5 +1,6 @@
 // A picture placed, stretched or cropped in a rectangle, with an optional frame; or a raw RGB565
-// picture such as a saved-game thumbnail. A tap on the drawn picture answers the widget's id.
+// picture such as a saved-game thumbnail. A tap on the drawn picture answers the widget's id. Over a
+// picture drawn at its own size an animation strip may move: see-through frames laid over its foot.
 #pragma once
 
 #include "core/Types.h"
@@ -15,8 +16,14 @@ public:
     void SetPicture(CRecordHolder* picture, u32 transparent, u32 tag, u32 fill);
     // A raw picture of width x height RGB565 pixels, row by row; the view does not own it.
     void SetRawPicture(const u16* pixels, i32 width, i32 height);
+    // An overlay strip: `frames` pictures of equal width side by side in one picture, one of them
+    // drawn see-through over the foot of the picture, the next after every `ticks` ticks while the
+    // animation runs. A null strip (or no frames) removes it.
+    void SetOverlayStrip(CRecordHolder* strip, u32 frames, u32 ticks);
+    void SetAnimating(bool on) { animating = on ? 1 : 0; }
 
     u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override;
+    u32 OnTick(u32 tick) override;
     void Draw() override;
 
     const u16* rawPicture = nullptr;
@@ -32,6 +39,15 @@ public:
     u32 frame = 0;
     CRecordHolder* const* frameSet = nullptr;
     i32 frameMarginX = 0, frameMarginY = 0;
+    CRecordHolder* overlayStrip = nullptr;
+    u32 overlayFrames = 0;
+    u32 overlayTicks = 0;
+    u32 overlayFrame = 0;  // the strip's frame drawn now
+    u32 ticksShown = 0;    // ticks the frame has been shown
+    u32 animating = 0;
+
+private:
+    void DrawOverlay();
 };
 
 // Shown when a picture view has nothing to show and no placeholder of its own.

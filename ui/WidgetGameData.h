@@ -34,8 +34,10 @@ public:
     virtual bool FindEquippedItemPicture(int slot, CRecordHolder*& picture, const CPaletteRef*& palette) {
         return false;
     }
-    // Plays a sound of the world's resource catalogue by name at a relative volume 0 .. 10.
+    // Plays a sound of the world's resource catalogue by name at a relative volume 0 .. 10, once or
+    // in a loop (which plays until the samples are stopped).
     virtual void PlaySound(const char* name, u32 volume) {}
+    virtual void PlaySoundLooped(const char* name, u32 volume) {}
 };
 
 // The implementation in use; never null (a finder of nothing when none is installed).

@@ -332,6 +332,10 @@ bool CGameMapObjects::TalkToObjectNpc(CMapSection* section, CPlacement& placemen
     return true;
 }
 
+void CGameMapObjects::MarkDoorEntry(i32 screen) {
+    if (IGameViewHost* host = view_.GetHost()) host->MarkDoorEntry(static_cast<u32>(screen));
+}
+
 void CGameMapObjects::ShowPlayerHit(i32 damage) { view_.ShowPlayerHit(damage, 0); }
 
 const CSpell* CGameMapObjects::GetEventSpell(i32& strength) {

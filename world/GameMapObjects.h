@@ -82,6 +82,7 @@ public:
     void PostKeywordTransitionEvent(const char* destination, i32 transitionKind) override;
     void OpenObjectBag(CMapSection* section, CPlacement& placement, i32 x, i32 y) override;
     bool TalkToObjectNpc(CMapSection* section, CPlacement& placement, i32& screen) override;
+    void MarkDoorEntry(i32 screen) override;
     void ShowPlayerHit(i32 damage) override;
     i32 GetMarkCountdown() const override { return markCountdown_; }
     void SetMarkCountdown(i32 ticks) override { markCountdown_ = ticks; }

@@ -292,7 +292,12 @@ u32 CGameScreen::OnTick(u32 time) {
         return kScreenDeath;
     }
     retiredDialog_.reset();
-    if (screenMode == kModeWorldMap || screenMode == kModeEnchant || screenMode == kModeRealmTravel) return 0;
+    if (screenMode == kModeWorldMap || screenMode == kModeEnchant) return 0;
+    // The world waits while the boat crosses, but the voyage itself runs on: its water moves.
+    if (screenMode == kModeRealmTravel) {
+        if (modalChild) modalChild->OnTick(time);
+        return 0;
+    }
     const u32 now = plat::TickCount();
     static constexpr u32 kPeriods[9] = {200, 200, 150, 1000, 50, 50, 50, 25, 50};
     bool fired[9] = {};

@@ -92,6 +92,9 @@ public:
         creatureWord = 0;
         sectionWord = 0;
     }
+    // The talk about to open on `screen` (2 talk, 3 services) came in by a premises door: the screens
+    // take note, so that leaving shuts the door.
+    virtual void MarkDoorEntry(u32 screen) {}
     // The number of the page sequence of that id (0 for none): the pages screen's entry word.
     virtual u32 FindPageSequence(const char* id) const { return 0; }
 };

@@ -274,6 +274,7 @@ i32 CSimpleDoor::HandleEvent(i32 code, CMapSection* section, CPlacement* p, CMap
         Play("bsnd_cdoorclosed");
         return 0;
     }
+    host->MarkDoorEntry(screen);
     Play("bsnd_cdooropen");
     return screen;
 }

@@ -86,6 +86,9 @@ public:
     // Talk to the NPC that stands behind a town door; false when it refuses (outside its opening
     // hours). `screen` receives the screen code to return.
     virtual bool TalkToObjectNpc(CMapSection* section, CPlacement& placement, i32& screen) = 0;
+    // The talk that TalkToObjectNpc started (on the screen it gave) came in by a premises door:
+    // whichever of the NPC's screens the player leaves last shuts it behind him.
+    virtual void MarkDoorEntry(i32 screen) {}
     // Shows a hit on the player as a creature's blow does.
     virtual void ShowPlayerHit(i32 damage) = 0;
     // The countdown of the marked objects' highlight.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/RecordHolder.h"
 #include "data/Npc.h"
 #include "platform/Clock.h"
 #include "screens/frontend/DialogKit.h"
@@ -10,22 +11,45 @@
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
 #include "ui/WidgetHelpers.h"
+#include "core/LayoutTable.h"
+#include "ui/PictureSets.h"
+#include "ui/WidgetGameData.h"
 #include "ui/WidgetHost.h"
+#include "sound/SoundManager.h"
+#include "world/GameViewTravel.h"
 
 namespace {
 
-constexpr u32 kTitle = 2, kHour = 3, kHours = 4, kClose = 5, kWake = 7;
+constexpr u32 kFire = 1, kTitle = 2, kHour = 3, kHours = 4, kClose = 5, kInnerFrame = 6, kWake = 7;
 
 const char* HoursWord(u32 hour) { return hour == 1 ? "hour" : "hours"; }
 
 }  // namespace
 
-void CRestDialog::Open(const CNpc* host, INpcCustomer* customer) {
+CRestDialog::CRestDialog() = default;
+CRestDialog::~CRestDialog() = default;
+
+void CRestDialog::Open(const CNpc* host, INpcCustomer* customer, IGameViewTravel* view) {
+    for (int i = 0; i < kFirePictures; ++i) {
+        if (!firePictures_[i]) firePictures_[i] = std::make_unique<CRecordHolder>();
+        if (!firePictures_[i]->IsLoaded())
+            firePictures_[i]->Load(dataDb, static_cast<u16>(kFirstFirePicture + i));
+        fireFrames_[i] = firePictures_[i]->IsLoaded() ? firePictures_[i].get() : nullptr;
+    }
     RemoveAllWidgets();
     // Centred and framed like the other dialogs; the owner's screen is drawn again beneath it so
     // that nothing of a message it closed just before stays in view.
     CentreDialog(*this, kLayoutGroup);
     PlaceDialogFrame(*this, frame, kLayoutGroup);
+    const bool small = IsSmallLayoutMode(game ? game->GetLayoutMode() : 0);
+    frame.frameSet = InterfacePictureSet(game, small ? kPictureCompactFrameSet : kPictureLargeFrameSet, 9);
+    if (PlaceWidget(*this, innerFrame, kLayoutGroup, kInnerFrame)) {
+        innerFrame.frameSet = frame.frameSet;
+        innerFrame.transparent = 1;
+        innerFrame.sides = 0x0F;
+    }
+    // A fire without its first picture has no size to be drawn at.
+    if (PlaceWidget(*this, fire, kLayoutGroup, kFire)) fire.SetFrames(fireFrames_[0] ? fireFrames_ : nullptr);
     if (parent) parent->flags |= kFormRedrawAll;
     PlaceLabel(*this, title, kLayoutGroup, kTitle, "Resting...", CTextLabel::kAlignCentre, 2, 0xffffff);
     PlaceLabel(*this, hourNumber, kLayoutGroup, kHour, "1",
@@ -40,15 +64,26 @@ void CRestDialog::Open(const CNpc* host, INpcCustomer* customer) {
     host_ = host;
     customer_ = customer;
     rained_ = false;
+    if (view) view->StopQueuedSounds(true);
     counter_.Start(plat::TickCount());
+    WidgetGameData().PlaySoundLooped(kFireSound, kFireVolume);
     flags |= kFormRedrawAll;
     ResetInputGuard();
 }
 
-void CRestDialog::Close() { RemoveAllWidgets(); }
+void CRestDialog::Close() {
+    RemoveAllWidgets();
+    fire.SetFrames(nullptr);
+    for (int i = 0; i < kFirePictures; ++i) {
+        fireFrames_[i] = nullptr;
+        firePictures_[i].reset();
+    }
+}
 
 u32 CRestDialog::OnCommand(u32 command) {
     if (command != kCloseCommand) return 0;
+    // Every sample ends, the fire's loop with it.
+    if (CSoundManager* sound = game ? game->GetSound() : nullptr) sound->StopAllSamples();
     PlayInterfaceSound(game, 1, 10);
     return parent ? parent->OnCommand(kCloseCommand) : 0;
 }

@@ -1,8 +1,11 @@
-// The night's sleep: the title "Resting...", an hour count from 1 to 8 at one hour per second and,
-// at hour 8, the wake-up text and the close button. The owner advances the clock before the count;
-// at an inn the dialog gives the inn's benefits itself when the count ends, in the open the owner has
-// restored the player and the dialog only reports it.
+// The night's sleep: a fire that burns and crackles, the title "Resting...", an hour count from 1 to 8
+// at one hour per second and, at hour 8, the wake-up text and the close button, which silences the
+// fire. The owner advances the clock before the count; at an inn the dialog gives the inn's benefits
+// itself when the count ends, in the open the owner has restored the player and the dialog only
+// reports it.
 #pragma once
+
+#include <memory>
 
 #include "core/Types.h"
 #include "screens/npc/NpcServiceRules.h"
@@ -12,14 +15,26 @@
 #include "ui/TextLabel.h"
 
 class CNpc;
+class CRecordHolder;
+class IGameViewTravel;
 
 class CRestDialog : public CForm {
 public:
     static constexpr u16 kLayoutGroup = 1;
     static constexpr u32 kCloseCommand = 5;
+    // The fire's eight pictures, shown in turn.
+    static constexpr u16 kFirstFirePicture = 3062;
+    static constexpr int kFirePictures = 8;
+    static constexpr const char* kFireSound = "bsnd_fire";
+    static constexpr i32 kFireVolume = 6;
+
+    CRestDialog();
+    ~CRestDialog() override;
 
     // host: the innkeeper, or null in the open. customer: whom the inn's benefits go to (may be null).
-    void Open(const CNpc* host, INpcCustomer* customer);
+    // view: the game view, whose own sounds and music fall silent for the night (may be null).
+    void Open(const CNpc* host, INpcCustomer* customer, IGameViewTravel* view = nullptr);
+    // Takes the dialog down and frees the fire's pictures; the next Open reads them again.
     void Close();
     // Set by the owner after Open when it rained while the player slept.
     void SetRained(bool rained) { rained_ = rained; }
@@ -30,7 +45,8 @@ public:
     u32 GetHour() const { return counter_.GetHour(); }
     const char* GetWakeText() const { return wakeText.text.GetText(); }
 
-    CPicture frame;
+    CPicture frame, innerFrame;
+    CAnimation fire;
     CTextLabel title;
     CTextLabel hourNumber;
     CTextLabel hoursLabel;
@@ -40,6 +56,8 @@ public:
 private:
     void Finish();
 
+    std::unique_ptr<CRecordHolder> firePictures_[kFirePictures];
+    CRecordHolder* fireFrames_[kFirePictures] = {};
     const CNpc* host_ = nullptr;
     INpcCustomer* customer_ = nullptr;
     bool rained_ = false;

@@ -6,17 +6,21 @@
 #include "data/WorldRecords.h"
 #include "screens/ScreenHost.h"
 #include "screens/npc/NpcHeader.h"
+#include "screens/npc/TalkScreen.h"
 #include "screens/frontend/FrontendWidgets.h"
 #include "script/ScriptContext.h"
 #include "ui/Draw.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
 #include "display/Video.h"
+#include "ui/ScreenIds.h"
+#include "ui/WidgetGameData.h"
 #include "ui/WidgetHelpers.h"
+#include "world/GameScreen.h"
 
 namespace {
 
-constexpr u32 kWelcome = 110, kLeave = 301;
+constexpr u32 kWelcome = 110, kProfileScene = 295, kLeave = 301;
 constexpr u32 kPlaces[kServicePlaces] = {296, 297, 298, 299, 300};
 constexpr u32 kButtonText = 0xc8c8c8;
 
@@ -47,8 +51,14 @@ u32 CServicesScreen::GetPriceLevel() const { return npc_ ? GetNpcPriceLevel(host
 void CServicesScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     CScreen::Enter(a, b, c, d);
     screenState = kMenu;
+    // The map falls silent: its objects' loops, the rain and its music.
+    if (CGameScreen* view = host_.GetGameScreen()) {
+        view->StopQueuedSounds(false);
+        view->StopMusic();
+    }
     musicName.Assign("");
     sleptFlag = 0;
+    if (doorFlag != 0) ClearTalkDoorFlag();
     messageBar.Attach(game);
     restDialog.Attach(game);
     repairDialog.Attach(game);
@@ -59,6 +69,7 @@ void CServicesScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     profile_ = npc_ ? host_.FindTalkProfile(npc_->GetTalkProfileId()) : nullptr;
 
     PlaceNpcHeader(*this, kLayoutGroup, {&columnFrame, &menuFrame, &headerFrame, 555}, portrait, nameLabel, npc_);
+    ShowProfile();
     // The box round the welcome text, in the frames' set.
     if (PlaceWidget(*this, welcomeFrame, kLayoutGroup, 132)) {
         welcomeFrame.frameSet = headerFrame.frameSet;
@@ -88,10 +99,63 @@ void CServicesScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     ResetInputGuard();
 }
 
+void CServicesScreen::ShowProfile() {
+    scene_.frames.clear();
+    for (const CProfilePicture& p : profile_ ? profile_->pictures : std::vector<CProfilePicture>{}) {
+        host_.LoadTexturePicture(p.picture);
+        CResourceAnimationFrame frame;
+        frame.name.Assign(p.picture ? p.picture : "");
+        frame.x = p.values[0];
+        frame.y = p.values[1];
+        frame.delay = p.values[2];
+        scene_.frames.push_back(std::move(frame));
+    }
+    // Without a profile (or its pictures) the place stays empty rather than black.
+    if (!scene_.frames.empty() && PlaceWidget(*this, profileAnimation, kLayoutGroup, kProfileScene))
+        profileAnimation.SetAnimation(&scene_);
+    if (profile_ && profile_->text && *profile_->text) {
+        musicName.Assign(profile_->text);
+        if (CGameScreen* view = host_.GetGameScreen()) {
+            view->screenMusic = musicName.GetText();
+            view->UpdateMusic();
+        }
+    }
+}
+
+void CServicesScreen::ReleaseProfile() {
+    profileAnimation.SetAnimation(nullptr);
+    // By name: a world closed meanwhile took its pictures with it, and then nothing is found.
+    for (const CResourceAnimationFrame& frame : scene_.frames)
+        if (CRecordHolder* picture = game ? game->FindTexturePicture(frame.name.GetText()) : nullptr)
+            host_.UnloadTexturePicture(picture);
+    scene_.frames.clear();
+    // The view chooses its own music again when it comes back.
+    if (CGameScreen* view = host_.GetGameScreen()) {
+        if (view->screenMusic != nullptr && view->screenMusic == musicName.GetText()) {
+            view->screenMusic = nullptr;
+            view->StopMusic();
+        }
+    }
+    musicName.Assign("");
+}
+
 void CServicesScreen::Leave() {
+    ReleaseProfile();
     profile_ = nullptr;
     keepOnStack = 0;
     RemoveAllWidgets();
+}
+
+void CServicesScreen::ClearTalkDoorFlag() {
+    if (auto* talk = dynamic_cast<CTalkScreen*>(game ? game->GetScreen(kScreenTalk) : nullptr))
+        talk->doorFlag = 0;
+}
+
+void CServicesScreen::PlayLeavingSound() {
+    if (doorFlag != 0)
+        WidgetGameData().PlaySound("bsnd_cdoorclose", 10);
+    else
+        PlayInterfaceSound(game, 1, 10);
 }
 
 void CServicesScreen::ShowMessage(const char* text, u32 flagsOfButtons) {
@@ -142,9 +206,10 @@ void CServicesScreen::RentRoom() {
         return;
     }
     CloseModal();
+    if (CGameScreen* view = host_.GetGameScreen()) view->StopMusic();
     screenState = kResting;
     restDialog.parent = this;
-    restDialog.Open(npc_, customer);
+    restDialog.Open(npc_, customer, host_.GetGameScreen());
     OpenModal(&restDialog);
     restDialog.parent = this;
     if (CScriptContext* context = host_.GetScriptContext())
@@ -163,6 +228,8 @@ u32 CServicesScreen::OnCommand(u32 command) {
             PlayInterfaceSound(game, 0, 10);
         switch (command) {
         case kServicesTalk:
+            if (doorFlag != 0) ClearTalkDoorFlag();
+            [[fallthrough]];
         case kServicesBuySell:
             // The words go on as (0, the NPC, the creature, the section).
             entryA = 0;
@@ -194,8 +261,9 @@ u32 CServicesScreen::OnCommand(u32 command) {
             Draw();
             return 0;
         case kServicesLeave:
-            PlayInterfaceSound(game, 1, 10);
+            PlayLeavingSound();
             doorFlag = 0;
+            ClearTalkDoorFlag();
             return kScreenBack;
         default: return 0;
         }
@@ -218,6 +286,8 @@ u32 CServicesScreen::OnCommand(u32 command) {
         restDialog.Close();
         screenState = kMenu;
         DropModal();
+        // The menu's own music again after the night.
+        if (CGameScreen* view = host_.GetGameScreen(); view && !musicName.IsEmpty()) view->UpdateMusic();
         return 0;
     case kBetOpen: {
         screenState = kMenu;

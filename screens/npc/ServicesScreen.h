@@ -1,11 +1,13 @@
 // The services menu (screen 3): the menu an NPC with a talk profile shows when addressed. Its portrait,
-// name and welcome text, one framed button per service the NPC offers ("Talk" first, "Leave" apart)
-// and the inn: renting a room for the night, then the rest dialog.
+// name, the profile's moving scene and music, the welcome text, one framed button per service the NPC
+// offers ("Talk" first, "Leave" apart) and the inn: renting a room for the night, then the rest
+// dialog. The map's sounds and music are silent while it shows.
 #pragma once
 
 #include <vector>
 
 #include "core/Types.h"
+#include "data/TextureSet.h"
 #include "screens/npc/BetDialog.h"
 #include "screens/npc/NpcEnchanting.h"
 #include "screens/npc/NpcServiceRules.h"
@@ -20,7 +22,9 @@
 #include "ui/TextLabel.h"
 #include "ui/TextView.h"
 
+class CGameScreen;
 class CNpc;
+class CRecordHolder;
 class CScreenHost;
 struct CNpcProfile;
 
@@ -64,6 +68,7 @@ public:
     CPicture columnFrame, menuFrame, headerFrame, welcomeFrame;
     CPanel portrait;
     CTextLabel nameLabel;
+    CAnimation profileAnimation;
     CTextLabel welcomeLabel;
     CMenuButton menuButtons[kServicePlaces];
     CMenuButton leaveButton;
@@ -82,6 +87,14 @@ public:
 
 private:
     void DropModal();
+    // The profile's scene at element 295 and its music, which the game view's music choice plays
+    // while the menu shows.
+    void ShowProfile();
+    void ReleaseProfile();
+    // Leave's sound: the door shutting when the player came in by it, else the action sound.
+    void PlayLeavingSound();
+    // The talk screen's door flag, cleared so that only the screen left last closes the door.
+    void ClearTalkDoorFlag();
     // Opens a member dialog as the modal child in a state of its own.
     void OpenDialog(CForm& dialog, u32 state);
 
@@ -89,4 +102,5 @@ private:
     CNpc* npc_ = nullptr;
     bool roomOffered_ = false;  // the inn message is the Yes/No offer, not a refusal
     const CNpcProfile* profile_ = nullptr;
+    CResourceAnimation scene_;  // the profile's pictures as the animation shows them (loaded on Enter)
 };

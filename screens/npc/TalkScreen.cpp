@@ -12,6 +12,7 @@
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
 #include "ui/WidgetHelpers.h"
+#include "ui/WidgetGameData.h"
 #include "world/Player.h"
 
 namespace {
@@ -377,7 +378,11 @@ u32 CTalkScreen::OnCommand(u32 command) {
         return 0;
     } else if (command == kTalkExit) {
         if (CScriptContext* context = host_.GetScriptContext()) context->SetRouting(kRouteGameView);
-        PlayInterfaceSound(game, 1, 10);
+        // The player who came in by a door shuts it behind him.
+        if (doorFlag != 0)
+            WidgetGameData().PlaySound("bsnd_cdoorclose", 10);
+        else
+            PlayInterfaceSound(game, 1, 10);
         doorFlag = 0;
         return kScreenBack;
     } else {

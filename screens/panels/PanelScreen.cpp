@@ -174,6 +174,11 @@ void CPanelScreen::BuildFrame() {
     GetLayoutSize(game, group, width, height);
     const u32 mode = game ? game->GetLayoutMode() : 15;
     const bool small = IsSmallLayoutMode(mode);
+    // The frame round the whole window, then the line down between a page's two halves: the left
+    // edge of its frame (the top edge in the turned layout).
+    PlaceBox(*this, pageBackground, group, 19, small);
+    PlaceBox(*this, sidePicture, group, 324, !IsLargeLayoutMode(mode));
+    sidePicture.sides = mode == 3 ? 0x04 : 0x02;
     PlaceBox(*this, edgePicture, group, 293, small);
     PlaceBox(*this, framePicture, group, 294, small);
     if (PlaceWidget(*this, goldLine, group, 22)) {

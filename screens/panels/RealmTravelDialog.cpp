@@ -25,6 +25,8 @@ void CRealmTravelDialog::Open(const char* voyageText, const char* voyageDestinat
         if (!picture) picture = std::make_unique<CRecordHolder>();
         picture->Load(dataDb, kTravelPicture);
     }
+    if (!strip) strip = std::make_unique<CRecordHolder>();
+    if (!strip->IsLoaded()) strip->Load(dataDb, kTravelStrip);
     RemoveAllWidgets();
     CentreInGameView(*this, kLayoutGroup);
     background = game ? game->GetInterfacePicture(kPictureDialogBackground) : nullptr;
@@ -46,6 +48,9 @@ void CRealmTravelDialog::Open(const char* voyageText, const char* voyageDestinat
     if (host) host->StopQueuedSounds(true);
     if (voyageDestination && *voyageDestination) destination = voyageDestination;
     view.SetPicture(HoldsPicture() ? picture.get() : nullptr, 0, 0, 0);
+    view.SetOverlayStrip(HoldsPicture() && strip->IsLoaded() ? strip.get() : nullptr, kStripFrames,
+                         kStripTicks);
+    view.SetAnimating(true);
     if (host) host->PlayNamedSound(kTravelSound, true);
     text.SetText(voyageText ? voyageText : "");
     flags |= kFormRedrawAll;
@@ -54,7 +59,15 @@ void CRealmTravelDialog::Open(const char* voyageText, const char* voyageDestinat
 
 void CRealmTravelDialog::ReleasePicture() {
     view.SetPicture(nullptr, 0, 0, 0);
+    view.SetOverlayStrip(nullptr, 0, 0);
     if (picture) picture->Release();
+    if (strip) strip->Release();
+}
+
+u32 CRealmTravelDialog::OnTick(u32 tick) {
+    flags |= kFormRedrawAll;
+    Draw();
+    return CForm::OnTick(tick);
 }
 
 u32 CRealmTravelDialog::OnCommand(u32 command) {

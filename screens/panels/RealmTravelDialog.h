@@ -1,6 +1,7 @@
-// The ship voyage over the game view: a travel picture and the voyage's text while the travel sound
-// loops. OK is the only way out: it stops the sound, enters the destination and hands 228 to the
-// owner, which takes the dialog down and releases the picture (ReleasePicture).
+// The ship voyage over the game view: a travel picture, its water moving by the travel strip laid over
+// its foot, and the voyage's text while the travel sound loops. OK is the only way out: it stops the
+// sound, enters the destination and hands 228 to the owner, which takes the dialog down and releases
+// the pictures (ReleasePicture).
 #pragma once
 
 #include <memory>
@@ -20,6 +21,9 @@ class CRealmTravelDialog : public CForm {
 public:
     static constexpr u16 kLayoutGroup = 21;
     static constexpr u16 kTravelPicture = 3657;
+    // Four frames side by side, each shown for four ticks.
+    static constexpr u16 kTravelStrip = 3664;
+    static constexpr u32 kStripFrames = 4, kStripTicks = 4;
     static constexpr u32 kOk = 228;
     static constexpr const char* kTravelSound = "bsnd_shiptravel";
 
@@ -30,10 +34,12 @@ public:
     // Opens the voyage with its text; a voyage without a destination (null or empty) keeps the
     // destination of the one before.
     void Open(const char* text, const char* destination);
-    // Frees the travel picture; the next Open reads it again.
+    // Frees the travel picture and strip; the next Open reads them again.
     void ReleasePicture();
 
     u32 OnCommand(u32 command) override;
+    // The whole dialog is drawn on every tick, then the strip moves on.
+    u32 OnTick(u32 tick) override;
 
     const char* GetDestination() const { return destination.GetText(); }
     bool HoldsPicture() const;
@@ -46,6 +52,7 @@ public:
 private:
     IGameViewDialogHost* host = nullptr;
     std::unique_ptr<CRecordHolder> picture;
+    std::unique_ptr<CRecordHolder> strip;
     CStr destination;
     CRecordHolder* okPictures[3] = {};
 };

@@ -318,6 +318,32 @@ TEST(AdditionalWorldsInPlay, TheBoatmanRowsToTheEnabledCavesAndBack) {
     EXPECT_EQ(player.gold, 30u);
 }
 
+// While the boat crosses, the game's own ticks move the water under the ship: the voyage runs on over
+// the view, which does nothing else meanwhile.
+TEST(AdditionalWorldsInPlay, TheWaterMovesWhileTheBoatCrosses) {
+    VoyageRig rig(true);
+    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    CGameScreen* view = rig.View();
+    rig.Game()->player.gold = 80;
+    rig.Use();
+    rig.SettleView();
+    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
+    rig.CloseMessages();
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeRealmTravel);
+    const CPictureView& picture = rig.Game()->GetViewDialogs().voyage.view;
+    auto shown = [&] {
+        return testing_support::Crop(rig.Capture(), picture.x, picture.y, picture.w, picture.h).pixels;
+    };
+    const std::vector<uint16_t> first = shown();
+    int changes = 0;
+    for (int tick = 0; tick < 16; ++tick) {
+        rig.Tick(30);
+        changes += shown() != first ? 1 : 0;
+    }
+    EXPECT_GT(changes, 0) << "the strip never moves";
+    EXPECT_EQ(rig.Where(), "base base_s0202") << "the crossing waits for Ok";
+}
+
 // The caves' altar looks like an altar (a picture of its own, not a block of the caves' rock) and
 // answers the use key before the sign has told of the errand.
 TEST(AdditionalWorldsInPlay, TheAltarLooksLikeOneAndAnswersBeforeTheErrand) {

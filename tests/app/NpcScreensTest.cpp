@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "core/LayoutTable.h"
 #include "core/RecordHolder.h"
 #include "display/Video.h"
 #include "data/ItemBag.h"
@@ -28,11 +29,17 @@
 #include "script/ScriptContext.h"
 #include "script/ScriptMessages.h"
 #include "tests/app/NewGameRig.h"
+#include "tests/app/PlayRig.h"
 #include "tests/support/FrameRig.h"
 #include "tests/support/Png.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TextRoom.h"
+#include "ui/Buttons.h"
+#include "ui/Layout.h"
+#include "ui/PictureWidgets.h"
 #include "ui/ScreenIds.h"
 #include "ui/WidgetGameData.h"
+#include "ui/WidgetHelpers.h"
 #include "world/GameScreen.h"
 
 namespace {
@@ -271,6 +278,189 @@ TEST(NpcScreensInGame, TheSmithRepairsAndTheInnkeeperLetsARoom) {
     rig.CloseWith(*services, services->restDialog.closeButton);
     rig.TapWidget(services->leaveButton);
     EXPECT_EQ(rig.Current(), view);
+}
+
+namespace {
+
+// The eight fire pictures of the rest dialog, each as it shows when drawn whole at its own size.
+struct FirePictures {
+    int width = 0, height = 0;
+    std::vector<std::vector<uint16_t>> frames;
+    explicit FirePictures(testing_support::FrameRig& rig) {
+        CGame& game = *rig.Game();
+        for (u16 record = 3062; record < 3070; ++record) {
+            CRecordHolder picture;
+            if (!picture.Load(game.GetDataDb(), record)) return;
+            PictureSizeOf(&picture, width, height);
+            game.video->DrawPicture(&picture, 0, 0);
+            frames.push_back(testing_support::Crop(rig.Capture(), 0, 0, width, height).pixels);
+        }
+    }
+    // Which picture the frame shows at (x, y); -1 for none.
+    int ShownAt(const testing_support::Rgb565Image& frame, int x, int y) const {
+        const std::vector<uint16_t> shown = testing_support::Crop(frame, x, y, width, height).pixels;
+        for (size_t k = 0; k < frames.size(); ++k)
+            if (frames[k] == shown) return static_cast<int>(k);
+        return -1;
+    }
+};
+
+}  // namespace
+
+// A night at the inn as the player sees and hears it: the fire burns in the dialog, its pictures in
+// turn, and crackles in a loop while the hours pass; the close button silences every sample before
+// the menu comes back.
+TEST(NpcScreensInGame, TheRestFireBurnsAndCracklesUntilTheCloseButton) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    game.player.gold = 1000;
+    const FirePictures fire(rig);
+    ASSERT_EQ(fire.frames.size(), 8u);
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesSleep));
+    rig.Settle();
+    testing_support::SoundLog sounds(game);
+    services->OnCommand(CButtonBar::kYes);
+    CRestDialog& rest = services->restDialog;
+    ASSERT_EQ(services->modalChild, &rest);
+    EXPECT_EQ(sounds.Starting("loop "), std::vector<std::string>{"loop bsnd_fire 6"});
+
+    // The fire stands at its layout element and moves on a picture at a time.
+    const u8* place = FindLayoutRect(&game, CRestDialog::kLayoutGroup, 1);
+    ASSERT_NE(place, nullptr);
+    const CLayoutElement e = ReadLayoutElement(place);
+    const int fx = static_cast<int>(rest.x) + e.x, fy = static_cast<int>(rest.y) + e.y;
+    rig.Tick(30);
+    const int first = fire.ShownAt(rig.Capture(), fx, fy);
+    EXPECT_GE(first, 0) << "the fire burns in the dialog";
+    rig.Tick(210);
+    EXPECT_EQ(fire.ShownAt(rig.Capture(), fx, fy), (first + 1) % 8);
+
+    for (int hour = 1; hour < 8; ++hour) rig.Tick(1001);
+    ASSERT_EQ(rest.GetHour(), 8u);
+    rig.Tick(30);
+    sounds.Clear();
+    rig.CloseWith(*services, rest.closeButton);
+    ASSERT_GE(sounds.lines.size(), 2u);
+    EXPECT_EQ(sounds.lines[0], "stop samples");
+    EXPECT_EQ(sounds.lines[1], "play confirm 10");
+    rig.TapWidget(services->leaveButton);
+    EXPECT_EQ(rig.Current(), rig.View());
+}
+
+// The inn's menu is the inn: its scene moves at the menu's picture place and its own music plays; the
+// view's music gives way to it and comes back when the player leaves.
+TEST(NpcScreensInGame, TheInnsMenuShowsItsSceneAndPlaysItsMusic) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    testing_support::SoundLog sounds(game);
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(sounds.Starting("music "), std::vector<std::string>{"music bmus_inn"});
+
+    const u8* place = FindLayoutRect(&game, CServicesScreen::kLayoutGroup, 295);
+    ASSERT_NE(place, nullptr);
+    const CLayoutElement e = ReadLayoutElement(place);
+    const CAnimation* scene = nullptr;
+    for (int i = 0; i < services->widgets.GetCount(); ++i)
+        if (auto* a = dynamic_cast<const CAnimation*>(services->widgets.At<CWidget>(i)); a && a->IsShown())
+            scene = a;
+    ASSERT_NE(scene, nullptr) << "the profile's scene";
+    EXPECT_EQ(scene->x, e.x);
+    EXPECT_EQ(scene->y, e.y);
+    ASSERT_NE(scene->basePicture, nullptr);
+    // The scene moves: its place shows something else a moment later, and nothing black.
+    auto sceneNow = [&] { return testing_support::Crop(rig.Capture(), e.x, e.y, e.w, e.h).pixels; };
+    rig.Tick(30);
+    const std::vector<uint16_t> before = sceneNow();
+    EXPECT_LT(std::count(before.begin(), before.end(), 0), static_cast<long>(before.size() / 4));
+    bool moved = false;
+    for (int i = 0; i < 20 && !moved; ++i) {
+        rig.Tick(30);
+        moved = sceneNow() != before;
+    }
+    EXPECT_TRUE(moved);
+
+    sounds.Clear();
+    rig.TapWidget(services->leaveButton);
+    ASSERT_EQ(rig.Current(), view);
+    EXPECT_EQ(view->screenMusic, nullptr) << "the view chooses its music again";
+    EXPECT_NE(view->surroundings.currentMusic, "bmus_inn");
+}
+
+// A trader without a scene of its own still brings quiet: the view's music stops when the menu comes,
+// and none other starts.
+TEST(NpcScreensInGame, AServicesMenuStopsTheViewsMusic) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    const CSurroundings& heard = rig.View()->surroundings;
+    ASSERT_FALSE(heard.currentMusic.empty()) << "the view has chosen its music";
+    testing_support::SoundLog sounds(*rig.Game());
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Aldo"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_EQ(services->GetProfile(), nullptr);
+    EXPECT_TRUE(heard.currentMusic.empty()) << heard.currentMusic;
+    EXPECT_TRUE(sounds.Starting("music ").empty());
+}
+
+// The inn's door in the gallery: the player goes in by it, and whichever of the inn's screens he leaves
+// last closes it behind him, once; a visit that did not come through the door ends with the interface's
+// sound.
+TEST(NpcScreensInGame, TheDoorThePlayerCameInByClosesBehindHim) {
+    testing_support::PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGame& game = *rig.Game();
+    const CPlacement* door = rig.Placement("base_gallery11");
+    ASSERT_NE(door, nullptr);
+    ASSERT_STREQ(door->text, "Maren");
+    const struct {
+        const char* what;
+        bool throughDoor;
+        bool talkFirst;
+        int doorCloses, confirms;
+    } visits[] = {
+        {"in by the door, out of the menu", true, false, 1, 0},
+        {"in by the door, a talk, out of the menu", true, true, 1, 1},
+        {"a talk event, out of the menu", false, false, 0, 1},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.what);
+        testing_support::SoundLog sounds(game);
+        CServicesScreen* services = nullptr;
+        if (visit.throughDoor) {
+            // The kitchen door hangs on the east face of its wall.
+            rig.PlaceAt(door->x + 1, door->y, testing_support::kWest);
+            rig.Use();
+            for (int i = 0; i < 3; ++i) rig.Tick(30);
+            services = dynamic_cast<CServicesScreen*>(rig.Current());
+            ASSERT_NE(services, nullptr);
+            EXPECT_TRUE(sounds.Has("play bsnd_cdooropen 10"));
+        } else {
+            services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+            ASSERT_NE(services, nullptr);
+        }
+        if (visit.talkFirst) {
+            rig.Tick(30);
+            rig.TapWidget(services->menuButtons[0]);  // "Talk"
+            for (int i = 0; i < 3; ++i) rig.Tick(30);
+            auto* talk = dynamic_cast<CTalkScreen*>(rig.Current());
+            ASSERT_NE(talk, nullptr);
+            rig.TapWidget(talk->exitLink);
+            rig.Tick(30);
+            ASSERT_EQ(rig.Current(), services);
+        }
+        rig.Tick(30);
+        rig.TapWidget(services->leaveButton);
+        rig.Tick(30);
+        ASSERT_EQ(rig.Current(), rig.View());
+        EXPECT_EQ(sounds.Count("play bsnd_cdoorclose 10"), visit.doorCloses);
+        EXPECT_EQ(sounds.Count("play confirm 10"), visit.confirms);
+        rig.SettleView();
+    }
 }
 
 // The trainer has a service and so its menu; its talk shows the service again as a link.

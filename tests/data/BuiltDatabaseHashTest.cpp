@@ -62,10 +62,10 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         world::Content content;
         const char* hash;
     } worlds[] = {
-        {fixtures::MusicWorld(), "d79871b41be827b6"},
-        {fixtures::SoundWorld(), "3611c0d077a748f4"},
-        {fixtures::ResourceWorld(), "40ae6661ce5048e2"},
-        {fixtures::BaseWorld(), "53d0023b76b91444"},
+        {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
+        {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
+        {fixtures::ResourceWorld(), "6d2056ceb0dcf4e9"},
+        {fixtures::BaseWorld(), "33f73944fe568443"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

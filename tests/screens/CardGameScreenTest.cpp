@@ -71,7 +71,7 @@ struct CardRig : testing_support::FrameRig {
 
     // From the services menu through the bet dialog (opened at one step) onto the board.
     bool BetFromServices(u32 raises, u32 mode = 15) {
-        if (!Open(kScreenServices, "base_npc_elder", mode)) return false;
+        if (!Open(kScreenServices, "base_talk_inn", mode)) return false;
         CServicesScreen& s = *Services();
         Send(s, kServicesCards);
         if (s.screenState != CServicesScreen::kBetOpen) return false;
@@ -202,7 +202,7 @@ TEST(CardGameScreen, AWinPaysTwiceTheBetUpToTheGoldCap) {
 
 TEST(CardGameScreen, GoldSpentAfterTheBetTakesNothingAndEndsAtOnce) {
     CardRig rig;
-    ASSERT_TRUE(rig.Open(kScreenServices, "base_npc_elder"));
+    ASSERT_TRUE(rig.Open(kScreenServices, "base_talk_inn"));
     CServicesScreen& s = *rig.Services();
     // Not enough gold when the bet is confirmed: the menu stays with the refusal.
     rig.customer.gold = 40;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "core/LayoutTable.h"
 #include "core/Stream.h"
 #include "data/ItemBag.h"
 #include "data/ItemType.h"
@@ -24,6 +25,8 @@
 #include "tests/support/TextRoom.h"
 #include "ui/Draw.h"
 #include "ui/InterfacePictures.h"
+#include "ui/Layout.h"
+#include "ui/PictureWidgets.h"
 #include "world/GameScreen.h"
 #include "world/Player.h"
 
@@ -537,6 +540,67 @@ TEST(PanelFrames, EveryPageInAWideAndANarrowLayout) {
                 rig.Frame(layout.width, layout.height)));
         }
         rig.Game()->layoutMode = 15;
+    }
+}
+
+// Every page stands in the frame of element 19, round the whole window, and the pages of two halves
+// have the line of element 324 between them: both are drawn, on the sides their pages give them.
+TEST(PanelFrames, TheWindowFrameAndTheLineBetweenTheHalvesAreDrawn) {
+    struct Page {
+        const char* name;
+        u32 page, characterPage;
+        u16 group;
+        bool halves;
+    } pages[] = {
+        {"inventory", CPanelScreen::kInventory, 0, 33, false},
+        {"character", CPanelScreen::kCharacter, 0, 36, true},
+        {"skills", CPanelScreen::kCharacter, 1, 37, true},
+        {"abilities", CPanelScreen::kCharacter, 2, 41, true},
+        {"diseases", CPanelScreen::kCharacter, 3, 40, true},
+        {"effects", CPanelScreen::kCharacter, 4, 39, true},
+        {"quests", CPanelScreen::kQuests, 0, 34, true},
+        {"spells", CPanelScreen::kSpells, 0, 35, true},
+    };
+    PanelRig rig;
+    ASSERT_TRUE(rig.Start());
+    Furnish(rig);
+    ASSERT_TRUE(rig.Open(nullptr, false));
+    CPanelScreen& panel = *rig.panel;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        panel.state.page = page.page;
+        panel.state.characterPage = page.characterPage;
+        panel.RebuildPage();
+        struct Frame {
+            u32 element;
+            u32 sides;
+        };
+        std::vector<Frame> frames = {{19, 0x0F}};
+        if (page.halves) frames.push_back({324, 0x02});
+        for (const Frame& f : frames) {
+            SCOPED_TRACE(f.element);
+            const u8* place = FindLayoutRect(rig.Game(), page.group, f.element);
+            ASSERT_NE(place, nullptr);
+            const CLayoutElement e = ReadLayoutElement(place);
+            CPicture* shown = nullptr;
+            for (int i = 0; i < panel.widgets.GetCount(); ++i) {
+                auto* picture = dynamic_cast<CPicture*>(panel.widgets.At<CWidget>(i));
+                if (picture && picture->IsShown() && picture->x == e.x && picture->y == e.y &&
+                    picture->w == e.w && picture->h == e.h)
+                    shown = picture;
+            }
+            ASSERT_NE(shown, nullptr) << "no frame picture at the element";
+            EXPECT_EQ(shown->sides, f.sides);
+            // What the picture draws: its left edge, the one side both pictures have.
+            const testing_support::Rgb565Image with = rig.Frame(800, 584);
+            shown->Show(0);
+            const testing_support::Rgb565Image without = rig.Frame(800, 584);
+            shown->Show(1);
+            int drawn = 0;
+            for (int y = e.y; y < e.y + e.h; ++y)
+                for (int x = e.x; x < e.x + 4; ++x) drawn += with.At(x, y) != without.At(x, y);
+            EXPECT_GT(drawn, e.h) << "the picture's left edge is not drawn";
+        }
     }
 }
 

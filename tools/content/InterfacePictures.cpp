@@ -785,18 +785,33 @@ std::vector<PictureRecord> PaintScreenPictures() {
     out.push_back({3656, "card table mark", emptyMark});
     PaintCardPictures(out, kClassColours);
 
-    // The inn's fire: eight frames of a flickering flame.
+    // The rest's fire: eight frames of flames on two logs in a stone hearth. The dialog draws them
+    // opaque, so each carries its hearth; only the flames, the glow and the sparks move.
+    const Canvas stones = PaintStone(96, 96, 47);
     for (int k = 0; k < 8; ++k) {
-        Canvas fire(96, 96);
+        Canvas fire = stones;
+        fire.Frame(0, 0, 96, 96, kBlack, 1);
+        fire.RoundRect(12, 12, 72, 84, 30, Rgb(0x3A3630));
+        fire.RoundRect(16, 16, 64, 80, 26, Rgb(0x120A06));
+        const float glow = 0.75f + 0.25f * std::sin(k * 0.785f * 3);
+        fire.VGradient(16, 56, 64, 36, Rgba{0, 0, 0, 0}, Rgba{200, 80, 20, static_cast<uint8_t>(120 * glow)});
+        fire.Fill(8, 90, 80, 6, Rgb(0x4A4640));
         fire.Polygon({{16, 92}, {80, 92}, {70, 84}, {26, 84}}, kWoodDark);
+        fire.Line(Pt{24, 88}, Pt{72, 80}, 6, Rgb(0x5A3A1E));
+        fire.Line(Pt{24, 80}, Pt{72, 88}, 6, Rgb(0x6A4426));
         for (int layer = 0; layer < 3; ++layer) {
-            float sway = std::sin(k * 0.785f + layer) * 6.0f;
-            float hgt = 70.0f - layer * 18 + std::sin(k * 1.3f + layer * 2) * 5;
-            float half = 30.0f - layer * 8;
+            float sway = std::sin(k * 0.785f + layer) * 5.0f;
+            float hgt = 58.0f - layer * 15 + std::sin(k * 1.3f + layer * 2) * 5;
+            float half = 24.0f - layer * 7;
             static const uint32_t kFlames[] = {0xD84010, 0xF08820, 0xF8D850};
-            fire.Polygon({{48 - half, 86}, {48 + half, 86}, {48 + half * 0.6f + sway * 0.5f, 86 - hgt * 0.5f},
-                          {48 + sway, 86 - hgt}, {48 - half * 0.6f + sway * 0.3f, 86 - hgt * 0.55f}},
+            fire.Polygon({{48 - half, 84}, {48 + half, 84}, {48 + half * 0.6f + sway * 0.5f, 84 - hgt * 0.5f},
+                          {48 + sway, 84 - hgt}, {48 - half * 0.6f + sway * 0.3f, 84 - hgt * 0.55f}},
                          Rgb(kFlames[layer]));
+        }
+        // A few sparks rise above the flames, elsewhere in every frame.
+        for (int s = 0; s < 3; ++s) {
+            const uint32_t h = Hash(static_cast<uint32_t>(k * 7 + s * 131 + 5));
+            fire.Disc(34.0f + (h % 28), 20.0f + ((h >> 8) % 14), 1.2f, Rgb(0xF8D850));
         }
         out.push_back({static_cast<uint16_t>(3062 + k), "fire frame", fire});
     }
@@ -812,6 +827,40 @@ std::vector<PictureRecord> PaintScreenPictures() {
     sea.Polygon({{218, 96}, {280, 180}, {218, 184}}, Rgb(0xE8E0D0));
     sea.Polygon({{208, 104}, {150, 182}, {208, 186}}, Rgb(0xD8D0C0));
     out.push_back({3657, "realm-travel picture", sea});
+
+    // The voyage's strip: four frames of the sea's lower part, laid see-through over the picture's foot
+    // one after another. Rows of wave crests, shorter and dimmer towards the horizon, move a quarter
+    // of their spacing a frame, so that the fourth frame leads back into the first; the sun's glitter
+    // flickers and the water laps at the hull.
+    constexpr int kStripFrames = 4, kSea = 114, kSpacing = 48;
+    Canvas strip(424 * kStripFrames, kSea);
+    for (int k = 0; k < kStripFrames; ++k) {
+        const int left = 424 * k;
+        for (int row = 0; row < 12; ++row) {
+            const int y = 4 + row * 9 + row * row / 6;
+            if (y >= kSea - 2) break;
+            const float near = static_cast<float>(row + 1) / 12;
+            const int length = 6 + static_cast<int>(12 * near);
+            const Rgba crest = Mix(Rgb(0x3A5A8A), Rgb(0xB8D0E8), 0.35f + 0.5f * near);
+            const int shift = (row % 2 ? kSpacing / 2 : 0) + (row * 13) % kSpacing + k * kSpacing / kStripFrames;
+            for (int x = shift - kSpacing; x < 424; x += kSpacing) {
+                // Not over the sails (down to 36 in the strip, 150 to 280) nor the hull (140 to 290,
+                // from 46 to 80): the ship stands in front of the water.
+                if (y <= 40 && x + length > 146 && x < 284) continue;
+                if (y >= 44 && y <= 80 && x + length > 136 && x < 294) continue;
+                for (int d = 0; d < length; ++d)
+                    if (x + d >= 0 && x + d < 424) strip.Set(left + x + d, y, crest);
+            }
+        }
+        for (int g = 0; g < 14; ++g) {
+            const uint32_t h = Hash(static_cast<uint32_t>(977 + k * 31 + g));
+            const int gx = 306 + static_cast<int>(h % 48), gy = 2 + static_cast<int>((h >> 8) % 36);
+            strip.Fill(left + gx, gy, 3 + static_cast<int>((h >> 16) % 4), 1, Rgb(0xF8E0A0));
+        }
+        const int lap = k % 2;
+        strip.Fill(left + 156 - 2 * lap, 77 + lap, 120 + 4 * lap, 2, Rgb(0xB8D0E8));
+    }
+    out.push_back({3664, "realm-travel strip", strip});
     return out;
 }
 // clang-format on

@@ -2,6 +2,7 @@
 // the order in which OK stops the sound and enters the destination, and its frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,34 @@ TEST_F(RealmTravelTest, TheSoundLoopsUntilOkThenTheMapChanges) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"stop samples", "change map embr_harbour"}));
     EXPECT_EQ(rig.owner->commands, std::vector<u32>{CRealmTravelDialog::kOk});
     EXPECT_EQ(rig.clicks, std::vector<u16>{4032});
+}
+
+// The voyage's water moves: the travel strip lies over the picture's foot and steps on every few ticks
+// of the dialog, which draws itself whole on each; nothing outside the picture moves.
+TEST_F(RealmTravelTest, TheTravelStripMovesTheWaterUnderTheShip) {
+    dialog.Open("You sail east.", "embr_harbour");
+    const testing_support::Rgb565Image first = rig.Draw(dialog);
+    const CPictureView& view = dialog.view;
+    std::vector<int> changedAfter;  // the ticks after which the frame differs from the first
+    int outside = 0, lowest = view.y + view.h;
+    for (int tick = 1; tick <= 16; ++tick) {
+        dialog.OnTick(0);
+        const testing_support::Rgb565Image now = rig.Capture();
+        bool changed = false;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x) {
+                if (now.At(x, y) == first.At(x, y)) continue;
+                changed = true;
+                const bool in = x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
+                outside += in ? 0 : 1;
+                lowest = std::min(lowest, y);
+            }
+        if (changed) changedAfter.push_back(tick);
+    }
+    ASSERT_FALSE(changedAfter.empty()) << "the picture never moves";
+    EXPECT_LT(changedAfter.size(), 16u) << "it comes back to its first frame";
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(lowest, view.y + view.h / 3) << "only the water at the picture's foot moves";
 }
 
 // The built worlds' voyage texts (the boatman's, out and home) show whole under the picture.

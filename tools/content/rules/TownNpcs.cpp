@@ -94,7 +94,7 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     npcs.push_back(talker);
 
     // The innkeeper: a profile and the Sleep service (the inn).
-    NpcDef inn = Person("Maren", "bres_npc_maren", "base_npc_elder",
+    NpcDef inn = Person("Maren", "bres_npc_maren", "base_talk_inn",
                         "Welcome to the Drowsy Heron! A bed, a meal, a fire.", kSleep | kCards);
     inn.bytes[1] = 6;  // price level: the rent is five times it
     inn.maxBet = 50;
@@ -123,7 +123,7 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     npcs.push_back(trainer);
 
     // The smith: repairs and trades.
-    NpcDef smith = Person("Corwen", "bres_npc_corwen", "base_npc_elder",
+    NpcDef smith = Person("Corwen", "bres_npc_corwen", "base_talk_smith",
                           "The forge is hot. What needs mending?", kRepair | kBuySell);
     smith.bytes[1] = 12;
     // He sells from the town's stock of blades, maces and helms (the merchant's level), which his
@@ -144,7 +144,7 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     npcs.push_back(smith);
 
     // The enchanter.
-    NpcDef enchanter = Person("Ysolde", "bres_npc_ysolde", "base_npc_elder",
+    NpcDef enchanter = Person("Ysolde", "bres_npc_ysolde", "base_talk_enchanter",
                               "Things hum when they hold power. Do yours?", kEnchant);
     enchanter.bytes[3] = 20;
     enchanter.dialogue.greetings = {Entry("base_npc_enchanter_hello", "Greeting", "", {Say("Hm? Yes?")})};

@@ -1,6 +1,7 @@
 #include "tools/content/world/GameWorlds.h"
 #include "tools/content/world/Sections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "tools/content/WorldScripts.h"
 #include "tools/content/world/FrontEndPages.h"
 #include "tools/content/world/Music.h"
+#include "tools/content/world/ProfileScenes.h"
 #include "tools/content/world/Scenery.h"
 
 namespace world {
@@ -92,6 +94,75 @@ std::vector<int16_t> Chime() {
             t > 0.12 ? std::sin(2 * kPiSounds * 1175 * (t - 0.12)) * std::exp(-(t - 0.12) * 6) : 0.0;
         s[i] = S16(0.35 * (a + b));
     }
+    return s;
+}
+
+// A hearth's crackle, two seconds that loop: a soft rumble of filtered noise and pops of dry wood
+// here and there, each a short burst that dies away.
+std::vector<int16_t> Crackle() {
+    const int n = kWavRate * 2;
+    std::vector<int16_t> s(n);
+    uint32_t seed = 77;
+    double rumble = 0, pop = 0, popLevel = 0;
+    for (int i = 0; i < n; ++i) {
+        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        rumble += 0.02 * (white - rumble);
+        if ((Next(seed) & 0x7FF) == 0) popLevel = 0.5 + (Next(seed) & 0xFF) / 512.0;
+        popLevel *= 0.993;
+        pop += 0.6 * (white - pop);
+        s[i] = S16(1.8 * rumble + popLevel * pop);
+    }
+    return s;
+}
+
+// The crossing: slow swells of water, three seconds that loop, with an oar's creak on each stroke.
+std::vector<int16_t> Waves() {
+    const int n = kWavRate * 3;
+    std::vector<int16_t> s(n);
+    uint32_t seed = 91;
+    double wash = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kWavRate;
+        wash += 0.04 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - wash);
+        // Two swells and two strokes a loop: it joins where both are quiet.
+        const double swell = 0.5 - 0.5 * std::cos(2 * kPiSounds * t / 1.5);
+        const double stroke = std::fmod(t, 1.5);
+        const double creak = stroke > 0.2 && stroke < 0.45
+                                 ? 0.12 * std::sin(2 * kPiSounds * (230 - 60 * stroke) * t) *
+                                       std::sin(kPiSounds * (stroke - 0.2) / 0.25)
+                                 : 0.0;
+        s[i] = S16(2.2 * wash * (0.3 + 0.7 * swell) + creak);
+    }
+    return s;
+}
+
+// A door that swings shut on its frame: a short creak, then the thump and the latch's click.
+std::vector<int16_t> DoorShut() {
+    std::vector<int16_t> creak = Creak();
+    creak.resize(creak.size() / 2);
+    std::vector<int16_t> thump = Thud(260, 70, 0.9, 16, 41);
+    std::vector<int16_t> latch = Thud(40, 1400, 0.3, 90, 43);
+    std::vector<int16_t> s = creak;
+    s.insert(s.end(), thump.begin(), thump.end());
+    const size_t at = creak.size() + kWavRate * 30 / 1000;
+    for (size_t i = 0; i < latch.size() && at + i < s.size(); ++i)
+        s[at + i] = static_cast<int16_t>(std::max(-32000, std::min(32000, s[at + i] + latch[i] / 2)));
+    return s;
+}
+
+// The latch lifting, then the door swinging in on its hinges.
+std::vector<int16_t> DoorOpen() {
+    std::vector<int16_t> s = Thud(50, 1200, 0.3, 80, 45);
+    std::vector<int16_t> creak = Creak();
+    s.insert(s.end(), creak.begin(), creak.end());
+    return s;
+}
+
+// A barred door rattled twice: closed at this hour.
+std::vector<int16_t> DoorRattle() {
+    std::vector<int16_t> s = Thud(120, 140, 1.0, 40, 47);
+    std::vector<int16_t> second = Thud(160, 130, 1.0, 30, 49);
+    s.insert(s.end(), second.begin(), second.end());
     return s;
 }
 
@@ -297,6 +368,11 @@ Content SoundWorld() {
     add("bsnd_hitmiss", Swish());
     add("bsnd_doorwood", Creak());
     add("bsnd_questnote", Chime());
+    add("bsnd_fire", Crackle());
+    add("bsnd_shiptravel", Waves());
+    add("bsnd_cdooropen", DoorOpen());
+    add("bsnd_cdoorclose", DoorShut());
+    add("bsnd_cdoorclosed", DoorRattle());
     return c;
 }
 
@@ -319,6 +395,8 @@ Content ResourceWorld() {
     // The pictures the base world's rule records name: items, creature frames, hands, portraits.
     for (const RulePicture& p : PaintRulePictures()) AddPicture(c, p.name, p.picture);
     for (const auto& [name, picture] : PaintPagePictures()) AddPicture(c, name, picture);
+    // The scenes of the traders' services menus.
+    for (const auto& [name, picture] : PaintProfileScenes()) AddPicture(c, name, picture);
     // The two frames of the well room's animated pool: pictures of their own, since the animation
     // swaps every ground in view that shows the current frame.
     AddPicture(c, "bres_pool1", StoneTexture(Rgb(0x2A4A7A), 9, false));
@@ -439,7 +517,7 @@ Content BaseWorld() {
     // The harbour's sign, lever, floor plate and the harbour master's talk.
     for (content::CompiledScript& script : content::CompileWorldScripts())
         c.scripts.push_back({script.id, 5, std::move(script.code)});
-    c.talkProfiles = {{"base_npc_elder", "The elder", {{"bres_npc_bram", {0, 0, 0}}}}};
+    c.talkProfiles = TownTalkProfiles();
     c.worldMap = Encode(WorldMapPicture());
     AddBaseSections(c);
     return c;

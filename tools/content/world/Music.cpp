@@ -281,6 +281,44 @@ void ComposeDungeon(MusicContent& out) {
     out.songs.push_back(MakeSong("bmus_dungeon", "bmus_bankcave", header, patterns, {0, 1, 2, 3}));
 }
 
+// The inn's common room: a slow D major air on the town's instruments (its bank serves both), the
+// harp rocking between the chord's tones over a quiet bass, a soft flute air and no drum. Samples:
+// 1 harp, 2 bass, 3 flute.
+void ComposeInn(MusicContent& out, const std::vector<Instrument>& ins) {
+    const std::vector<uint8_t> header = InstrumentHeader("By the hearth", ins);
+    const Chord chords[8] = {{"D-1", {"D-3", "F#3", "A-2"}}, {"B-1", {"B-2", "D-3", "F#3"}},
+                             {"G-1", {"G-2", "B-2", "D-3"}}, {"A-1", {"A-2", "C#3", "E-3"}},
+                             {"D-1", {"D-3", "F#3", "A-2"}}, {"G-1", {"G-2", "B-2", "D-3"}},
+                             {"A-1", {"A-2", "C#3", "E-3"}}, {"D-1", {"D-3", "F#3", "A-2"}}};
+    const std::vector<std::pair<int, const char*>> tune[8] = {
+        {{0, "F#3"}, {6, "E-3"}, {8, "D-3"}, {12, "E-3"}}, {{0, "F#3"}, {8, "D-3"}, {14, ""}},
+        {{0, "B-2"}, {4, "D-3"}, {8, "G-3"}, {12, "F#3"}}, {{0, "E-3"}, {8, "C#3"}, {14, ""}},
+        {{0, "A-3"}, {6, "F#3"}, {8, "D-3"}, {12, "F#3"}}, {{0, "G-3"}, {8, "B-2"}, {14, ""}},
+        {{0, "A-2"}, {4, "C#3"}, {8, "E-3"}, {12, "C#3"}}, {{0, "D-3"}, {12, ""}}};
+    std::vector<Pattern> patterns(2);
+    for (int p = 0; p < 2; ++p) {
+        Pattern& pat = patterns[p];
+        if (p == 0) pat.Effect(0, 3, 0xF, 8);  // a slow pace, on the channel no instrument takes
+        for (int bar = 0; bar < 4; ++bar) {
+            const int index = p * 4 + bar;
+            const Chord& c = chords[index];
+            const int r = bar * 16;
+            pat.Note(r, 1, 2, c.root, 40);
+            pat.Note(r + 8, 1, 2, c.root, 26);
+            const int rock[4] = {0, 2, 1, 2};
+            for (int k = 0; k < 4; ++k) pat.Note(r + 4 * k, 0, 1, c.tones[rock[k]], k == 0 ? 36 : 26);
+            for (const auto& [row, note] : tune[index]) {
+                if (*note)
+                    pat.Note(r + row, 2, 3, note, 30);
+                else
+                    pat.Cut(r + row, 2);
+            }
+        }
+        if (p == 1) pat.Cut(63, 2);
+    }
+    out.songs.push_back(MakeSong("bmus_inn", "bmus_banktown", header, patterns, {0, 1, 0, 1}));
+}
+
 // Town: a bright G major dance with a walking bass, harp chords, a flute tune and a light shaker.
 // Samples: 1 harp, 2 bass, 3 flute, 4 shaker, 5 drum.
 void ComposeTown(MusicContent& out) {
@@ -322,6 +360,7 @@ void ComposeTown(MusicContent& out) {
     }
     out.banks.push_back(MakeBank("bmus_banktown", header, ins));
     out.songs.push_back(MakeSong("bmus_town", "bmus_banktown", header, patterns, {0, 0, 1, 1}));
+    ComposeInn(out, ins);
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ private:
     // The frame drawn afresh from the state the screen is in; then every widget shown draws once more
     // on its own with the text boxes watched, which tells whose each text is. The screen's pixels and
     // redraw marks are put back afterwards, so that the game goes on as it was.
-    testing_support::Rgb565Image DrawAfresh();
+    void DrawAfresh(testing_support::Rgb565Image& fresh);
+    void Grab(testing_support::Rgb565Image& image) const;
     void CheckTexts(const std::string& station);
     void CheckTextViewRows(const std::string& station);
     void CheckPlaces(const std::string& station);
@@ -156,6 +157,7 @@ private:
     const CWidget* drawingWidget_ = nullptr;
     ITextBoxWatcher* previousWatcher_ = nullptr;
     int comparedFrames_ = 0;
+    testing_support::Rgb565Image shown_, fresh_, saved_;
     std::string lastStation_ = "the start";
 };
 

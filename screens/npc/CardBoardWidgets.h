@@ -82,6 +82,8 @@ public:
     CCardTextPanel() : CWidget(0) {}
     void Draw() override;
     void Show(const char* heading, const char* body);
+    // Where the body's lines go: below the heading when there is one, inside the margins.
+    void BodyBox(i32& left, i32& top, i32& right, i32& bottom) const;
 
     CStr heading;
     CStr body;

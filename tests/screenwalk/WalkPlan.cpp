@@ -144,6 +144,11 @@ const std::vector<PlanItem>& WalkPlan() {
         {"people", "talk: the wolves, the answers offered"},
         {"people", "talk: a long line, Continue"},
         {"people", "talk: a line's list"},
+        {"people", "talk: the list's next page"},
+        {"people", "talk: a path chosen in the list"},
+        {"people", "talk: the list's choice said"},
+        {"people", "talk: the list cancelled"},
+        {"people", "talk: an answer given"},
         // The enchanter's crafts.
         {"enchanting", "CEnchantSelectDialog"},
         {"enchanting", "CEnchantDialog"},

@@ -206,11 +206,13 @@ const std::vector<LayoutGroupDef> kGroups = {
         {16, 24, 14, 432, 34}, {19, 0, 0, 480, 300}, {25, 110, 240, 120, 40}, {26, 250, 240, 120, 40},
         {277, 24, 60, 432, 90}, {287, 24, 156, 432, 60},
     }},
-    // group 28: NPC talk screen; "Continue" stands under the speech (290), inside the window
+    // group 28: NPC talk screen: the portrait, the name and the link column (291) at the left, the speech
+    // (290) in the wide column at the right, where the answers and lists stand under its text; both
+    // inside their frames' inner lines, and "Continue" under the speech, inside the window
     {28, 800, 584, {
-        {19, 0, 0, 800, 584}, {288, 112, 60, 100, 100}, {289, 24, 180, 276, 32}, {290, 24, 224, 276, 300},
-        {291, 336, 24, 440, 536}, {292, 324, 12, 464, 560}, {293, 12, 12, 300, 560}, {554, 20, 20, 284, 196},
-        {558, 700, 528, 32, 32}, {559, 744, 528, 32, 32},
+        {19, 0, 0, 800, 584}, {288, 112, 60, 100, 100}, {289, 24, 180, 276, 32}, {290, 342, 30, 426, 480},
+        {291, 30, 226, 266, 328}, {292, 324, 12, 464, 560}, {293, 12, 12, 300, 560}, {554, 20, 20, 284, 196},
+        {558, 226, 490, 28, 28}, {559, 262, 490, 28, 28},
     }},
     // group 29: smith repair service
     {29, 480, 360, {

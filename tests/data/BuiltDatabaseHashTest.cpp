@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "d79871b41be827b6"},
         {fixtures::SoundWorld(), "3611c0d077a748f4"},
         {fixtures::ResourceWorld(), "1eaee6f4b38bd61f"},
-        {fixtures::BaseWorld(), "8c3de83f12dafb23"},
+        {fixtures::BaseWorld(), "2c95fb93ce3bc3f3"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

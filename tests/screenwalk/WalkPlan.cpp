@@ -176,17 +176,6 @@ const std::vector<PlanItem>& WalkPlan() {
 // Each entry goes when the work of its point is in: the walk then finds nothing there.
 const std::vector<KnownFinding>& KnownFindings() {
     static const std::vector<KnownFinding> known = {
-        // 1: texts that fit.
-        {"CSettingsScreen CTextLabel#6", Check::kTextCut, 1, "a key's value (\"down\" of \"down arrow\")"},
-        {"CSpellBookDialog CTextLabel#220", Check::kTextCut, 1, "the spell book's message, one line high"},
-        {"CMarkRecallDialog CListBox#233", Check::kTextCut, 1, "a marked place's world and map names"},
-        {"CRealmTravelDialog CTextLabel#230", Check::kTextCut, 1, "the voyage's text"},
-        {"CDeathScreen CTextLabel#40", Check::kTextCut, 1, "the death screen's second line"},
-        {"CCardGameScreen CCardTextPanel#110", Check::kTextCut, 1, "the card text's last line"},
-        {"CEnchantDialog CListBox#257", Check::kTextCut, 1, "an enchantment's line in the list"},
-        {"CLockPickDialog CTextBox#105", Check::kTextBelowElement, 1, "the pick's name and condition"},
-        {"CRepairDialog CTextBox#28", Check::kTextBelowElement, 1, "the hammer's name and condition"},
-        {"CCharacterSheetPage CTextLink#411", Check::kTextPastEdge, 1, "\"Undo\" of the attribute points"},
         // 2: pictures that are there.
         {"CLockPickDialog CPictureView#100", Check::kPlaceholder, 2, "the pick's picture"},
         {"CAlchemyDialog CPictureView#4", Check::kPlaceholder, 2, "an empty ingredient place shows \"?\""},

@@ -426,6 +426,9 @@ TEST(NpcScreensInGame, ALockIsPickedFromTheGameView) {
     auto* dialog = dynamic_cast<CLockPickDialog*>(view->modalChild);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->PickCount(), 1);
+    // The pick shows in its slot although no other screen has shown it yet (as after loading a game).
+    ASSERT_NE(dialog->pickPicture.picture, nullptr);
+    EXPECT_TRUE(dialog->pickPicture.picture->IsLoaded());
     rig.Settle();
     EXPECT_TRUE(testing_support::MatchesGolden("app_gameview_lockpick", rig.Capture()));
     rig.TapWidget(dialog->pickButton);

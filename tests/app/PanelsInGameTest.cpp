@@ -672,7 +672,7 @@ std::string AsGlyphs(const char* plain) {
     return text.GetText();
 }
 
-// The gallery chest's potion of strength, taken with the use key on the chest and drunk from the
+// The vault chest's potion of strength, taken with the use key on the chest and drunk from the
 // inventory: the effects page lists it with the rounds it has left, and they run down with the clock.
 TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     PanelPlayRig rig;
@@ -681,9 +681,11 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     CPlayer& player = rig.Player();
     const CItemType* strength = rig.Type("base_pstrengthsmall");
     ASSERT_NE(strength, nullptr);
-    // The chest stands north of the cell in front of the locked door.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The chest hangs on the vault's west wall.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -747,11 +749,6 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     rig.ClosePanel();
 }
 
-// One game played through, as a new player spends a first evening: the lockpick and the potion from
-// the cellar's chest; a healing potion brewed from the gallery's herbs; the crypt's door, which has no key, picked open; in the town a weapon and a helm
-// bought, worn (the paper doll and the first-person hands take them), the weapon worn down and mended
-// at the smith, a skill trained, after a level the points spent on the sheet, and a look at the journal
-
 // The door prompt answered with Pick: the lock-picking dialog is smaller than the prompt, and what lay
 // under the prompt beside the dialog is the view again, not the prompt's remains.
 TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
@@ -799,7 +796,161 @@ TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
     EXPECT_EQ(left, 0) << "pixels of the door prompt left beside the lock-picking dialog";
 }
 
-// and the spell book.
+// What the world itself holds for the crafts, found and used as a player does, nothing given: the
+// storeroom opened with the key from the vault's chest, its cupboard's mortar and herbs brewing a
+// healing potion; the charged wand from the crypt's chest, a charge spent, refilled by the enchanter
+// for gold; and a purchase from the smith's own stock.
+TEST(PanelsInGame, TheWorldsOwnKitWandAndSmithServeANewPlayer) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    CPlayer& player = rig.Player();
+    CWorld* world = rig.Game()->worlds->Current();
+    constexpr i32 kWest = 90, kEast = 270;
+    // What the start kit gave of the kit goes first, so that the brew can only be made of what was
+    // found.
+    for (const char* id : {"base_alc_mortarbeginner", "base_alc_alkieberries", "base_alc_ladyslipper"})
+        while (player.CountItems(id) > 0) player.RemoveItems(id, 1);
+    // A container's bag, opened with the use key from where the player stands, its items of these
+    // types taken; the panel closed again.
+    auto takeFrom = [&](std::initializer_list<const char*> ids) {
+        rig.Use();
+        rig.Tick(30);
+        rig.Tick(30);  // the panel takes taps from the tick after the one it opened in
+        CPanelScreen& panel = *rig.Panel();
+        ASSERT_EQ(rig.Current(), &panel);
+        ASSERT_TRUE(panel.inventory.lists.IsShowingContainer());
+        for (const char* id : ids) {
+            const int before = player.CountItems(id);
+            const int entry = rig.EntryOf(rig.Type(id));
+            ASSERT_GE(entry, 0) << id << " lies there";
+            rig.TapCell(entry);
+            rig.TapWidget(panel.inventory.takeButton);
+            EXPECT_EQ(player.CountItems(id), before + 1) << id;
+        }
+        rig.ClosePanel();
+        ASSERT_EQ(rig.Current(), view);
+    };
+
+    // The key from the vault's chest opens the storeroom; the cupboard there holds the kit.
+    const CPlacement* chest = rig.Placement("base_gallery14");
+    CPlacement* door = rig.Placement("base_gallery22");
+    const CPlacement* cupboard = rig.Placement("base_gallery17");
+    ASSERT_TRUE(chest && door && cupboard);
+    rig.PlaceAt(chest->x + 1, chest->y, kWest);
+    takeFrom({"base_key_gallery"});
+    rig.PlaceAt(door->x - 1, door->y, kEast);
+    rig.Use();
+    ASSERT_TRUE(rig.TickUntilOpen(*door));
+    rig.CloseMessages();
+    rig.Key(38);
+    rig.SettleView();
+    ASSERT_EQ(view->playerX, door->x) << "into the storeroom";
+    rig.PlaceAt(cupboard->x, cupboard->y + 1, testing_support::kNorth);
+    takeFrom({"base_alc_mortarbeginner", "base_alc_alkieberries", "base_alc_ladyslipper"});
+
+    // Brewed with the cupboard's mortar: its two herbs make a healing potion.
+    ASSERT_TRUE(rig.OpenFromPortrait());
+    CPanelScreen& panel = *rig.Panel();
+    player.skills[craft::kAlchemySkill] = 100;  // no failed roll
+    const int healing = player.CountItems("base_phealsmall");
+    rig.TapCell(rig.EntryOf(rig.Type("base_alc_mortarbeginner")));
+    rig.TapWidget(panel.inventory.useButton);
+    ASSERT_EQ(panel.state.page, CPanelScreen::kAlchemy);
+    CAlchemyDialog& alchemy = *panel.alchemy;
+    rig.TapWidget(alchemy.slotNext[0]);
+    rig.TapWidget(alchemy.slotNext[1]);
+    rig.TapWidget(alchemy.slotNext[1]);
+    ASSERT_FALSE(alchemy.Potions().empty()) << "the cupboard's herbs make a potion";
+    rig.TapWidget(alchemy.brewButton);
+    EXPECT_EQ(player.CountItems("base_phealsmall"), healing + 1);
+    rig.Key(32);
+    rig.Tick(30);
+    rig.TapWidget(alchemy.closeButton);
+    rig.ClosePanel();
+    ASSERT_EQ(rig.Current(), view);
+
+    // The crypt's chest holds a wand of sparks with its charges; one is spent from the spell book.
+    CMapSection* crypt = world->FindSectionByName("base_crypt");
+    ASSERT_NE(crypt, nullptr);
+    const CPlacement* cryptChest = crypt->FindPlacementByName("base_crypt_chest");
+    ASSERT_NE(cryptChest, nullptr);
+    view->EnterMapAt(world, crypt, cryptChest->x, cryptChest->y + 1, 0);
+    rig.SettleView();
+    rig.Calm();
+    rig.PlaceAt(cryptChest->x, cryptChest->y + 1, testing_support::kNorth);
+    takeFrom({"base_wand_sparks"});
+    CItemInstance* wand = nullptr;
+    for (const auto& item : player.items)
+        if (std::string(item->type->GetName()) == "base_wand_sparks") wand = item.get();
+    ASSERT_NE(wand, nullptr);
+    const int full = craft::WandMaximum(*wand);
+    ASSERT_GT(full, 1);
+    ASSERT_EQ(wand->count, full) << "found charged";
+    rig.Key('C');
+    rig.Tick(30);
+    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
+    ASSERT_EQ(view->modalChild, &book);
+    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
+    int wandRow = -1;
+    for (i32 i = 0; i < book.entries.GetCount() && wandRow < 0; ++i) {
+        book.entries.selection = i;
+        if (book.GetSelectedItem() == wand) wandRow = i;
+    }
+    ASSERT_GE(wandRow, 0) << "the wand stands among the magic items";
+    rig.Key('C');
+    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+    rig.CloseMessages();
+    ASSERT_EQ(wand->count, full - 1) << "a charge spent";
+
+    // In the town: the enchanter refills it for the price she asks.
+    CMapSection* town = world->FindSectionByName("base_s0202");
+    ASSERT_NE(town, nullptr);
+    view->EnterMapAt(world, town, 12, 12, 2);
+    rig.SettleView();
+    player.gold = 5000;
+    CServicesScreen* services = rig.ChooseAtEnchanter(wand);
+    ASSERT_NE(services, nullptr);
+    CEnchantSelectDialog& selection = services->enchanting.selection;
+    CRechargeDialog& recharge = selection.recharge;
+    ASSERT_EQ(selection.modalChild, &recharge);
+    const i32 price = recharge.Price();
+    rig.TapWidget(recharge.rechargeButton);
+    EXPECT_EQ(wand->count, full);
+    EXPECT_EQ(player.gold, 5000u - static_cast<u32>(price));
+    rig.Key(32);
+    rig.Tick(30);
+    rig.TapWidget(selection.closeButton);
+    rig.Tick(30);
+    rig.TapWidget(services->leaveButton);
+    rig.SettleView();
+    ASSERT_EQ(rig.Current(), view);
+
+    // The smith sells from his own stock.
+    services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Corwen"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
+    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->trade.GetEntries().empty()) << "the smith has something to sell";
+    shop->trade.Select(0);
+    CItemInstance* item = shop->trade.GetSelectedEntry()->item;
+    const u32 cost = shop->trade.GetSelectedEntry()->price;
+    const u32 gold = player.gold;
+    rig.TapWidget(shop->buyButton);
+    EXPECT_TRUE(rig.Carries(item));
+    EXPECT_EQ(player.gold, gold - cost);
+    rig.TapWidget(shop->leaveButton);
+    rig.Tick(30);
+    rig.TapWidget(services->leaveButton);
+    EXPECT_EQ(rig.Current(), view);
+}
+
+// One game played through, as a new player spends a first evening: the lockpick and the potion from
+// the cellar's chest; a healing potion brewed from the cellars' herbs; the crypt's door, which has no
+// key, picked open; in the town a weapon and a helm bought, worn (the paper doll and the first-person
+// hands take them), the weapon worn down and mended at the smith, a skill trained, after a level the
+// points spent on the sheet, and a look at the journal and the spell book.
 TEST(PanelsInGame, AFirstEveningInOneSitting) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartNewGame());
@@ -809,9 +960,11 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     ASSERT_NE(world, nullptr);
     rig.Calm();
 
-    // The gallery chest: its lockpick and its potion.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The vault's chest: its lockpick and its potion.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -830,8 +983,8 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     rig.ClosePanel();
     ASSERT_EQ(rig.Current(), view);
 
-    // Herbs of the gallery: the flower picked with the use key, the lady slipper taken from the bag
-    // that lies on the floor. What the start kit gave of them goes first, so that the brew below can
+    // Herbs of the cellars: the flower picked with the use key, the lady slipper taken from the
+    // storeroom's cupboard. What the start kit gave of them goes first, so that the brew below can
     // only be made of what was found.
     for (const char* id : {"base_alc_alkieberries", "base_alc_ladyslipper"})
         while (player.CountItems(id) > 0) player.RemoveItems(id, 1);

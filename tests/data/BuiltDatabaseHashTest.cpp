@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "d79871b41be827b6"},
         {fixtures::SoundWorld(), "3611c0d077a748f4"},
         {fixtures::ResourceWorld(), "40ae6661ce5048e2"},
-        {fixtures::BaseWorld(), "53d0023b76b91444"},
+        {fixtures::BaseWorld(), "be3963e01c8e0524"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

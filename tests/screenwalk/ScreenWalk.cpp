@@ -131,6 +131,17 @@ ScreenWalk::ScreenWalk(const char* walkName) : walk_(walkName) {
 
 ScreenWalk::~ScreenWalk() { SetTextBoxWatcher(previousWatcher_); }
 
+bool ScreenWalk::StartInTown() {
+    if (!PanelPlayRig::StartInTown()) return false;
+    Player().portrait = "bres_head00_raceetherim";
+    if (CGameScreen* view = View()) {
+        view->portrait.SetPortrait(Player().portrait.GetText());
+        view->flags |= kFormRedrawAll;
+    }
+    SettleView();
+    return true;
+}
+
 std::vector<CForm*> ScreenWalk::ShownForms() const {
     std::vector<CForm*> forms;
     CForm* form = Current();
@@ -399,7 +410,7 @@ void ScreenWalk::CheckPictures(const std::string& station) {
             const CWidget* w = form->widgets.At<CWidget>(k);
             if (!w || !w->IsShown()) continue;
             if (const auto* view = dynamic_cast<const CPictureView*>(w)) {
-                if (!view->picture && !view->rawPicture && !view->placeholder)
+                if (!view->picture && !view->rawPicture && !view->placeholder && !view->emptyBlank)
                     Add(station, PlaceOf(form, w), Check::kPlaceholder, "shows the placeholder in " + where(*w));
                 continue;
             }

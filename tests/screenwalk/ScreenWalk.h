@@ -83,6 +83,10 @@ public:
     ScreenWalk(const ScreenWalk&) = delete;
     ScreenWalk& operator=(const ScreenWalk&) = delete;
 
+    // The new game in town, its player with the face that character creation gives by default: the
+    // walks that start here skip creation, but no player of the game is without a face.
+    bool StartInTown();
+
     // Looks at what is shown now, after a tick that draws what is pending.
     void Look(const std::string& station);
     // The checks of a look, without a frame on the sheet.

@@ -177,12 +177,11 @@ const std::vector<PlanItem>& WalkPlan() {
 const std::vector<KnownFinding>& KnownFindings() {
     static const std::vector<KnownFinding> known = {
         // 2: pictures that are there.
-        {"CLockPickDialog CPictureView#100", Check::kPlaceholder, 2, "the pick's picture"},
-        {"CAlchemyDialog CPictureView#4", Check::kPlaceholder, 2, "an empty ingredient place shows \"?\""},
-        {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame"},
-        {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
-        {"CGameScreen CPanel#36", Check::kMissingPicture, 2, "the player's face beside the view (black)"},
-        {"CPanelScreen CPanel#36", Check::kMissingPicture, 2, "the player's face on the character pages"},
+        // The frame pictures of the screens (19, and the quest page's 348), which the panel screen's
+        // frame pictures 19 and 324 bring.
+        {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame, with the panel frame pictures"},
+        {"CQuestPage CPicture#348", Check::kMissingPicture, 2,
+         "the quest page's own picture, with the panel frame pictures"},
     };
     return known;
 }

@@ -5,6 +5,7 @@
 #include "ui/WidgetHost.h"
 #include "data/RecordHolder.h"
 #include "display/Video.h"
+#include "ui/WidgetGameData.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/Draw.h"
 #include "ui/PictureSets.h"
@@ -22,6 +23,9 @@ void CPictureView::SetPicture(CRecordHolder* newPicture, u32 isTransparent, u32 
     drawnY = y;
     i32 pw = 0, ph = 0;
     PictureSizeOf(newPicture, pw, ph);
+    // A picture that nothing has shown yet is loaded first: unloaded, it has no size.
+    if (newPicture != nullptr && (pw <= 0 || ph <= 0) && WidgetGameData().EnsurePictureLoaded(newPicture))
+        PictureSizeOf(newPicture, pw, ph);
     // Nothing to place (and the aspect below would divide by the width).
     if (pw <= 0 || ph <= 0) picture = nullptr;
     if (picture != nullptr) {
@@ -140,6 +144,10 @@ void CPictureView::Draw() {
     drawnX = x;
     drawnY = y;
     if (fill != 0) video->FillRect(x, y, w, h, background);
+    if (emptyBlank != 0) {
+        if (fill == 0 && owner != nullptr) DrawFormBackgroundPart(*owner, x, y, w, h);
+        return;
+    }
     CRecordHolder* shown = placeholder;
     if (shown == nullptr && game != nullptr) shown = game->GetInterfacePicture(kPictureViewPlaceholder);
     i32 pw = 0, ph = 0;

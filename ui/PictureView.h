@@ -35,6 +35,8 @@ public:
     CRecordHolder* placeholder = nullptr;
     i32 drawnX = 0, drawnY = 0, drawnWidth = 0, drawnHeight = 0;
     u32 fill = 0;
+    // An empty view shows no placeholder but its fill, or its form's background (an empty slot).
+    u32 emptyBlank = 0;
     u32 backgroundColour = 0;
     u32 frame = 0;
     CRecordHolder* const* frameSet = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/TextView.h"
 
+#include <cstring>
 #include <string>
 
 #include "ui/WidgetHost.h"
@@ -99,6 +100,20 @@ void CTextView::AddBlankLines(u32 count) {
         pending.Append(line);
     }
     Draw();
+}
+
+void CTextView::TakeBackBlankLines(u32 count) {
+    auto blank = [](const CTextViewLine& line) { return std::strcmp(line.text.GetText(), " ") == 0; };
+    while (count > 0 && pending.Count() > 0 && blank(pending.At(pending.Count() - 1))) {
+        pending.RemoveAt(pending.Count() - 1);
+        --count;
+    }
+    while (count > 0 && insertionRow > 0 && insertionRow <= static_cast<i32>(rows.Count()) &&
+           blank(rows.At(static_cast<u32>(insertionRow - 1)))) {
+        rows.At(static_cast<u32>(insertionRow - 1)).text = "";
+        --insertionRow;
+        --count;
+    }
 }
 
 i32 CTextView::MeasurePending(i32 wrapWidth, i32& widest) {

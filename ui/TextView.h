@@ -45,6 +45,9 @@ public:
     void Clear();
     void AddText(const char* text, u32 style, u32 bullet);
     void AddBlankLines(u32 count);
+    // Takes back up to `count` blank lines of AddBlankLines from the end of the text, waiting or shown:
+    // the next text enters where they began.
+    void TakeBackBlankLines(u32 count);
     // Lines that the pending texts take when wrapped at wrapWidth; widest gets the widest line.
     i32 MeasurePending(i32 wrapWidth, i32& widest);
     void DrawLines();

@@ -96,6 +96,8 @@ void CAlchemyDialog::Open(const CItemInstance* mortar) {
     mortarText.oneLineTitle = 1;
     for (int i = 0; i < 3; ++i) {
         Place(slotPicture[i], static_cast<u32>(480 + 4 * i));
+        // An empty ingredient place shows no picture at all.
+        slotPicture[i].emptyBlank = 1;
         Place(slotText[i], static_cast<u32>(481 + 4 * i));
         craft::SetupDetailBox(slotText[i]);
         slotText[i].oneLineTitle = 1;

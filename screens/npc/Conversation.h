@@ -78,6 +78,8 @@ public:
     const std::vector<Topic>& GetTopics() const { return topics_; }
     const std::vector<Answer>& GetAnswers() const { return answers_; }
     const std::vector<ListEntry>& GetListEntries() const { return list_; }
+    // A script started a list that the talk offers once the line is spoken.
+    bool ListStarted() const { return listStarted_; }
     const CDialogueLine* GetCurrentLine() const { return line_; }
 
 private:

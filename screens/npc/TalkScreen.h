@@ -1,8 +1,10 @@
-// The talk screen (screen 2): the conversation with one NPC. Its portrait and name, the speech view in
-// which the NPC's lines and the player's words accumulate, and a column of links: the NPC's services
-// (when it has no services menu of its own), the topics, the answers of a line, the entries of an
-// object list a script offers, and "Back"/"Goodbye". The conversation itself is CConversation; the
-// script world reaches it through EndTalk, SetGoNext, SetGoFirst, CreateObjectList and AddListEntry.
+// The talk screen (screen 2): the conversation with one NPC. Its portrait and name, a column of links
+// (the NPC's services when it has no services menu of its own, a line, the topics, a line and
+// "Back"/"Goodbye"), and the speech view in which the NPC's lines and the player's words accumulate.
+// What the player is asked stands in the speech under the words that ask it: the answers of a line as
+// links, or the list a script offers with its arrows, Ok and Cancel. The conversation itself is
+// CConversation; the script world reaches it through EndTalk, SetGoNext, SetGoFirst, CreateObjectList
+// and AddListEntry.
 #pragma once
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "screens/npc/TrainingDialog.h"
 #include "ui/ButtonBar.h"
 #include "ui/Buttons.h"
+#include "ui/ListBox.h"
 #include "ui/PictureWidgets.h"
 #include "ui/Panel.h"
 #include "ui/Screen.h"
@@ -25,13 +28,20 @@
 #include "ui/TextView.h"
 
 class CNpc;
+class CRecordHolder;
 class CScreenHost;
+
+// A separator of the link column: a groove four pixels high.
+class CTalkRule : public CWidget {
+public:
+    void Draw() override;
+};
 
 class CTalkScreen : public CScreen, public ITalkOutput {
 public:
     static constexpr u16 kLayoutGroup = 28;
-    // An object list entry answers this base plus its index (a tap chooses it).
-    static constexpr u32 kListEntryBase = 0x6500;
+    // The object list's own command: a row tapped (the selection moved).
+    static constexpr u32 kObjectList = 0x6500;
     // Screen states: talking, or a service or the bet dialog open over the talk.
     enum : u32 { kTalking = 1, kRepairOpen = 2, kEnchantOpen = 3, kTrainingOpen = 4, kBetOpen = 6 };
 
@@ -55,6 +65,8 @@ public:
     const CConversation* GetConversation() const { return conversation_.get(); }
     // The captions of the links shown, top to bottom (the exit link last).
     std::vector<std::string> ShownLinks() const;
+    // The captions of the answers offered, top to bottom.
+    std::vector<std::string> ShownAnswers() const;
 
     CPicture columnFrame, linkFrame, headerFrame;
     CPanel portrait;
@@ -62,11 +74,18 @@ public:
     CTextView speechView;
     CBitmapButton continueButton;
     CTextLink exitLink;
+    CTalkRule serviceRule;  // under the service links
+    CTalkRule exitRule;     // over the exit link
     CBitmapButton previousPage;  // the link column's pages in the small square layouts
     CBitmapButton nextPage;
     u32 linkPage = 0;
-    std::vector<std::unique_ptr<CTextLink>> links;  // services, topics, answers or list entries
+    std::vector<std::unique_ptr<CTextLink>> links;  // services and topics
     std::vector<u32> linkPages;                     // the page of each link
+    // In the speech, under its text: the answers of a line, or a script's list with its buttons.
+    std::vector<std::unique_ptr<CTextLink>> answerLinks;
+    CListBox objectList;
+    CBitmapButton listUp, listDown;
+    CTextButton listAccept, listCancel;
     u32 doorFlag = 0;
     // The services the talk offers itself (an NPC without a services menu).
     CSmithRepairDialog repairDialog;
@@ -85,6 +104,23 @@ public:
 
 private:
     void RebuildLinks();
+    // The answers or the list, placed in the speech once the conversation asks for them; withdrawn
+    // (their blank rows taken back) before the player's choice is said.
+    void PlaceChoices();
+    void ShowAnswers();
+    void ShowObjectList();
+    void WithdrawChoices();
+    void DrawChoices();
+    // Speech rows the answers or the list about to be offered need (0 for none).
+    i32 ChoiceRows();
+    i32 AnswerRows(i32& height);
+    i32 ListRows(i32 entries, i32& visible);
+    // Blank rows the speech receives so that its text moves up over room of that height.
+    i32 MakeRoom(i32 height);
+    i32 SpeechPitch() const { return speechView.lineHeight + 1; }
+    i32 LinkMargin() const;
+    void SetupObjectListLooks();
+    void PlaceButton(CTextButton& button, const char* caption, u32 command, i32 x, i32 y);
     // The small square layouts show six link lines a page.
     bool PagedLayout() const;
     void PageLinks();
@@ -98,4 +134,11 @@ private:
     bool greetingPending_ = false;
     std::unique_ptr<IConditionEvaluator> ownConditions_;
     std::unique_ptr<CConversation> conversation_;
+    // The blank rows the shown answers or list hold in the speech.
+    i32 reservedRows_ = 0;
+    bool choicesShown_ = false;
+    // Rows that came into the speech since the player last acted: they stay in view with the choices.
+    i32 linesSinceWait_ = 0;
+    CRecordHolder* listUpPictures_[3] = {nullptr, nullptr, nullptr};
+    CRecordHolder* listDownPictures_[3] = {nullptr, nullptr, nullptr};
 };

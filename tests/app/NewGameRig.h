@@ -113,11 +113,12 @@ struct TownRig : NewGameRig {
         return false;
     }
     bool TapTalkLink(CTalkScreen& talk, u32 command) {
-        for (const auto& link : talk.links)
-            if (link->commandId == command) {
-                TapWidget(*link);
-                return true;
-            }
+        for (const auto* set : {&talk.links, &talk.answerLinks})
+            for (const auto& link : *set)
+                if (link->commandId == command) {
+                    TapWidget(*link);
+                    return true;
+                }
         return false;
     }
     // One tick for the dialog to open and one for its pen guard.

@@ -523,7 +523,7 @@ TEST(NpcScreensInGame, TheShepherdTalksOfTheWolves) {
         for (u32 i = 0; i < lines->Count(); ++i) speech += std::string(lines->At(i).text.GetText()) + " ";
     EXPECT_NE(speech.find("A dog barks"), std::string::npos) << speech;
 
-    // The wolves: the shepherd asks, the answers stand as links; one answer and the talk goes on.
+    // The wolves: the shepherd asks, the answers stand under her words; one answer and the talk goes on.
     bool tapped = false;
     for (const auto& link : talk->links)
         if (std::strcmp(link->text.GetText(), "The wolves") == 0) {
@@ -534,16 +534,11 @@ TEST(NpcScreensInGame, TheShepherdTalksOfTheWolves) {
     ASSERT_TRUE(tapped);
     rig.Settle();
     EXPECT_TRUE(testing_support::MatchesGolden("app_npc_talk_wolves", rig.Capture()));
-    std::vector<std::string> shown = talk->ShownLinks();
-    const auto answer = std::find(shown.begin(), shown.end(), "I will clear the den.");
-    ASSERT_NE(answer, shown.end());
-    ASSERT_NE(answer + 1, shown.end());
-    EXPECT_EQ(*(answer + 1), "Not today.");
+    EXPECT_EQ(talk->ShownAnswers(), (std::vector<std::string>{"I will clear the den.", "Not today."}));
     ASSERT_TRUE(rig.TapTalkLink(*talk, kTalkAnswerBase));
     rig.Settle();
-    shown = talk->ShownLinks();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Not today."), 0);
-    EXPECT_EQ(shown.back(), "Goodbye");
+    EXPECT_TRUE(talk->ShownAnswers().empty());
+    EXPECT_EQ(talk->ShownLinks().back(), "Goodbye");
     rig.TapWidget(talk->exitLink);
 
     EXPECT_EQ(rig.Current(), rig.View());

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/Npc.h"
+#include "screens/npc/NpcServiceRules.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
 #include "tests/screens/FakeCustomer.h"
 #include "tests/screens/NpcEntry.h"
 #include "tests/support/FrameRig.h"
+#include "ui/Buttons.h"
+#include "ui/ListBox.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -80,6 +85,36 @@ struct NpcRig : testing_support::FrameRig {
     }
 };
 
+// The widgets of a type that the form shows.
+template <class T>
+std::vector<T*> ShownOf(CForm& form) {
+    std::vector<T*> out;
+    for (int i = 0; i < form.widgets.GetCount(); ++i)
+        if (auto* w = dynamic_cast<T*>(form.widgets.At<CWidget>(i)); w && w->IsShown()) out.push_back(w);
+    return out;
+}
+
+bool Inside(const CWidget& w, const CWidget& area) {
+    return w.x >= area.x && w.y >= area.y && w.x + w.w <= area.x + area.w && w.y + w.h <= area.y + area.h;
+}
+
+// The bottom of the speech view's last row that holds words (blank rows hold " ").
+int SpeechTextBottom(const CTextView& view) {
+    int last = -1;
+    for (u32 r = 0; r < view.rows.Count(); ++r) {
+        const std::string text = view.rows.At(r).text.GetText();
+        if (!text.empty() && text != " ") last = static_cast<int>(r);
+    }
+    return view.y + (last + 1) * (view.lineHeight + 1);
+}
+
+// The row of the speech view that holds the text, or -1.
+int SpeechRowOf(const CTextView& view, const char* text) {
+    for (u32 r = 0; r < view.rows.Count(); ++r)
+        if (std::string(view.rows.At(r).text.GetText()) == text) return static_cast<int>(r);
+    return -1;
+}
+
 }  // namespace
 
 TEST(NpcScreens, ServicesMenuWithoutAProfileWorksAndLeaves) {
@@ -146,7 +181,8 @@ TEST(NpcScreens, TalkThroughATopicAndAnAnswer) {
     CTalkScreen& t = *rig.Talk();
     EXPECT_EQ(t.ShownLinks(), (std::vector<std::string>{"Rooms", "Wolves", "Back"}));
     rig.Command(kTalkTopicBase + 1);
-    EXPECT_EQ(t.ShownLinks(), (std::vector<std::string>{"Rooms", "Wolves", "I will.", "Not now.", "Back"}));
+    EXPECT_EQ(t.ShownLinks(), (std::vector<std::string>{"Rooms", "Wolves", "Back"}));
+    EXPECT_EQ(t.ShownAnswers(), (std::vector<std::string>{"I will.", "Not now."}));
     rig.Command(kTalkAnswerBase + 0);
     EXPECT_EQ(t.GetConversation()->GetPhase(), CConversation::Phase::Menu);
     EXPECT_EQ(rig.Command(kTalkExit), kScreenBack);
@@ -177,6 +213,27 @@ TEST(NpcScreens, GoldenFrames) {
         rig.Command(kTalkTopicBase + 1);
         rig.Tick();
         EXPECT_TRUE(testing_support::MatchesGolden("screens/talk_mode15", rig.Capture()));
+    }
+    {
+        // A list a line's script offers, longer than the rows it shows, its second entry chosen.
+        NpcRig rig;
+        AddEntry(rig.dialogue.topics, "Paths", "Which way is best?", {Line("There are many paths.")});
+        ASSERT_TRUE(rig.Open(kScreenTalk, 0, nullptr));
+        rig.Tick();
+        CTalkScreen& t = *rig.Talk();
+        t.CreateObjectList();
+        for (const char* path : {"By the old quarry", "Below the mill, by the ford",
+                                 "Through the birches", "Over the ridge", "Along the brook", "Past the oak",
+                                 "Round the lake", "Under the bridge", "Across the moor"})
+            t.AddListEntry(path, path);
+        rig.Command(kTalkTopicBase + 2);
+        rig.Tick();
+        const std::vector<CListBox*> lists = ShownOf<CListBox>(t);
+        ASSERT_EQ(lists.size(), 1u);
+        rig.Tap(lists[0]->x + 20, lists[0]->y + lists[0]->rowHeight * 3 / 2);
+        rig.Tick();
+        EXPECT_EQ(lists[0]->selection, 1);
+        EXPECT_TRUE(testing_support::MatchesGolden("screens/talk_list_mode15", rig.Capture()));
     }
 }
 
@@ -261,4 +318,117 @@ TEST(NpcScreens, ContinueBringsInALineLongerThanTheView) {
         shown += std::string(t.speechView.rows.At(i).text.GetText()) + " ";
     EXPECT_NE(shown.find("the end."), std::string::npos) << shown;
     EXPECT_EQ(t.ShownLinks(), (std::vector<std::string>{"Rooms", "Wolves", "Stories", "Goodbye"}));
+}
+
+// The answers of a line stand in the speech view under the words that ask, not in the link column; the
+// view's text moved up to make room for them, and the answer given follows the question directly.
+TEST(NpcScreens, AnswersStandInTheSpeechBelowItsText) {
+    NpcRig rig;
+    ASSERT_TRUE(rig.Open(kScreenTalk, kServiceBuySell, nullptr));
+    rig.Tick();
+    CTalkScreen& t = *rig.Talk();
+    rig.Command(kTalkTopicBase + 1);
+    std::vector<CTextLink*> answers;
+    for (CTextLink* link : ShownOf<CTextLink>(t))
+        if (link->commandId >= kTalkAnswerBase && link->commandId < kTalkAnswerBase + 4) answers.push_back(link);
+    ASSERT_EQ(answers.size(), 2u);
+    const int textBottom = SpeechTextBottom(t.speechView);
+    for (const CTextLink* a : answers) {
+        EXPECT_TRUE(Inside(*a, t.speechView)) << a->text.GetText() << " at " << a->x << "," << a->y;
+        EXPECT_GE(a->y, textBottom) << a->text.GetText();
+    }
+    EXPECT_LT(answers[0]->y, answers[1]->y);
+
+    rig.Command(kTalkAnswerBase + 0);
+    for (CTextLink* link : ShownOf<CTextLink>(t))
+        EXPECT_FALSE(link->commandId >= kTalkAnswerBase && link->commandId < kTalkAnswerBase + 4);
+    const int answered = SpeechRowOf(t.speechView, "I will.");
+    ASSERT_GE(answered, 1);
+    const std::string above = t.speechView.rows.At(static_cast<u32>(answered - 1)).text.GetText();
+    EXPECT_NE(above.find("hunt them?"), std::string::npos) << above;
+}
+
+// The link column: the services, a line under them, the topics, and a line over the exit link.
+TEST(NpcScreens, SeparatorLinesStandUnderTheServicesAndOverTheExit) {
+    NpcRig rig;
+    ASSERT_TRUE(rig.Open(kScreenTalk, kServiceBuySell | kServiceRepair, nullptr));
+    rig.Tick();
+    CTalkScreen& t = *rig.Talk();
+    const CTextLink* lastService = nullptr;
+    const CTextLink* firstTopic = nullptr;
+    const CTextLink* lastTopic = nullptr;
+    for (const auto& link : t.links) {
+        if (!link->IsShown()) continue;
+        if (link->commandId == kTalkRepair) lastService = link.get();
+        if (link->commandId >= kTalkTopicBase && link->commandId < kTalkTopicBase + 0x100) {
+            if (!firstTopic) firstTopic = link.get();
+            lastTopic = link.get();
+        }
+    }
+    ASSERT_TRUE(lastService && firstTopic && lastTopic);
+    auto lineBetween = [&](int top, int bottom) {
+        for (int i = 0; i < t.widgets.GetCount(); ++i) {
+            const CWidget* w = t.widgets.At<CWidget>(i);
+            if (!w->IsShown() || dynamic_cast<const CTextLink*>(w)) continue;
+            if (w->h == 4 && w->y >= top && w->y + w->h <= bottom && w->x >= lastService->x - 10 &&
+                w->x + w->w <= lastService->x + lastService->w)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineBetween(lastService->y + lastService->h, firstTopic->y));
+    EXPECT_TRUE(lineBetween(lastTopic->y + lastTopic->h, t.exitLink.y));
+}
+
+// A list a line's script offers stands under the speech with arrows at its right when it holds more
+// entries than it shows, and Ok and Cancel under it; Ok without a choice does nothing.
+TEST(NpcScreens, AnObjectListStandsUnderTheSpeechWithItsArrowsAndButtons) {
+    NpcRig rig;
+    AddEntry(rig.dialogue.topics, "Paths", "Which way?", {Line("There are many paths."), Line("Go well.")});
+    ASSERT_TRUE(rig.Open(kScreenTalk, 0, nullptr));
+    rig.Tick();
+    CTalkScreen& t = *rig.Talk();
+    // What a script's createobjectlist and addobjecttolist do while the line is spoken.
+    t.CreateObjectList();
+    const std::vector<std::string> titles = {"By the quarry", "Below the mill", "Through the birches",
+                                             "Over the ridge", "Along the brook", "Past the oak",
+                                             "Round the lake", "Under the bridge", "Across the moor"};
+    for (const std::string& title : titles) t.AddListEntry(title.c_str(), title.c_str());
+    rig.Command(kTalkTopicBase + 2);
+    ASSERT_EQ(t.GetConversation()->GetPhase(), CConversation::Phase::ObjectList);
+    const std::vector<CListBox*> lists = ShownOf<CListBox>(t);
+    ASSERT_EQ(lists.size(), 1u);
+    CListBox& list = *lists[0];
+    EXPECT_EQ(list.GetCount(), 9);
+    EXPECT_TRUE(Inside(list, t.speechView)) << list.x << "," << list.y << " " << list.w << "x" << list.h;
+    EXPECT_GE(list.y, SpeechTextBottom(t.speechView));
+    EXPECT_GE(list.w * 3, t.speechView.w * 2);
+    ASSERT_LT(list.visibleRows, 9);
+    std::map<u32, const CWidget*> buttons;
+    for (const CBitmapButton* b : ShownOf<CBitmapButton>(t)) buttons[b->commandId] = b;
+    for (const CTextButton* b : ShownOf<CTextButton>(t)) buttons[b->commandId] = b;
+    for (u32 arrow : {u32(kTalkListUp), u32(kTalkListDown)}) {
+        ASSERT_TRUE(buttons.count(arrow)) << arrow;
+        EXPECT_EQ(buttons[arrow]->w, 20);
+        EXPECT_EQ(buttons[arrow]->h, 12);
+        EXPECT_GE(buttons[arrow]->x, list.x + list.w);
+    }
+    for (u32 button : {u32(kTalkListAccept), u32(kTalkListCancel)}) {
+        ASSERT_TRUE(buttons.count(button)) << button;
+        EXPECT_GE(buttons[button]->y, list.y + list.h);
+        EXPECT_TRUE(Inside(*buttons[button], t.speechView));
+    }
+
+    rig.Command(kTalkListDown);
+    EXPECT_EQ(list.topRow, list.visibleRows);
+    rig.Command(kTalkListUp);
+    EXPECT_EQ(list.topRow, 0);
+    rig.Command(kTalkListAccept);  // nothing chosen yet
+    EXPECT_EQ(t.GetConversation()->GetPhase(), CConversation::Phase::ObjectList);
+    list.selection = 1;
+    rig.Command(kTalkListAccept);
+    EXPECT_EQ(t.GetConversation()->GetPhase(), CConversation::Phase::Menu);
+    EXPECT_TRUE(ShownOf<CListBox>(t).empty());
+    EXPECT_GE(SpeechRowOf(t.speechView, "Below the mill"), 0);
+    EXPECT_GE(SpeechRowOf(t.speechView, "Go well."), 0);
 }

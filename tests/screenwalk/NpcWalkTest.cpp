@@ -54,9 +54,11 @@ struct NpcWalk : ScreenWalk {
     }
     // The link of the talk whose text or command is given.
     CTextLink* Link(CTalkScreen& talk, const char* text, u32 command = 0) {
-        for (const auto& link : talk.links)
-            if (link->IsShown() && (command ? link->commandId == command : std::strcmp(link->text.GetText(), text) == 0))
-                return link.get();
+        for (const auto* set : {&talk.links, &talk.answerLinks})
+            for (const auto& link : *set)
+                if (link->IsShown() &&
+                    (command ? link->commandId == command : std::strcmp(link->text.GetText(), text) == 0))
+                    return link.get();
         ADD_FAILURE() << "no link " << (text ? text : "") << " " << command;
         return nullptr;
     }
@@ -270,14 +272,27 @@ TEST(ScreenWalk, People) {
     }
     walk.TapWidget(shepherd->exitLink);
     walk.SettleView();
-    walk.LendScript("Tamsin", "News",
-                    "createobjectlist(\"Which path?\");\n"
-                    "addobjecttolist(\"quarry\", \"By the old quarry\");\n"
-                    "addobjecttolist(\"mill\", \"Below the mill, where the brook runs shallow\");\n");
+    std::string paths = "createobjectlist(\"Which path?\");\n";
+    for (const char* path : {"By the old quarry", "Below the mill, by the ford", "Through the birches",
+                             "Over the ridge", "Along the brook", "Past the fallen oak", "Round the lake",
+                             "Under the bridge", "Across the moor"})
+        paths += std::string("addobjecttolist(\"") + path + "\", \"" + path + "\");\n";
+    walk.LendScript("Tamsin", "News", paths);
     shepherd = dynamic_cast<CTalkScreen*>(walk.TalkTo("Tamsin"));
     ASSERT_NE(shepherd, nullptr);
     walk.TapLink(*shepherd, "News");
     walk.Look("talk: a line's list");
+    ASSERT_TRUE(shepherd->listDown.IsShown());
+    walk.TapWidget(shepherd->listDown);
+    walk.Look("talk: the list's next page");
+    walk.TapWidget(shepherd->listUp);
+    walk.TapRow(shepherd->objectList, 1);
+    walk.Look("talk: a path chosen in the list");
+    walk.TapWidget(shepherd->listAccept);
+    walk.Look("talk: the list's choice said");
+    walk.TapLink(*shepherd, "News");
+    walk.TapWidget(shepherd->listCancel);
+    walk.Look("talk: the list cancelled");
     walk.TapWidget(shepherd->exitLink);
     walk.SettleView();
 

@@ -131,6 +131,17 @@ ScreenWalk::ScreenWalk(const char* walkName) : walk_(walkName) {
 
 ScreenWalk::~ScreenWalk() { SetTextBoxWatcher(previousWatcher_); }
 
+bool ScreenWalk::StartInTown() {
+    if (!PanelPlayRig::StartInTown()) return false;
+    Player().portrait = "bres_head00_raceetherim";
+    if (CGameScreen* view = View()) {
+        view->portrait.SetPortrait(Player().portrait.GetText());
+        view->flags |= kFormRedrawAll;
+    }
+    SettleView();
+    return true;
+}
+
 std::vector<CForm*> ScreenWalk::ShownForms() const {
     std::vector<CForm*> forms;
     CForm* form = Current();
@@ -204,11 +215,19 @@ void ScreenWalk::TextBoxDrawn(const CTextBoxDrawing& drawing) {
     drawn_.push_back({drawing, drawing.text ? drawing.text : "", drawingForm_, drawingWidget_});
 }
 
-Rgb565Image ScreenWalk::DrawAfresh() {
+void ScreenWalk::Grab(Rgb565Image& image) const {
+    // The frame buffer itself, read into a buffer kept from the last time: a walk reads it thousands
+    // of times, and a fresh copy each time costs more than the game's drawing does.
+    const CVideo* video = Game()->video.get();
+    image.width = video->Width();
+    image.height = video->Height();
+    video->CopyRectOut(0, 0, image.width, image.height, image.pixels);
+}
+
+void ScreenWalk::DrawAfresh(Rgb565Image& fresh) {
     CVideo* video = Game()->video.get();
     const std::vector<CForm*> forms = ShownForms();
-    std::vector<u16> pixels;
-    video->CopyRectOut(0, 0, video->Width(), video->Height(), pixels);
+    Grab(saved_);
     std::vector<u8> formFlags;
     std::vector<u16> widgetStates;
     for (CForm* form : forms) {
@@ -219,7 +238,7 @@ Rgb565Image ScreenWalk::DrawAfresh() {
 
     for (CForm* form : forms) form->flags |= kFormRedrawAll;
     forms.front()->Draw();
-    Rgb565Image fresh = Capture();
+    Grab(fresh);
 
     // A text view's rows are drawn as they roll in (their widths are checked apart), and a
     // scrolling text's lines as it steps: neither draws them again here.
@@ -238,14 +257,13 @@ Rgb565Image ScreenWalk::DrawAfresh() {
     drawingForm_ = nullptr;
     drawingWidget_ = nullptr;
 
-    video->CopyRectIn(0, 0, video->Width(), video->Height(), pixels);
+    video->CopyRectIn(0, 0, saved_.width, saved_.height, saved_.pixels);
     size_t f = 0, s = 0;
     for (CForm* form : forms) {
         form->flags = formFlags[f++];
         for (int i = 0; i < form->widgets.GetCount(); ++i)
             if (CWidget* w = form->widgets.At<CWidget>(i)) w->state = widgetStates[s++];
     }
-    return fresh;
 }
 
 void ScreenWalk::WidgetAt(int px, int py, const CForm*& form, const CWidget*& widget) const {
@@ -392,7 +410,7 @@ void ScreenWalk::CheckPictures(const std::string& station) {
             const CWidget* w = form->widgets.At<CWidget>(k);
             if (!w || !w->IsShown()) continue;
             if (const auto* view = dynamic_cast<const CPictureView*>(w)) {
-                if (!view->picture && !view->rawPicture && !view->placeholder)
+                if (!view->picture && !view->rawPicture && !view->placeholder && !view->emptyBlank)
                     Add(station, PlaceOf(form, w), Check::kPlaceholder, "shows the placeholder in " + where(*w));
                 continue;
             }
@@ -468,8 +486,8 @@ void ScreenWalk::CompareFrames(const std::string& station, Check check, const Rg
     fs::create_directories(folder, error);
     std::string stem = walk_ + "-" + std::to_string(++comparedFrames_);
     std::replace(stem.begin(), stem.end(), ' ', '-');
-    testing_support::WritePng((folder / (stem + "-expected.png")).string(), expected);
-    testing_support::WritePng((folder / (stem + "-got.png")).string(), got);
+    testing_support::WritePng((folder / (stem + "-expected.png")).string(), expected, true);
+    testing_support::WritePng((folder / (stem + "-got.png")).string(), got, true);
     std::ostringstream detail;
     detail << count << " pixels differ within x " << left << ".." << right << ", y " << top << ".." << bottom
            << " (" << stem << "-expected.png, -got.png)";
@@ -483,17 +501,17 @@ void ScreenWalk::Look(const std::string& station) {
     Reach("screen " + std::to_string(id));
     for (const CForm* form : ShownForms()) Reach(ClassName(typeid(*form)));
     Reach(station);
-    sheets_[id].push_back({station, Capture()});
+    sheets_[id].push_back({station, shown_});
 }
 
 void ScreenWalk::Probe(const std::string& station) {
     lastStation_ = station;
     Tick(30);
     ASSERT_NE(Game(), nullptr);
-    const Rgb565Image shown = Capture();
+    Grab(shown_);
     CheckTextViewRows(station);
-    const Rgb565Image fresh = DrawAfresh();
-    CompareFrames(station, Check::kStalePixels, fresh, shown, MovingParts(true));
+    DrawAfresh(fresh_);
+    CompareFrames(station, Check::kStalePixels, fresh_, shown_, MovingParts(true));
     CheckTexts(station);
     CheckPlaces(station);
     CheckPictures(station);
@@ -504,7 +522,8 @@ void ScreenWalk::Dialog(const std::string& station, const std::function<void()>&
     Tick(30);
     const size_t formsBefore = ShownForms().size();
     const std::vector<Rect> moving = MovingParts(false);
-    const Rgb565Image before = Capture();
+    Rgb565Image before;
+    Grab(before);
     open();
     if (ShownForms().size() <= formsBefore) {
         ADD_FAILURE() << walk_ << ": " << station << " did not open";
@@ -518,9 +537,8 @@ void ScreenWalk::Dialog(const std::string& station, const std::function<void()>&
         ADD_FAILURE() << walk_ << ": " << station << " did not close";
         return;
     }
-    const Rgb565Image after = Capture();
     Probe(station + ", closed");
-    if (!closingActs) CompareFrames(station, Check::kLeftBehind, before, after, moving);
+    if (!closingActs) CompareFrames(station, Check::kLeftBehind, before, shown_, moving);
 }
 
 void ScreenWalk::WriteSheets() const {
@@ -559,7 +577,7 @@ void ScreenWalk::WriteSheets() const {
         std::replace(name.begin(), name.end(), ' ', '-');
         if (id < 10) name = "0" + name;
         const fs::path png = folder / (name + ".png");
-        EXPECT_TRUE(testing_support::WritePng(png.string(), sheet)) << png;
+        EXPECT_TRUE(testing_support::WritePng(png.string(), sheet, true)) << png;
         std::ofstream(folder / (name + ".txt")) << legend.str();
         std::cout << "[ sheet    ] " << png.string() << "\n" << legend.str();
     }

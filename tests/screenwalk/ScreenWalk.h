@@ -83,6 +83,10 @@ public:
     ScreenWalk(const ScreenWalk&) = delete;
     ScreenWalk& operator=(const ScreenWalk&) = delete;
 
+    // The new game in town, its player with the face that character creation gives by default: the
+    // walks that start here skip creation, but no player of the game is without a face.
+    bool StartInTown();
+
     // Looks at what is shown now, after a tick that draws what is pending.
     void Look(const std::string& station);
     // The checks of a look, without a frame on the sheet.
@@ -124,7 +128,8 @@ private:
     // The frame drawn afresh from the state the screen is in; then every widget shown draws once more
     // on its own with the text boxes watched, which tells whose each text is. The screen's pixels and
     // redraw marks are put back afterwards, so that the game goes on as it was.
-    testing_support::Rgb565Image DrawAfresh();
+    void DrawAfresh(testing_support::Rgb565Image& fresh);
+    void Grab(testing_support::Rgb565Image& image) const;
     void CheckTexts(const std::string& station);
     void CheckTextViewRows(const std::string& station);
     void CheckPlaces(const std::string& station);
@@ -156,6 +161,7 @@ private:
     const CWidget* drawingWidget_ = nullptr;
     ITextBoxWatcher* previousWatcher_ = nullptr;
     int comparedFrames_ = 0;
+    testing_support::Rgb565Image shown_, fresh_, saved_;
     std::string lastStation_ = "the start";
 };
 

@@ -144,6 +144,11 @@ const std::vector<PlanItem>& WalkPlan() {
         {"people", "talk: the wolves, the answers offered"},
         {"people", "talk: a long line, Continue"},
         {"people", "talk: a line's list"},
+        {"people", "talk: the list's next page"},
+        {"people", "talk: a path chosen in the list"},
+        {"people", "talk: the list's choice said"},
+        {"people", "talk: the list cancelled"},
+        {"people", "talk: an answer given"},
         // The enchanter's crafts.
         {"enchanting", "CEnchantSelectDialog"},
         {"enchanting", "CEnchantDialog"},
@@ -171,24 +176,12 @@ const std::vector<PlanItem>& WalkPlan() {
 // Each entry goes when the work of its point is in: the walk then finds nothing there.
 const std::vector<KnownFinding>& KnownFindings() {
     static const std::vector<KnownFinding> known = {
-        // 1: texts that fit.
-        {"CSettingsScreen CTextLabel#6", Check::kTextCut, 1, "a key's value (\"down\" of \"down arrow\")"},
-        {"CSpellBookDialog CTextLabel#220", Check::kTextCut, 1, "the spell book's message, one line high"},
-        {"CMarkRecallDialog CListBox#233", Check::kTextCut, 1, "a marked place's world and map names"},
-        {"CRealmTravelDialog CTextLabel#230", Check::kTextCut, 1, "the voyage's text"},
-        {"CDeathScreen CTextLabel#40", Check::kTextCut, 1, "the death screen's second line"},
-        {"CCardGameScreen CCardTextPanel#110", Check::kTextCut, 1, "the card text's last line"},
-        {"CEnchantDialog CListBox#257", Check::kTextCut, 1, "an enchantment's line in the list"},
-        {"CLockPickDialog CTextBox#105", Check::kTextBelowElement, 1, "the pick's name and condition"},
-        {"CRepairDialog CTextBox#28", Check::kTextBelowElement, 1, "the hammer's name and condition"},
-        {"CCharacterSheetPage CTextLink#411", Check::kTextPastEdge, 1, "\"Undo\" of the attribute points"},
         // 2: pictures that are there.
-        {"CLockPickDialog CPictureView#100", Check::kPlaceholder, 2, "the pick's picture"},
-        {"CAlchemyDialog CPictureView#4", Check::kPlaceholder, 2, "an empty ingredient place shows \"?\""},
-        {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame"},
-        {"CQuestPage CPicture#348", Check::kMissingPicture, 2, "the quest page's frame"},
-        {"CGameScreen CPanel#36", Check::kMissingPicture, 2, "the player's face beside the view (black)"},
-        {"CPanelScreen CPanel#36", Check::kMissingPicture, 2, "the player's face on the character pages"},
+        // The frame pictures of the screens (19, and the quest page's 348), which the panel screen's
+        // frame pictures 19 and 324 bring.
+        {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame, with the panel frame pictures"},
+        {"CQuestPage CPicture#348", Check::kMissingPicture, 2,
+         "the quest page's own picture, with the panel frame pictures"},
     };
     return known;
 }

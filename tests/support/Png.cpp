@@ -27,7 +27,7 @@ struct FileCloser {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Rgb565Image& image) {
+bool WritePng(const std::string& path, const Rgb565Image& image, bool fast) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height)
         return false;
@@ -41,6 +41,10 @@ bool WritePng(const std::string& path, const Rgb565Image& image) {
         return false;
     }
     png_init_io(png, file.get());
+    if (fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

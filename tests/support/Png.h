@@ -22,7 +22,8 @@ struct Rgb565Image {
 // The rectangle (x, y, width, height) of an image, which must lie inside it.
 Rgb565Image Crop(const Rgb565Image& image, int x, int y, int width, int height);
 
-bool WritePng(const std::string& path, const Rgb565Image& image);
+// `fast` trades size for speed (the screen walk's large contact sheets, written on every run).
+bool WritePng(const std::string& path, const Rgb565Image& image, bool fast = false);
 // False for a missing or unreadable file; every PNG colour type is accepted and turned into RGB565.
 bool ReadPng(const std::string& path, Rgb565Image& image);
 

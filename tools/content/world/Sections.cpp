@@ -788,7 +788,7 @@ const char* const kValeLayouts[9][21] = {
         ".r....F..=....r......",
         "...F.....=.F...F...r.",
     },
-    {  // Western Meadow
+    {  // West Meadow
         "..T..=...b...T....b..",
         ".b...=.........b.....",
         "..#..=..b....T.......",
@@ -812,7 +812,7 @@ const char* const kValeLayouts[9][21] = {
         "..#..T.........T.....",
     },
     {},  // Vantrel Town: laid out by hand below
-    {  // Eastern Fields
+    {  // East Fields
         "...b.b.b.b.b.b.b.b...",
         ".....................",
         "...b.b.b.b.b.b.b.#...",
@@ -969,7 +969,7 @@ Section ValePiece(int column, int row) {
     s.id = name;
     // Row by row from the north-west: wood, road and rise; meadow, town and fields; marsh, road, mill.
     static const char* const kNames[9] = {"Alder Wood",  "North Road", "Stony Rise",
-                                          "Western Meadow", "Vantrel Town", "Eastern Fields",
+                                          "West Meadow", "Vantrel Town", "East Fields",
                                           "Reed Marsh",  "South Road", "Old Mill"};
     s.displayName = kNames[(row - 1) * 3 + column - 1];
     s.flags = 0x80;

@@ -40,6 +40,8 @@ public:
     size_t Count() const { return items.size(); }
     T* At(size_t i) const { return i < items.size() ? items[i].get() : nullptr; }
 
+    // Grows only at its end (the loaders append); every other change goes through TruncateTo or
+    // Clear, since the index of ids trusts the elements it has seen to stay where they are.
     std::vector<std::unique_ptr<T>> items;
     CRecordBuffers records;
 

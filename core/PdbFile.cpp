@@ -166,6 +166,7 @@ int CPdbFile::Open(const char* name, const char* creator) {
         entries_.clear();
         byKey_.clear();
         recordCount_ = 0;
+        failure_ = OpenFailure::kOtherCreator;
         return 0;
     }
     return 1;
@@ -179,12 +180,15 @@ int CPdbFile::OpenFound(const CStr& name) {
 
 int CPdbFile::OpenPath(const std::string& path) {
     Close();
+    failure_ = OpenFailure::kNoFile;
+    failedRecord_ = 0;
     file_ = plat::OpenFileForReading(path);
     if (!file_) return 0;
     if (!ReadDirectory()) {
         Close();
         return 0;
     }
+    failure_ = OpenFailure::kNone;
     return 1;
 }
 
@@ -192,7 +196,9 @@ int CPdbFile::OpenPath(const std::string& path) {
 // well-formed database: a damaged file must not lead to huge allocations or reads outside the file.
 bool CPdbFile::ReadDirectory() {
     const u64 length = file_->Size();
-    if (length < kPdbHeaderSize || length > std::numeric_limits<u32>::max()) return false;
+    if (length > std::numeric_limits<u32>::max()) return false;
+    failure_ = OpenFailure::kCutInRecordList;
+    if (length < kPdbHeaderSize) return false;
     u8 raw[kPdbHeaderSize];
     if (!file_->ReadAt(0, raw, sizeof raw)) return false;
     DecodeHeader(raw, header_);
@@ -209,7 +215,11 @@ bool CPdbFile::ReadDirectory() {
         CPdbRecordEntry& entry = entries[i];
         entry.offset = LoadBE32(e);
         entry.key = static_cast<u16>((e[6] << 8) | e[7]);
-        if (entry.offset < dataStart || entry.offset > length) return false;
+        failedRecord_ = entry.key;
+        failure_ = OpenFailure::kRecordPastEnd;
+        if (entry.offset > length) return false;
+        failure_ = OpenFailure::kRecordMisplaced;
+        if (entry.offset < dataStart) return false;
         if (i > 0) {
             if (entry.offset < entries[i - 1].offset) return false;
             entries[i - 1].size = entry.offset - entries[i - 1].offset;

@@ -104,6 +104,20 @@ public:
     int Open(const char* name, const char* creator = nullptr);
     int OpenFound(const CStr& name);
     int OpenPath(const std::string& path);
+    // Why the last Open, OpenFound or OpenPath failed: the file could not be read at all; it ends
+    // before its header and record list do; a record of its list starts past its end, or inside the
+    // record list or before the record ahead of it (FailedRecord names the record); or (Open only)
+    // it belongs to another program.
+    enum class OpenFailure : u8 {
+        kNone,
+        kNoFile,
+        kCutInRecordList,
+        kRecordPastEnd,
+        kRecordMisplaced,
+        kOtherCreator
+    };
+    OpenFailure LastOpenFailure() const { return failure_; }
+    u16 FailedRecord() const { return failedRecord_; }
     CRecordData* ReadRecord(u32 id);
     int HasCreator(const char* code) const;
     int HasType(const char* code) const;
@@ -137,6 +151,8 @@ private:
     CFileFinder* finder_;
     std::unique_ptr<plat::File> file_;
     CPdbHeader header_;
+    OpenFailure failure_ = OpenFailure::kNone;
+    u16 failedRecord_ = 0;
     u32 recordCount_ = 0;
     std::vector<CPdbRecordEntry> entries_;
     // The entries' positions ordered by key (ties in file order), so that a record is found by key

@@ -124,6 +124,12 @@ public:
     u16 indices[4] = {};
     std::vector<u8> explored;  // one bit per cell
     u16 exploredRowLength = 0;
+    // The row of the world's side table that each cell's square names (row by row, width x height;
+    // empty when no cell names one): the pictures the automap draws along the cell's sides. World data
+    // (the map marks record), the same in every game, so it is not saved.
+    std::vector<u16> sideRows;
+    // The side-table row of the square at (x, y); 0 (nothing on any side) outside or without one.
+    u16 SideRowAt(i32 x, i32 y) const;
 
     // The section's own records (base .. base + 4), read after the whole directory: the cells are
     // checked, the surface bit map, the placements, the monsters and the bags are read. False when the

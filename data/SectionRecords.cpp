@@ -206,6 +206,12 @@ bool CMapSection::ResetIfStale(u32 clock) {
     return stale;
 }
 
+u16 CMapSection::SideRowAt(i32 x, i32 y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+    return at < sideRows.size() ? sideRows[at] : 0;
+}
+
 bool CMapSection::TestMapBit(i32 x, i32 y) const {
     if (!surfaceRecord || x < 0 || y < 0 || x >= width || y >= height) return false;
     const u32 rowLength = (width + 7u) / 8u;

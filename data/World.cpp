@@ -1,5 +1,6 @@
 #include "data/World.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/PdbFile.h"
@@ -116,6 +117,58 @@ CMapSection* CWorld::FindSectionAt(u32 column, u32 row) const {
     return FindSectionByName(name.GetText());
 }
 
+bool CWorld::LoadMapMarks(const CRecordData& record) {
+    CStream s;
+    s.InitForReading(record);
+    s.MatchByte(static_cast<u8>(kMapMarksTag));
+    // A count is believed only as far as the record has bytes left for what it counts.
+    auto fits = [&s](u32 count, u32 bytesEach) {
+        return count <= (s.GetCapacity() - std::min(s.GetOffset(), s.GetCapacity())) / bytesEach;
+    };
+    std::vector<std::array<u16, 4>> table(1, std::array<u16, 4>{});
+    u16 rows = 0;
+    s.SerializeU16(rows);
+    if (s.HasError() || !fits(rows, 8)) return false;
+    for (u32 r = 0; r < rows; ++r) {
+        std::array<u16, 4> row{};
+        for (u16& picture : row) {
+            s.SerializeU16(picture);
+            if (picture >= kMapPictureCount) picture = 0;
+        }
+        table.push_back(row);
+    }
+    u16 count = 0;
+    s.SerializeU16(count);
+    if (s.HasError() || count > sections.size()) return false;
+    std::vector<std::vector<u16>> marks(sections.size());
+    for (u32 i = 0; i < count && !s.HasError(); ++i) {
+        const CMapSection& section = *sections[i];
+        u16 n = 0;
+        s.SerializeU16(n);
+        if (s.HasError() || !fits(n, 4)) return false;
+        for (u32 k = 0; k < n; ++k) {
+            u8 x = 0, y = 0;
+            u16 row = 0;
+            s.SerializeU8(x);
+            s.SerializeU8(y);
+            s.SerializeU16(row);
+            if (x >= section.width || y >= section.height || row == 0 || row >= table.size()) continue;
+            std::vector<u16>& rowsOfCells = marks[i];
+            if (rowsOfCells.empty())
+                rowsOfCells.assign(static_cast<size_t>(section.width) * section.height, 0);
+            rowsOfCells[static_cast<size_t>(y) * section.width + x] = row;
+        }
+    }
+    if (s.HasError()) return false;
+    sideTable = std::move(table);
+    for (size_t i = 0; i < sections.size(); ++i) sections[i]->sideRows = std::move(marks[i]);
+    return true;
+}
+
+u16 CWorld::SideOverlay(u16 row, int side) const {
+    return row < sideTable.size() && side >= 0 && side < 4 ? sideTable[row][static_cast<size_t>(side)] : 0;
+}
+
 void CWorld::Release() {
     currentSection = nullptr;
     sections.clear();
@@ -124,6 +177,7 @@ void CWorld::Release() {
     defaultGround = nullptr;
     defaultGroundPicture = nullptr;
     tableC = tableD = tableE = tableF = CIndexTable{};
+    sideTable.clear();
     if (database) database->Close();
     database.reset();
     title.Assign("");

@@ -3,6 +3,7 @@
 // database through the world loader (WorldLoader.h) into the world and the shared record lists.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,22 @@ public:
     const void* MonsterTypeAt(u32 index) const { return tableE.At(index); }
     const CSecondPicture* PictureAt(u32 index) const;
 
+    // The map marks: the record that follows the section directory when it opens with the tag 'M'
+    // (a world without one draws nothing on the automap's cell sides). After the tag:
+    //   u16 row count R, then R rows of the side table, each four u16: the overlay map picture of
+    //       sides 0..3 (north, east, south, west), 0 none; a picture past the map pictures is none;
+    //   u16 section count N (at most the directory's), then for each of the first N sections in
+    //       directory order: u16 mark count M, then M marks {u8 x, u8 y, u16 row 1..R} naming the
+    //       side-table row of that cell's square; a mark outside its section or past the table is
+    //       passed over.
+    // False, with nothing kept, when the record ends before its counts say or names more sections
+    // than the world has.
+    static constexpr u16 kMapMarksTag = 'M';
+    static constexpr u16 kMapPictureCount = 69;
+    bool LoadMapMarks(const CRecordData& record);
+    // The overlay map picture that side-table row `row` draws on `side` (0..3); 0 for none.
+    u16 SideOverlay(u16 row, int side) const;
+
     // Each section's own records (base .. base + 4), after the whole directory; false when one is
     // missing or damaged, with the first such record and what it holds in the out-parameters.
     bool LoadSectionRecords(u8 dataVersion, const CSectionRules& rules, u32* failedRecord = nullptr,
@@ -133,4 +150,6 @@ public:
     const CMapObjectRecord* defaultGround = nullptr;
     const CSecondPicture* defaultGroundPicture = nullptr;
     CIndexTable tableC, tableD, tableE, tableF;
+    // The automap's side table (row 0 draws nothing); the sections' squares name its rows.
+    std::vector<std::array<u16, 4>> sideTable;
 };

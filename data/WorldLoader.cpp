@@ -258,5 +258,18 @@ bool LoadWorldKinds(CWorldLoadContext& c, CWorldLoadError* error) {
         }
         if (c.trace) c.trace(kind, start, c.key);
     }
+    // The automap's map marks follow the directory in the worlds that carry them; a world without them
+    // ends with the directory.
+    CRecordPtr marks = c.key != 0 ? ReadRecordPtr(c.database, c.key) : nullptr;
+    if (marks && marks->size > 0 && marks->data[0] == CWorld::kMapMarksTag) {
+        if (!c.world.LoadMapMarks(*marks)) {
+            if (error) {
+                error->record = c.key;
+                error->kind = "map marks";
+            }
+            return false;
+        }
+        ++c.key;
+    }
     return true;
 }

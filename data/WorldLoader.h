@@ -43,6 +43,7 @@ struct CWorldKind {
 // The 27 rows in file order (the last is the section directory).
 std::span<const CWorldKind> WorldKinds();
 
-// Runs every row that the version selects, from record 4000 on; false with the failed record and
+// Runs every row that the version selects, from record 4000 on, then reads the map marks that follow
+// the directory when the world carries them (CWorld::LoadMapMarks); false with the failed record and
 // kind in `error` (when given).
 bool LoadWorldKinds(CWorldLoadContext& context, CWorldLoadError* error);

@@ -352,7 +352,10 @@ bool CGlobalVarList::Save(CStream& s) const {
 }
 
 bool CGlobalVarList::Restore(CStream& s) {
-    s.MatchByte(0x10);
+    // The saved form always opens with its marker. A record without it is not one the game wrote: an
+    // empty record reads as the database's zero padding after it, which would pass for an empty list
+    // and reset every variable.
+    if (s.MatchByte(0x10) != 1) return false;
     u16 count = 0;
     s.SerializeU16(count);
     for (u32 i = 0; i < count && !s.HasError(); ++i) {

@@ -173,7 +173,7 @@ public:
     // The saved-game form: marker 0x10, a count, then each variable's name and value in list order.
     bool Save(CStream& stream) const;
     // Reads the saved form: each stored value goes to the variable of its name; a name the list does
-    // not hold has its value read and dropped. False when the record is damaged.
+    // not hold has its value read and dropped. False when the record is damaged or lacks its marker.
     bool Restore(CStream& stream);
 };
 

@@ -5,6 +5,7 @@
 #include "display/DisplayHost.h"
 #include "display/GlyphTables.h"
 #include "display/Renderer.h"
+#include "display/TextBoxWatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -192,12 +193,49 @@ void CFontSet::MeasureText(const char* text, i32 width, i32& widest, i32& lines)
     }
 }
 
+namespace {
+
+ITextBoxWatcher* g_textBoxWatcher = nullptr;
+
+// Whether anything but blanks and line breaks follows `from` before the text ends (NUL or LF).
+bool HasTextAfter(const char* text, i32 from) {
+    for (const char* p = text + from; *p != 0 && *p != '\n'; ++p)
+        if (*p != ' ' && *p != '\r') return true;
+    return false;
+}
+
+}  // namespace
+
+ITextBoxWatcher* SetTextBoxWatcher(ITextBoxWatcher* watcher) {
+    ITextBoxWatcher* before = g_textBoxWatcher;
+    g_textBoxWatcher = watcher;
+    return before;
+}
+
 i32 CFontSet::DrawTextBox(i32 left, i32 top, i32 right, i32 bottom, const char* text, u32 flags) {
     i32 lines = 1;
     i32 len = text ? static_cast<i32>(std::strlen(text)) : 0;
     i32 width = right - left;
     i32 y = top;
     if (len == 0) return 1;
+    CTextBoxDrawing drawing;
+    drawing.left = left;
+    drawing.top = top;
+    drawing.right = right;
+    drawing.bottom = bottom;
+    drawing.text = text;
+    drawing.flags = flags;
+    drawing.lineHeight = current_ ? current_->LineHeight() : 0;
+    drawing.glyphHeight = current_ && current_->HasStrip() ? current_->Strip().height : drawing.lineHeight;
+    drawing.inkLeft = right;
+    drawing.inkRight = left - 1;
+    i32 drawn = 0;
+    auto report = [&](bool cut) {
+        drawing.linesDrawn = drawn;
+        drawing.cut = cut;
+        if (g_textBoxWatcher) g_textBoxWatcher->TextBoxDrawn(drawing);
+        return lines;
+    };
     const bool oneLine = (flags & kOneLine) != 0;
     i32 start = 0;
     for (;;) {
@@ -216,7 +254,19 @@ i32 CFontSet::DrawTextBox(i32 left, i32 top, i32 right, i32 bottom, const char* 
         run_.y = y;
         run_.text = line_;
         if (renderer_) renderer_->DrawText(run_);
-        if (b >= len || oneLine) return lines;
+        ++drawn;
+        if (g_textBoxWatcher) {
+            // The ink of the line as drawn: a word longer than the box stays whole on its line.
+            while (n > 0 && line_[n - 1] == ' ') --n;
+            i32 advance = 0;
+            for (u32 i = 0; i < n; ++i) advance += Advance(static_cast<u8>(line_[i]));
+            if (advance > 0) {
+                drawing.inkLeft = std::min(drawing.inkLeft, x);
+                drawing.inkRight = std::max(drawing.inkRight, x + advance - 2);
+            }
+        }
+        if (b >= len) return report(false);
+        if (oneLine) return report(HasTextAfter(text, b));
         ++lines;
         i32 next = b;
         if (text[b] == '\r' || text[b] == '\n') {
@@ -224,11 +274,11 @@ i32 CFontSet::DrawTextBox(i32 left, i32 top, i32 right, i32 bottom, const char* 
         } else if (text[b] == ' ') {
             while (next < len && text[next] == ' ') ++next;
         }
-        if (lf) return lines;
+        if (lf) return report(false);
         i32 lineHeight = current_ ? current_->LineHeight() : 0;
         y += lineHeight;
-        if (y + lineHeight > bottom + 3) return lines;
-        if (next >= len) return lines;
+        if (y + lineHeight > bottom + 3) return report(HasTextAfter(text, next));
+        if (next >= len) return report(false);
         start = std::max(next, start + 1);
     }
 }

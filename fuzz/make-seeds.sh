@@ -12,8 +12,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The played session leaves its saved games (the slot it saves to and the automatic save) behind.
-"$build/tools/vantrel_replay" --data "$build" --folder "$work/session" "$root/tests/session/first-steps.txt" >/dev/null
+# The played session leaves its saved games (the slot it saves to and the automatic save) behind. It
+# plays as recorded only with the seed its test gives the game (tests/session/PlayedSessionTest.cpp).
+"$build/tools/vantrel_replay" --seed 20261211 --data "$build" --folder "$work/session" \
+  "$root/tests/session/first-steps.txt" >"$work/session.state"
+if ! diff <(sed -n '/^map:/,$p' "$work/session.state") <(sed -n '/^map:/,$p' "$root/tests/session/first-steps.state") \
+  >/dev/null; then
+  echo "make-seeds.sh: the played session no longer ends as recorded (re-record it): its saves may be few" >&2
+fi
 "$build/tools/vantrel_fuzzseeds" --out "$work/seeds" --saves "$work/session" \
   "$build/VantrelBase.pdb" "$build/VantrelEmber.pdb"
 

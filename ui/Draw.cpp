@@ -177,6 +177,29 @@ void DrawFormBackground(CForm& form) {
     r->FillRect(x, y, w, h, PackRGB565(form.fillRed, form.fillGreen, form.fillBlue));
 }
 
+void DrawFormBackgroundPart(CForm& form, i32 x, i32 y, i32 w, i32 h) {
+    CRenderer* r = GameRenderer(form.game);
+    if (r == nullptr) return;
+    const i32 fx = static_cast<i32>(form.x), fy = static_cast<i32>(form.y);
+    const i32 left = std::max(x, fx), top = std::max(y, fy);
+    const i32 right = std::min(x + w, fx + static_cast<i32>(form.width));
+    const i32 bottom = std::min(y + h, fy + static_cast<i32>(form.height));
+    if (left >= right || top >= bottom) return;
+    if (form.background == nullptr) {
+        r->FillRect(left, top, right - left, bottom - top, PackRGB565(form.fillRed, form.fillGreen, form.fillBlue));
+        return;
+    }
+    CPictureData picture;
+    if (!GetHolderPicture(form.background, picture) || picture.width <= 0 || picture.height <= 0) return;
+    const i32 pw = picture.width, ph = picture.height;
+    for (i32 ty = fy + (top - fy) / ph * ph; ty < bottom; ty += ph)
+        for (i32 tx = fx + (left - fx) / pw * pw; tx < right; tx += pw) {
+            const i32 sx = std::max(left, tx), sy = std::max(top, ty);
+            const i32 ex = std::min(right, tx + pw), ey = std::min(bottom, ty + ph);
+            r->DrawPicture(sx, sy, picture, pw, sx - tx, sy - ty, ex - sx, ey - sy);
+        }
+}
+
 namespace {
 
 CRenderer* GameRenderer(CWidgetHost* game) {

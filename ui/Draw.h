@@ -18,6 +18,10 @@ bool GetHolderPicture(const CRecordHolder* holder, CPictureData& picture);
 // Tiles the form's background picture over its rectangle, or fills the rectangle with its fill
 // colour when it has none.
 void DrawFormBackground(CForm& form);
+// The same within one rectangle of the form only (cut to the form), each tile where the whole
+// background puts it: a widget that draws itself alone lays it under itself first, so that nothing of
+// what it showed before stays.
+void DrawFormBackgroundPart(CForm& form, i32 x, i32 y, i32 w, i32 h);
 
 // Flags of DrawFramedPicture.
 enum : u32 {

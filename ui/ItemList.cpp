@@ -325,7 +325,15 @@ void CItemList::DrawCell(int index, i32 cx, i32 cy) {
             text.Format("%u", static_cast<unsigned>(e->count));
             ToAltNumberGlyphs(text);
             const i32 top = small ? cy + 25 : IsLargeLayoutMode(mode) ? cy + 33 : cy + 35;
-            fonts->DrawTextBox(cx, top, cx + cellWidth - 3, cy + 50, text.GetText(), 2);
+            // The selection frame is drawn over the selected cell: the count keeps inside its right
+            // side, however wide the interface's frame pieces are, so that selecting never hides it.
+            i32 inset = 3;
+            if (selectionFrame != nullptr) {
+                i32 sideWidth = 0, sideHeight = 0;
+                PictureSizeOf(selectionFrame[6], sideWidth, sideHeight);
+                inset = std::max(inset, sideWidth);
+            }
+            fonts->DrawTextBox(cx, top, cx + cellWidth - inset, cy + 50, text.GetText(), 2);
         }
     }
     if (index == selected && selectionFrame != nullptr)

@@ -203,7 +203,9 @@ u32 CListBox::OnPen(i32 px, i32 py, u32 down, u32 moving) {
 
 void CListBox::Draw() {
     if (video == nullptr || fonts == nullptr) return;
-    if (background != 0) {
+    if (background == kOwnerBackground) {
+        if (owner != nullptr) DrawFormBackgroundPart(*owner, x, y, w, h);
+    } else if (background != 0) {
         if (backgroundPicture != nullptr)
             video->DrawPictureTiled(backgroundPicture, x, y, w, h);
         else

@@ -79,6 +79,10 @@ public:
     u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override;
     void Draw() override;
 
+    // What the list draws under its rows: nothing, its own picture or colour, or the background of the
+    // form it lies on (a list over a plain form that draws itself alone as its choice moves).
+    static constexpr u32 kOwnBackground = 1, kOwnerBackground = 2;
+
     i32 selection = -1;
     i32 lastAction = 0;
     i32 topRow = 0;

@@ -3,6 +3,7 @@
 #include "ui/WidgetHost.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
+#include "ui/Draw.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/LayoutMath.h"
 
@@ -96,7 +97,11 @@ void CTextBox::SetText(const char* newTitle, const char* body, u32 a, u32 b) {
 
 void CTextBox::Draw() {
     if (!IsShown() || video == nullptr || fonts == nullptr) return;
-    if (fill != 0) video->FillRect(x, y, w, h, PackColourWord(backgroundColour));
+    if (fill == kOwnerBackground) {
+        if (owner != nullptr) DrawFormBackgroundPart(*owner, x, y, w, h);
+    } else if (fill != 0) {
+        video->FillRect(x, y, w, h, PackColourWord(backgroundColour));
+    }
     const i32 left = x + horizontalMargin;
     const i32 right = x + w - horizontalMargin + 1;
     const i32 bottom = y + h;

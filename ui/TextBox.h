@@ -11,6 +11,10 @@ class CTextBox : public CWidget {
 public:
     CTextBox() : CWidget(0) {}
 
+    // What the box draws under its text: nothing, its background colour, or the background of the
+    // form it lies on (a box over a plain form that shows one text after another).
+    static constexpr u32 kFillColour = 1, kOwnerBackground = 2;
+
     void Setup(u32 titleFont, u32 titleColour, u32 titleColourA, u32 bodyColour, u32 backgroundColour,
                u32 fill, i32 horizontalMargin, i32 topMargin, u32 titleColourB);
     // A null title keeps the old one; a null body counts as empty. Cuts the body into pages and shows

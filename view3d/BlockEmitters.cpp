@@ -167,16 +167,37 @@ void CViewEmitters::EmitDoorBlock(i32 x, i32 y, const CBlockCacheEntry& b) {
     const i32 eye = northSouth ? (V().viewPosX >> 6) - x * 1024 : (V().viewPosY >> 6) - y * 1024;
     const i32 face = plane + (eye < plane ? -2 : 2);
     const i32 frameHeight = top - r.groundHeight;
-    auto piece = [&](u16 picture, u16 palette, i32 along0, i32 along1, i32 high, i32 low, i32 u0, i32 u1,
-                     i32 v0, i32 v1) {
-        if (along1 <= along0 || high <= low) return;
+    auto quad = [&](u16 picture, u16 palette, i32 along0, i32 along1, i32 high, i32 low, i32 u0, i32 u1, i32 v0,
+                    i32 v1, i32 layer) {
         if (northSouth)
             VerticalQuad(x, y, face, along0, face, along1, low, high, u0, u1, v0, v1);
         else
             VerticalQuad(x, y, along0, face, along1, face, low, high, u0, u1, v0, v1);
         const i32 n = r.clip.ClipTexturedPolygon(4);
         FaceTheEye(n);
-        EmitFace(n, 14, picture, palette, c.light, 3, false);
+        const i32 before = r.polygonCount;
+        EmitFace(n, 14, picture, palette, c.light, layer, false);
+        // Above the block-top height it sorts after the frame's upper piece, as the lower part sorts
+        // with the frame's lower one: it lies on the frame.
+        if (layer == 5 && upper >= 0 && r.polygonCount > before) {
+            CDrawEntry& e = r.entries[static_cast<size_t>(before)];
+            e.maxDepth = std::min(e.maxDepth, r.entries[static_cast<size_t>(upper)].maxDepth - 1);
+        }
+    };
+    // A decal or a leaf that reaches above the block-top height is cut there as the frame is: the part
+    // above sorts and is hidden with the upper storeys (layer 5). Drawn whole in layer 3, its top
+    // showed through the upper storey of a wall in front of the door, which only layer 5 hides.
+    auto piece = [&](u16 picture, u16 palette, i32 along0, i32 along1, i32 high, i32 low, i32 u0, i32 u1,
+                     i32 v0, i32 v1) {
+        if (along1 <= along0 || high <= low) return;
+        const i32 cut = r.blockTopHeight;
+        if (high <= cut || low >= cut) {
+            quad(picture, palette, along0, along1, high, low, u0, u1, v0, v1, low >= cut ? 5 : 3);
+            return;
+        }
+        const i32 vCut = v0 + static_cast<i32>((static_cast<i64>(high - cut) * (v1 - v0)) / (high - low));
+        quad(picture, palette, along0, along1, cut, low, u0, u1, vCut, v1, 3);
+        quad(picture, palette, along0, along1, high, cut, u0, u1, v0, vCut, 5);
     };
     // A picture at texel offsets (ox, oy) on the frame: 1024 / fw units per texel along, frameHeight /
     // fh down from the frame's top.

@@ -1,6 +1,7 @@
 #include "world/AutomapSource.h"
 
 #include "data/MapSection.h"
+#include "data/World.h"
 
 bool CAutomapSource::MappingForbidden() const {
     const CMapSection* section = window_.CurrentSection();
@@ -31,6 +32,10 @@ bool CAutomapSource::GetMapSquare(i32 x, i32 y, CMapSquareView& square) const {
             square.type = p && (p->flags & CPlacement::kClosed) ? kClosedDoor : kDoor;
         }
     }
+    // What the square's side-table row draws along each side (doors and the walls they stand in).
+    const u16 row = section->SideRowAt(sx, sy);
+    if (row != 0 && section->world)
+        for (int s = 0; s < 4; ++s) square.sideOverlay[s] = section->world->SideOverlay(row, s);
     // What hangs on a side (both object slots of each side) gets its mark.
     for (int s = 0; s < 4; ++s) {
         const u16 slots[2] = {cell->side[s], cell->secondSide[s]};

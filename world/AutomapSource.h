@@ -1,5 +1,6 @@
 // The automap's view of the cell window: explored cells only, each shown by the map pictures of its
-// ground, its centre object (walls and doors) and the player's place.
+// ground, its centre object (walls and doors), the side pictures of its square's side-table row (the
+// world's map marks) and the marks of what hangs on its sides.
 #pragma once
 
 #include "ui/MapView.h"

@@ -82,25 +82,65 @@ bool CGameScreen::IsBlocking(u16 objectIndex, const CPlacement* placement) const
     return viewWorld && viewWorld->IsBlocking(objectIndex, placement);
 }
 
-i32 CGameScreen::MoveStep(i32 direction) {
-    CMapCell* own = window.Cell(playerX, playerY);
-    if (own && viewWorld && viewWorld->TypeCode(own->centre) == typecode::kHeld) {
-        CMapSection* at = window.SectorSection(playerX, playerY);
-        const CPlacement* p = at && own->centreId ? at->FindPlacement(own->centreId) : nullptr;
-        if (p && (p->level & 0xF000)) return 0;
+CGameScreen::StepAhead CGameScreen::ThingsAhead(i32 x, i32 y, i32 direction) {
+    CMapCell* target = window.Cell(x, y);
+    if (!target) return StepAhead::kNone;
+    const bool blocked = IsBlockingTarget(x, y, direction);
+    const u16 flags = viewWorld ? viewWorld->ViewFlags(target->centre) : 0;
+    const bool present = target->centre != kNoCellIndex && IsObjectActive(x, y, target->centreId);
+    if (present && (flags & kObjectUsedWhenWalkedInto) && target->centreId != 0) {
+        // A use-step is used and then stepped into (or bumped against) as any other cell.
+        if (viewWorld->TypeCode(target->centre) != typecode::kUseStep) return StepAhead::kWalkedInto;
+        return blocked ? StepAhead::kUseThenBump : StepAhead::kUseThenStep;
     }
+    // A wall whose face towards the player holds a passage or a door used when walked into.
+    const i32 face = (direction + 2) & 3;
+    if (present && viewWorld && viewWorld->TypeCode(target->centre) == typecode::kWall &&
+        target->side[face] != kNoCellIndex && target->sideId[face] != 0 &&
+        (viewWorld->ViewFlags(target->side[face]) & kObjectUsedWhenWalkedInto))
+        return StepAhead::kWalkedInto;
+    return blocked ? StepAhead::kBump : StepAhead::kStep;
+}
+
+bool CGameScreen::IsHeldFast() const {
+    const CMapCell* own = window.Cell(playerX, playerY);
+    if (!own || !viewWorld || viewWorld->TypeCode(own->centre) != typecode::kHeld) return false;
+    CMapSection* at = window.SectorSection(playerX, playerY);
+    const CPlacement* p = at && own->centreId ? at->FindPlacement(own->centreId) : nullptr;
+    return p && (p->level & 0xF000);
+}
+
+bool CGameScreen::IsOverloaded() const {
+    if (!player_) return false;
+    const u32 capacity = static_cast<u32>(std::max(0, player_->GetCarryCapacity()));
+    return player_->GetCarriedWeight() > capacity * 3 / 2;
+}
+
+CGameScreen::StepAhead CGameScreen::LookAhead(i32 direction) {
+    if (IsHeldFast() || direction < 0 || direction > 3 || !section) return StepAhead::kNone;
+    const i32 x = playerX + kDx[direction], y = playerY + kDy[direction];
+    CMapCell* target = window.Cell(x, y);
+    if (!target || IsOverloaded()) return StepAhead::kNone;
+    if (player_ && player_->IsParalyzed()) return StepAhead::kBump;
+    CMapSection* at = window.SectorSection(x, y);
+    for (u16 id : target->creature) {
+        CMonster* m = id && at ? at->FindMonster(static_cast<u8>(id)) : nullptr;
+        if (id && (!m || !IsPerson(*m))) return StepAhead::kBump;
+    }
+    return ThingsAhead(x, y, direction);
+}
+
+i32 CGameScreen::MoveStep(i32 direction) {
+    if (IsHeldFast()) return 0;
     if (direction < 0 || direction > 3 || !section) return 0;
     const i32 x = playerX + kDx[direction], y = playerY + kDy[direction];
     CMapCell* target = window.Cell(x, y);
     if (!target) return 0;
 
     bool blocked = player_ && player_->IsParalyzed();
-    if (!blocked && player_) {
-        const u32 capacity = static_cast<u32>(std::max(0, player_->GetCarryCapacity()));
-        if (player_->GetCarriedWeight() > capacity * 3 / 2) {
-            PostMessageEvent("You carry way too much - you can't move.", 1, nullptr);
-            return 0;
-        }
+    if (!blocked && IsOverloaded()) {
+        PostMessageEvent("You carry way too much - you can't move.", 1, nullptr);
+        return 0;
     }
     CMapSection* at = window.SectorSection(x, y);
     if (!blocked && (target->creature[0] || target->creature[1])) {
@@ -128,19 +168,16 @@ i32 CGameScreen::MoveStep(i32 direction) {
         }
     }
     if (!blocked && !(target->creature[0] || target->creature[1])) {
-        blocked = IsBlockingTarget(x, y, direction);
-        const u16 flags = viewWorld ? viewWorld->ViewFlags(target->centre) : 0;
-        const bool present = target->centre != kNoCellIndex && IsObjectActive(x, y, target->centreId);
-        if (present && (flags & kObjectUsedWhenWalkedInto) && target->centreId != 0) {
-            const i32 result = UseInFront(direction, 0);
-            if (viewWorld->TypeCode(target->centre) != typecode::kUseStep) return result;
+        switch (ThingsAhead(x, y, direction)) {
+        case StepAhead::kWalkedInto: return UseInFront(direction, 0);
+        case StepAhead::kUseThenStep: UseInFront(direction, 0); break;
+        case StepAhead::kUseThenBump:
+            UseInFront(direction, 0);
+            blocked = true;
+            break;
+        case StepAhead::kBump: blocked = true; break;
+        default: break;
         }
-        // A wall whose face towards the player holds a passage or a door used when walked into.
-        const i32 face = (direction + 2) & 3;
-        if (present && viewWorld && viewWorld->TypeCode(target->centre) == typecode::kWall &&
-            target->side[face] != kNoCellIndex && target->sideId[face] != 0 &&
-            (viewWorld->ViewFlags(target->side[face]) & kObjectUsedWhenWalkedInto))
-            return UseInFront(direction, 0);
     }
 
     stepping = true;

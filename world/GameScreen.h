@@ -241,6 +241,12 @@ public:
     // The direction 0..3 of a facing that is a multiple of 90 (table[(360 - facing) / 90]).
     static u32 DirectionOfFacing(i32 facing);
     i32 MoveStep(i32 direction);
+    // What a step from the player's cell in a direction meets, decided as MoveStep decides it but
+    // with nothing changed (people in the way are taken to step aside, as they do): no step at all
+    // (held fast, too heavy a load, no cell there), a bump, a free step, a thing used instead of
+    // stepping (a passage, a stair, a door in a wall's face), or a thing used on the way in.
+    enum class StepAhead { kNone, kBump, kStep, kWalkedInto, kUseThenStep, kUseThenBump };
+    StepAhead LookAhead(i32 direction);
     void StepBack() { MoveStep(static_cast<i32>((lastStepDirection + 2) & 3)); }
     i32 UseInFront(i32 direction, u32 rightSide);
     // A tap on the lower part of the view: the bag lying in the player's cell opens on its own (the
@@ -594,6 +600,10 @@ private:
     void DispatchOne(CGameEvent& event);
     void OpenModalDialog(CGameViewDialog kind, u32 mode, const char* text = "", const char* destination = "");
     bool IsBlockingTarget(i32 x, i32 y, i32 direction);
+    // The step rule of the things in the target cell (x, y), past the creatures there.
+    StepAhead ThingsAhead(i32 x, i32 y, i32 direction);
+    bool IsHeldFast() const;
+    bool IsOverloaded() const;
     bool IsDoorCellOpen(i32 x, i32 y) const;
     // A placed object is active (its first flag bit) or absent.
     bool IsObjectActive(i32 x, i32 y, u8 id) const;

@@ -108,7 +108,7 @@ struct CActiveEffect {
 
 struct CPlayerQuest {
     std::string id;
-    u8 state = 0;  // 0 open, 1 solved, 2 failed
+    u8 state = 0;  // flags: 1 solved, 2 failed; none while the quest is open
 };
 
 // One mark slot of the mark and recall spells.

@@ -284,7 +284,8 @@ void CPlayer::BoundLoadedValues() {
         attributeRaises[a] = static_cast<u16>(std::min<int>(attributeRaises[a], kMaxRaiseAllowance + 1));
     for (u8& skill : skillOrder)
         if (skill > kPlayerSkillCount) skill = 0;
-    for (CPlayerQuest& quest : quests) quest.state = std::min<u8>(quest.state, 2);
+    // A quest's state is its two flags, solved and failed (both may be set); other bits mean nothing.
+    for (CPlayerQuest& quest : quests) quest.state &= 3;
     for (CMarkedPosition& mark : marks) mark.facing &= 3;
     for (int slot = 1; slot <= kEquipmentSlotCount; ++slot) {
         CItemInstance*& worn = equipment[slot];

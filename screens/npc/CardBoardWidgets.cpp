@@ -8,6 +8,7 @@
 #include "display/Video.h"
 #include "screens/npc/CardTable.h"
 #include "ui/Draw.h"
+#include "ui/Form.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/WidgetHost.h"
 
@@ -44,6 +45,10 @@ void DrawFitted(CVideo* video, const CRecordHolder* picture, i32 x, i32 y, i32 w
 }
 
 bool SmallMode(const CWidgetHost* game) { return game != nullptr && IsSmallLayoutMode(game->GetLayoutMode()); }
+
+// The card text's margin, and the heading's font: one size up from the body's.
+i32 Margin(const CWidgetHost* game) { return SmallMode(game) ? 3 : 8; }
+u32 HeadingFont(u32 font) { return font + 1 < 3 ? font + 1 : font; }
 
 }  // namespace
 
@@ -135,15 +140,37 @@ void CCardTextPanel::Draw() {
     video->FillRect(x, y, w, h, PackColourWord(kPanelColour));
     DrawRim(video, x, y, w, h, 1, PackColourWord(kPanelRim));
     if (fonts == nullptr) return;
-    const i32 margin = SmallMode(game) ? 3 : 8;
-    i32 top = y + margin / 2;
+    const i32 margin = Margin(game);
     if (heading.GetText()[0] != '\0') {
-        fonts->Select(font + 1 < 3 ? font + 1 : font, kHeadingColour, kNameShade);
-        fonts->DrawTextBox(x + margin, top, x + w - margin, y + h, heading.GetText(), CFontSet::kOneLine);
+        fonts->Select(HeadingFont(font), kHeadingColour, kNameShade);
+        fonts->DrawTextBox(x + margin, y + margin / 2, x + w - margin, y + h, heading.GetText(),
+                           CFontSet::kOneLine);
+    }
+    i32 left = 0, top = 0, right = 0, bottom = 0;
+    BodyBox(left, top, right, bottom);
+    fonts->Select(font, kBodyColour, kNameShade);
+    fonts->DrawTextBox(left, top, right, bottom, body.GetText(), 0);
+}
+
+void CCardTextPanel::BodyBox(i32& left, i32& top, i32& right, i32& bottom) const {
+    const i32 margin = Margin(game);
+    left = x + margin;
+    right = x + w - margin;
+    top = y + margin / 2;
+    bottom = y + h - margin / 2;
+    if (heading.GetText()[0] != '\0' && fonts != nullptr) {
+        fonts->Select(HeadingFont(font), kHeadingColour, kNameShade);
         top += CurrentLineHeight(fonts) + margin / 2;
     }
-    fonts->Select(font, kBodyColour, kNameShade);
-    fonts->DrawTextBox(x + margin, top, x + w - margin, y + h - margin / 2, body.GetText(), 0);
+}
+
+u32 CBoardButton::OnPen(i32 px, i32 py, u32 down, u32 moving) {
+    const u16 pressed = state & kWidgetPressed;
+    const u32 command = TrackPress(px, py, down, id);
+    // Pressed, the button lies a pixel lower and to the right, over the board beyond its rectangle:
+    // whenever its look changes the board is drawn again under it.
+    if ((state & kWidgetPressed) != pressed && owner) owner->flags |= kFormRedrawAll;
+    return command;
 }
 
 void CBoardButton::Draw() {

@@ -82,6 +82,8 @@ public:
     CCardTextPanel() : CWidget(0) {}
     void Draw() override;
     void Show(const char* heading, const char* body);
+    // Where the body's lines go: below the heading when there is one, inside the margins.
+    void BodyBox(i32& left, i32& top, i32& right, i32& bottom) const;
 
     CStr heading;
     CStr body;
@@ -92,7 +94,7 @@ public:
 class CBoardButton : public CWidget {
 public:
     CBoardButton() : CWidget(kWidgetTakesPen | kWidgetTakesKeys) {}
-    u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override { return TrackPress(px, py, down, id); }
+    u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override;
     u32 OnKey(u32 key) override { return key != 0 && key == shortcutKey ? id : 0; }
     void Draw() override;
 

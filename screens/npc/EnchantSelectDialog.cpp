@@ -10,6 +10,7 @@
 #include "data/Npc.h"
 #include "data/RuleContext.h"
 #include "display/FontSet.h"
+#include "display/Video.h"
 #include "screens/npc/CraftRules.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
@@ -62,9 +63,12 @@ void CEnchantSelectDialog::Open(const CNpc* npc, int newLevel, bool recharging) 
     limitText.SetText("");
     Place(items, kList);
     craft::SetupCraftList(items);
+    // Both draw themselves alone as the choice moves: what the earlier choice showed must go.
+    items.background = CListBox::kOwnerBackground;
     items.selection = -1;
     Place(details, 277);
     craft::SetupDetailBox(details);
+    details.fill = CTextBox::kOwnerBackground;
     craft::PlaceButton(*this, pageUp, upPictures, kLayoutGroup, kPageUp, kPictureListPageUp, 1004);
     craft::PlaceButton(*this, pageDown, downPictures, kLayoutGroup, kPageDown, kPictureListPageDown, 1006);
     craft::PlaceButton(*this, useButton, usePictures, kLayoutGroup, kUse, kPictureOk, 3006);
@@ -160,6 +164,7 @@ void CEnchantSelectDialog::UseSelected() {
         if (enchanter) {
             OpenModal(&recharge);
             recharge.Open(enchanter, item);
+            KeepBeneath(recharge);
             state = kFollowUp;
             return;
         }
@@ -177,7 +182,22 @@ void CEnchantSelectDialog::UseSelected() {
     }
     OpenModal(&enchanting);
     enchanting.Open(enchanter, item, limit);
+    KeepBeneath(enchanting);
     state = kFollowUp;
+}
+
+void CEnchantSelectDialog::KeepBeneath(const CForm& followUp) {
+    beneathX = static_cast<i32>(followUp.x);
+    beneathY = static_cast<i32>(followUp.y);
+    beneathWidth = static_cast<i32>(followUp.width);
+    beneathHeight = static_cast<i32>(followUp.height);
+    if (!video || !video->CopyRectOut(beneathX, beneathY, beneathWidth, beneathHeight, beneath)) beneath.clear();
+}
+
+void CEnchantSelectDialog::PutBackBeneath() {
+    // A rectangle partly off the screen was kept cut to it; CopyRectIn cuts it the same way.
+    if (video && !beneath.empty()) video->CopyRectIn(beneathX, beneathY, beneathWidth, beneathHeight, beneath);
+    beneath.clear();
 }
 
 u32 CEnchantSelectDialog::OnCommand(u32 command) {
@@ -185,6 +205,7 @@ u32 CEnchantSelectDialog::OnCommand(u32 command) {
     case kFollowUp:
         state = kChoosing;
         CloseModal();
+        PutBackBeneath();
         ResetInputGuard();
         if (host) host->ReapplyEquipmentEffects();
         if (enchanter) {

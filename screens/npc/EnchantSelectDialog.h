@@ -59,6 +59,11 @@ private:
     void ShowDetails();
     void UseSelected();
     void ShowMessage(const char* text, State next);
+    // The follow-up dialog may cover more than this dialog (the enchanting screen covers the whole
+    // screen), and what lies around this dialog is not drawn again while it is open: the pixels under
+    // the follow-up are kept when it opens and put back when it closes.
+    void KeepBeneath(const CForm& followUp);
+    void PutBackBeneath();
 
     ICraftHost* host = nullptr;
     const CNpc* enchanter = nullptr;
@@ -68,6 +73,8 @@ private:
     const CItemInstance* shownLast = nullptr;
     State state = kChoosing;
     std::vector<CItemInstance*> carried;
+    std::vector<u16> beneath;
+    i32 beneathX = 0, beneathY = 0, beneathWidth = 0, beneathHeight = 0;
     CRecordHolder* upPictures[3] = {};
     CRecordHolder* downPictures[3] = {};
     CRecordHolder* usePictures[3] = {};

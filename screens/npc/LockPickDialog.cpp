@@ -86,9 +86,8 @@ void CLockPickDialog::ShowPick(const PickEntry* shown) {
         CStr body;
         body.Format("Condition: %s", craft::ConditionWord(entry.item->count, entry.item->type->maxCondition));
         pickText.SetText(entry.name.c_str(), body.GetText(), 0, 0);
-        const char* pictureName = entry.item->type->texts[1];
-        pickPicture.SetPicture(game && pictureName ? game->FindTexturePicture(pictureName) : nullptr, 1, 0,
-                               0);
+        // Loaded here: no other screen need have shown the pick since the game was loaded.
+        pickPicture.SetPicture(WidgetGameData().FindPicture(entry.item->type->texts[1]), 1, 0, 0);
     }
     pickText.state |= kWidgetRedraw;
     pickPicture.state |= kWidgetRedraw;

@@ -8,6 +8,7 @@
 #include "screens/npc/NpcHeader.h"
 #include "screens/frontend/FrontendWidgets.h"
 #include "script/ScriptContext.h"
+#include "ui/Draw.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
 #include "display/Video.h"
@@ -24,6 +25,9 @@ bool LargeFontMode(u32 mode) { return mode == 9 || mode == 10 || mode == 11 || m
 }  // namespace
 
 void CMenuButton::Draw() {
+    // The button has no face of its own: its text stands on the screen's background, which must be
+    // laid under it again when it changes between pressed and released.
+    if (owner) DrawFormBackgroundPart(*owner, x, y, w, h);
     const bool pressed = (state & kWidgetPressed) != 0;
     const u16 colour = PackColourWord(pressed ? 0xffffff : 0x585858);
     video->FillRect(x, y, w, 1, colour);

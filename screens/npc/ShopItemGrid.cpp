@@ -6,6 +6,7 @@
 #include "data/ItemType.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
+#include "core/LayoutTable.h"
 #include "screens/npc/ListPaging.h"
 #include "ui/Draw.h"
 #include "ui/ScreenIds.h"
@@ -15,20 +16,20 @@
 
 CShopGridGeometry ShopGridGeometry(u32 layoutMode) {
     switch (layoutMode) {
-    case 2: return {40, 56, 4, 5, false};
-    case 3: return {46, 57, 6, 4, false};
-    case 4: return {50, 66, 5, 4, true};
+    case 2: return {40, 56, 4, 5};
+    case 3: return {46, 57, 6, 4};
+    case 4: return {50, 66, 5, 4};
     case 5:
-    case 8: return {40, 52, 5, 2, false};
-    case 7: return {40, 52, 5, 3, false};
-    case 9: return {60, 69, 6, 6, true};
-    case 10: return {60, 69, 6, 4, true};
-    case 11: return {60, 69, 6, 3, true};
-    case 14: return {64, 69, 8, 6, true};
-    case 15: return {64, 73, 8, 7, true};
-    case 16: return {40, 55, 8, 3, false};
+    case 8: return {40, 52, 5, 2};
+    case 7: return {40, 52, 5, 3};
+    case 9: return {60, 69, 6, 6};
+    case 10: return {60, 69, 6, 4};
+    case 11: return {60, 69, 6, 3};
+    case 14: return {64, 69, 8, 6};
+    case 15: return {64, 73, 8, 7};
+    case 16: return {40, 55, 8, 3};
     // Modes 12 and 13 are the narrow small layouts: they take mode 6's grid.
-    default: return {40, 52, 4, 4, false};
+    default: return {40, 52, 4, 4};
     }
 }
 
@@ -98,35 +99,42 @@ u32 CShopItemGrid::OnKey(u32 key) {
 void CShopItemGrid::DrawEntry(const CShopEntry& entry, i32 ex, i32 ey, bool selected) {
     if (selected)
         video->FillRect(ex + 1, ey + 1, entryWidth - 2, entryHeight - 2, PackColourWord(selectedColour));
-    CFontSet* f = fonts;
-    i32 lineHeight = 0;
-    if (f != nullptr) {
-        f->Select(1, priceColour, 0);
-        lineHeight = CurrentLineHeight(f);
-    }
+    // The entry's frame lies under what the entry shows, so that its picture, price and count are
+    // never covered. They are laid out as the item lists lay out a shop's cell: the picture at the
+    // top, the price in the band below it, a stack's count at the right over the picture's corner.
+    if (frameSet != nullptr) DrawFramedPicture(game, frameSet, 1, ex, ey, 0x0F, entryWidth, entryHeight, 0);
+    const u32 mode = game != nullptr ? game->GetLayoutMode() : 0;
+    const bool small = IsSmallLayoutMode(mode) || mode == 3;
     const CItemType* type = entry.item ? entry.item->type : nullptr;
     if (type != nullptr && type->texts[1] != nullptr) {
         // Found and read: stock the player never carried has not been read before.
         if (CRecordHolder* picture = WidgetGameData().FindPicture(type->texts[1])) {
             i32 pw = 0, ph = 0;
             PictureSizeOf(picture, pw, ph);
-            const i32 room = entryHeight - lineHeight;
-            video->DrawPictureTransparent(picture, ex + (entryWidth - pw) / 2,
-                                          ey + std::max(0, (room - ph) / 2));
+            if (small && pw == 50 && ph == 50)
+                video->DrawPictureShrunk40(picture, nullptr, ex + (entryWidth - 40) / 2, ey);
+            else if (small)
+                video->DrawPictureStretched(picture, ex + (entryWidth - 40) / 2, ey, 40, 40);
+            else if (IsLargeLayoutMode(mode))
+                video->DrawPictureTransparent(picture, ex + (entryWidth - pw) / 2, ey + 1);
+            else
+                video->DrawPictureTransparent(picture, ex, ey);
         }
     }
-    // The frame goes over the picture: a picture as large as the cell keeps inside its border.
-    if (frameSet != nullptr) DrawFramedPicture(game, frameSet, 1, ex, ey, 0x0F, entryWidth, entryHeight, 0);
+    CFontSet* f = fonts;
     if (f == nullptr) return;
+    f->Select(1, priceColour, 0);
     CStr text;
     FormatMoney(entry.price, text);
     ToNumberGlyphs(text);
-    f->DrawTextBox(ex + 2, ey + entryHeight - lineHeight - 2, ex + entryWidth - 2, ey + entryHeight,
-                   text.GetText(), 4);
+    const i32 priceTop = small ? ey + 38 : mode == 15 ? ey + 52 : IsLargeLayoutMode(mode) ? ey + 47 : ey + 49;
+    f->DrawTextBox(ex, priceTop, ex + entryWidth, small ? ey + 53 : ey + 64, text.GetText(),
+                   CFontSet::kCentre);
     if (entry.count > 1) {
         text.Format("%u", static_cast<unsigned>(entry.count));
-        ToNumberGlyphs(text);
-        f->DrawTextBox(ex + 3, ey + 3, ex + entryWidth - 3, ey + 3 + lineHeight, text.GetText(), 2);
+        ToAltNumberGlyphs(text);
+        const i32 countTop = small ? ey + 25 : IsLargeLayoutMode(mode) ? ey + 33 : ey + 35;
+        f->DrawTextBox(ex, countTop, ex + entryWidth - 3, ey + 50, text.GetText(), CFontSet::kAlignRight);
     }
 }
 

@@ -1,5 +1,5 @@
-// The shop's grid of item entries: a frame per entry with the item's picture, its price below and a
-// count when it stacks more than one. A tap selects the entry under the pen; the turn keys step the
+// The shop's grid of item entries: a thin frame per entry round the item's picture, its price below and
+// a count when it stacks more than one. A tap selects the entry under the pen; the turn keys step the
 // selection. It shows the entries of the shop's trading, which it does not own.
 #pragma once
 
@@ -40,10 +40,8 @@ private:
     void DrawEntry(const CShopEntry& entry, i32 ex, i32 ey, bool selected);
 };
 
-// The grid's geometry in a layout mode: entry width and height, columns and rows, and whether it uses
-// the large entry frame.
+// The grid's geometry in a layout mode: entry width and height, columns and rows.
 struct CShopGridGeometry {
     i32 entryWidth, entryHeight, columns, rows;
-    bool largeFrame;
 };
 CShopGridGeometry ShopGridGeometry(u32 layoutMode);

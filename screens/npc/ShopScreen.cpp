@@ -101,9 +101,10 @@ void CShopScreen::Layout() {
     PlaceWidget(*this, grid, kLayoutGroup, kItemList);
     const CShopGridGeometry geometry = ShopGridGeometry(mode);
     grid.trade = &trade;
-    grid.SetEntryLayout(
-        InterfacePictureSet(game, geometry.largeFrame ? kPictureLargeFrameSet : kPictureCompactFrameSet, 9),
-        geometry.entryWidth, geometry.entryHeight, geometry.columns, geometry.rows);
+    // The entries' frames are the thin list frame in every layout: the interface's large and compact
+    // frames are wider than an entry leaves room for round its picture and price.
+    grid.SetEntryLayout(InterfacePictureSet(game, kPictureListFrame, 9), geometry.entryWidth,
+                        geometry.entryHeight, geometry.columns, geometry.rows);
 
     PlaceWidget(*this, description, kLayoutGroup, 0x142);
     description.Setup(2, 0xFFFFFF, 0xFF6464, 0xC8C8C8, 0x101418, 1, large ? 6 : 3, large ? 4 : 2, 0x64C8C8);

@@ -1,7 +1,6 @@
 #include "screens/npc/ShopTrade.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "data/ItemBag.h"
@@ -9,6 +8,7 @@
 #include "data/ItemType.h"
 #include "data/Npc.h"
 #include "data/RuleContext.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -40,21 +40,6 @@ int IndexOf(const CPointerArray& items, const CItemInstance* item) {
 }
 
 }  // namespace
-
-void FormatTradePhrase(const CItemInstance& item, const CRuleContext* rules, CStr& out) {
-    CStr name;
-    if (rules && item.type)
-        FormatItemName(*item.type, &item, false, *rules, name);
-    else if (item.type)
-        name = TypeName(*item.type);
-    if (item.type && item.type->IsCountedWeapon() && item.count > 1) {
-        out.Format("%u %s", static_cast<unsigned>(item.count), name.GetText());
-        return;
-    }
-    const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(name.GetText()[0])));
-    const bool vowel = std::strchr("aeiou", first) != nullptr && first != 0;
-    out.Format("%s %s", vowel ? "an" : "a", name.GetText());
-}
 
 void CShopTrade::Begin(const CNpc* merchant, CItemBag* bag, ITradePlayer* player, u32 priceLevel,
                        const CRuleContext* rules) {
@@ -192,14 +177,13 @@ CTradeOutcome CShopTrade::Buy() {
     const u32 price = entry->price;
     RaiseUseCounter(player_->GetSkillUseCounter(kTradeSkillMercantile));
     player_->SetGold(std::min(player_->GetGold() - price, kGoldLimit));
-    CStr phrase;
-    FormatTradePhrase(*item, rules_, phrase);
+    const std::string phrase = CPlayer::FormatItemPhrase(*item->type, 1);
     bag_->items.RemoveAt(at);
     AfterTransfer(true);
     player_->TakeItem(item);
     outcome.kind = CTradeOutcome::kDone;
     outcome.gold = price;
-    outcome.message.Format("You have purchased %s for %u gold.", phrase.GetText(), price);
+    outcome.message.Format("You have purchased %s for %u gold.", phrase.c_str(), price);
     outcome.messageMs = 3000;
     return outcome;
 }
@@ -241,8 +225,7 @@ CTradeOutcome CShopTrade::Sell(bool confirmed) {
     }
     CItemInstance* item = entry->item;
     const u32 paid = std::min(entry->price, cap);
-    CStr phrase;
-    FormatTradePhrase(*item, rules_, phrase);
+    const std::string phrase = CPlayer::FormatItemPhrase(*item->type, 1);
     if (!player_->RemoveItem(item)) {
         // The entry named an item the player no longer holds: no gold for it.
         RefillKeepingIndex(selection_);
@@ -257,6 +240,6 @@ CTradeOutcome CShopTrade::Sell(bool confirmed) {
     AfterTransfer(false);
     outcome.kind = CTradeOutcome::kDone;
     outcome.gold = paid;
-    outcome.message.Format("You have sold %s for %u gold.", phrase.GetText(), paid);
+    outcome.message.Format("You have sold %s for %u gold.", phrase.c_str(), paid);
     return outcome;
 }

@@ -108,5 +108,3 @@ private:
     int selection_ = -1;
 };
 
-// "a sword", "an axe", "3 arrows" as the trade messages name what changed hands.
-void FormatTradePhrase(const CItemInstance& item, const CRuleContext* rules, CStr& out);

@@ -28,7 +28,8 @@ void SetupText(CTextBox& text) { text.Setup(1, 0xFFFFFF, 0xFFFFFF, 0xC8C8C8, 0x1
 
 }  // namespace
 
-u8 QuestMark(const CPlayerQuest& quest) { return quest.state == 1 ? 0 : quest.state == 2 ? 1 : 2; }
+// The state is two flags, solved and failed; a quest with both reads as solved.
+u8 QuestMark(const CPlayerQuest& quest) { return (quest.state & 1) ? 0 : (quest.state & 2) ? 1 : 2; }
 
 bool QuestFilterShows(u32 filter, u8 mark) {
     switch (filter) {

@@ -159,7 +159,7 @@ TEST(FirstFightsInPlay, AFreshFighterBeatsWhatGuardsTheCellarsRooms) {
     using testing_support::kWest;
     const Guarded places[] = {
         // Behind the cellar's north door, met on stepping through it.
-        {"the gallery", [](const CMonster& m) { return m.y < 12; }, 17, 11, kNorth},
+        {"the old cellars behind the north door", [](const CMonster& m) { return m.y < 12; }, 17, 11, kNorth},
         // West of the hall, met in the doorway.
         {"the side chamber", [](const CMonster& m) { return m.x < 12 && m.y > 12; }, 11, 22, kWest},
         // The hall round the start: its rat and its wolf, met from where the game begins (the rat

@@ -1,5 +1,5 @@
-// The gallery's free-standing things as a player sees them: each has pictures of its own, not the
-// wall's stone that every object once drew by default. The way out of the cellar at the gallery's
+// The cellars' free-standing things as a player sees them: each has pictures of its own, not the
+// wall's stone that every object once drew by default. The way out of the cellar at the wine cellar's
 // west end is a dark arch that a player can tell from a block of wall.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@ namespace {
 
 using testing_support::kNorth;
 using testing_support::kSouth;
+using testing_support::kWest;
+constexpr i32 kEast = 270;
 using testing_support::PlayRig;
 using testing_support::Rgb565Image;
 
@@ -29,17 +31,20 @@ TEST(GalleryPicturesInPlay, EachThingLooksLikeItselfNotTheWallsStone) {
               floor = textures.FindPictureIndex("bres_floorstone");
     ASSERT_NE(wall, 0);
     ASSERT_NE(floor, 0);
+    // Each seen from two cells away along a free line: the arches in the west and east walls, the
+    // racks along the wine cellar's wall, the storeroom's crates, a statue of the vault, the altar
+    // of the chapel and the well room's fountain.
     const struct {
-        int typeCode, x, y, standY, facing;
+        int typeCode, x, y, standX, standY, facing;
         const char* what;
     } cases[] = {
-        {7, 12, 4, 2, kSouth, "the way out of the cellar"},
-        {8, 14, 4, 2, kSouth, "the second way out"},
-        {5, 10, 4, 2, kSouth, "the wine rack"},
-        {29, 4, 7, 9, kNorth, "the crates"},
-        {32, 10, 7, 9, kNorth, "the statue"},
-        {38, 22, 7, 9, kNorth, "the altar"},
-        {41, 26, 7, 9, kNorth, "the fountain"},
+        {7, 1, 9, 3, 9, kWest, "the way out of the cellar"},
+        {8, 33, 3, 31, 3, kEast, "the second way out"},
+        {5, 3, 7, 3, 9, kNorth, "the wine rack"},
+        {29, 23, 11, 23, 9, kSouth, "the crates"},
+        {32, 14, 5, 14, 7, kNorth, "the statue"},
+        {38, 17, 1, 17, 3, kNorth, "the altar"},
+        {41, 9, 1, 9, 3, kNorth, "the fountain"},
     };
     const auto& v = view->viewState;
     const int middle = (v.viewWidth * 2 / 3 - v.viewWidth / 3) * v.viewHeight;
@@ -52,7 +57,7 @@ TEST(GalleryPicturesInPlay, EachThingLooksLikeItselfNotTheWallsStone) {
         ASSERT_EQ(object->typeCode, c.typeCode);
         ASSERT_FALSE(object->pictureIds.empty());
         EXPECT_NE(object->pictureIds[0], wall) << "its own picture";
-        rig.PlaceAt(c.x, c.standY, c.facing);
+        rig.PlaceAt(c.standX, c.standY, c.facing);
         const Rgb565Image built = rig.FreshFrame();
 
         const std::vector<u16> own = object->pictureIds;
@@ -72,12 +77,12 @@ TEST(GalleryPicturesInPlay, EachThingLooksLikeItselfNotTheWallsStone) {
     }
 }
 
-// Walked up to from the north, the way out is a dark opening: the middle of the view straight ahead
+// Walked up to from the east, the way out is a dark opening: the middle of the view straight ahead
 // (the arch's mouth) is far darker than the floor before it, where a block of wall is as light.
 TEST(GalleryPicturesInPlay, TheWayOutIsADarkOpening) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());
-    rig.PlaceAt(12, 3, kSouth);
+    rig.PlaceAt(2, 9, kWest);
     const Rgb565Image frame = rig.FreshFrame();
     const auto& v = rig.View()->viewState;
     auto brightness = [&](int x0, int y0, int x1, int y1) {

@@ -1,4 +1,4 @@
-// What the player meets through the view's event queue in a running game: the gallery's floor trap and
+// What the player meets through the view's event queue in a running game: the cellars' floor trap and
 // its trapped door (noticed, disarmed, or sprung by opening it), the picture of the view a bag opens
 // over, the magic the player's spells leave to the view (mark, recall, town portal, enchanting,
 // recharging) and the examination of a creature, a person sharing the player's cell, and the steal
@@ -80,7 +80,7 @@ struct EventRig : PlayRig {
 
 // ---- traps ----
 
-// The gallery's floor trap, walked onto: its blades strike (damage level 2 less the armour) and the
+// The cellars' floor trap, walked onto: its blades strike (damage level 2 less the armour) and the
 // hit shows; a trap that is disabled (its closed bit) lets the player pass unharmed.
 TEST(TrapsInPlay, TheFloorTrapStrikesWhoWalksOntoIt) {
     EventRig rig;
@@ -116,7 +116,7 @@ TEST(TrapsInPlay, TheFloorTrapStrikesWhoWalksOntoIt) {
     }
 }
 
-// The gallery's trapped door (opened by hand, its trap a fireball of level 2): a player skilled enough
+// The well room's trapped door (opened by hand, its trap a fireball of level 2): a player skilled enough
 // to notice it gets the door prompt with Open and Disarm; Disarm by a practised hand clears the trap
 // and says so, a clumsy one springs it; Open springs it and the door opens.
 TEST(TrapsInPlay, TheTrappedDoorIsNoticedAndDisarmedOrSprung) {
@@ -192,7 +192,9 @@ TEST(ViewPictureInPlay, OpeningAChestKeepsThePictureOfTheView) {
     EventRig rig;
     ASSERT_TRUE(rig.Start());
     CGameScreen* view = rig.View();
-    rig.PlaceAt(12, 1, kNorth);  // before the gallery's chest
+    const CPlacement* chest = rig.Placement("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    rig.PlaceAt(chest->x + 1, chest->y, testing_support::kWest);  // before the vault's chest
     const std::vector<u16> black(savegame::kThumbnailPixels, 0);
     std::vector<u16> before(savegame::kThumbnailPixels);
     rig.Game()->MakeThumbnail(before.data());

@@ -24,6 +24,7 @@ using testing_support::PlayRig;
 using testing_support::kNorth;
 using testing_support::kSouth;
 using testing_support::kWest;
+constexpr i32 kEast = 270;
 
 // The game's objects take their events from the running view: the table is hosted by it.
 TEST(MapObjectsInPlay, TheGamesObjectsAskTheView) {
@@ -35,23 +36,27 @@ TEST(MapObjectsInPlay, TheGamesObjectsAskTheView) {
     for (u32 i = 0; i < table->Count(); ++i) EXPECT_EQ(table->At(i)->host, rig.View()->mapObjects.get()) << i;
 }
 
-// The gallery's sign shows its text; its locked door refuses a player without the key and opens with
-// it, which the key pays for; the player then walks through.
+// The vault's sign shows its text; the storeroom's locked door refuses a player without the key and
+// opens with it, which the key pays for; the player then walks through.
 TEST(MapObjectsInPlay, ASignReadsAndALockedDoorOpensOnlyWithItsKey) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());
     CGameScreen* view = rig.View();
 
-    rig.PlaceAt(20, 5, kNorth);  // before the sign
+    const CPlacement* sign = rig.Placement("base_gallery19");
+    ASSERT_NE(sign, nullptr);
+    rig.PlaceAt(sign->x, sign->y + 1, kNorth);  // before the sign
     rig.Use();
-    EXPECT_EQ(rig.LastQueuedText(), "The gallery: every kind of thing the old builders left, in a row.");
+    EXPECT_EQ(rig.LastQueuedText().rfind("The old cellars under the inn: wine to the west", 0), 0u)
+        << rig.LastQueuedText();
     rig.CloseMessage();
 
+    // The door in the vault's east wall, walked up to from the vault.
     CPlacement* door = rig.Placement("base_gallery22");
     ASSERT_NE(door, nullptr);
     CPlayer& player = rig.Game()->player;
     while (player.CountItems("base_key_gallery") > 0) player.RemoveItems("base_key_gallery", 1);
-    rig.PlaceAt(26, 5, kNorth);
+    rig.PlaceAt(door->x - 1, door->y, kEast);
     rig.Use();
     EXPECT_EQ(rig.LastQueuedText().rfind("The door is locked,\rand you don't have the right key", 0), 0u)
         << rig.LastQueuedText();
@@ -61,7 +66,7 @@ TEST(MapObjectsInPlay, ASignReadsAndALockedDoorOpensOnlyWithItsKey) {
     rig.SettleView();
     rig.Key(38);
     rig.SettleView();
-    EXPECT_EQ(view->playerY, 5) << "the closed door blocks";
+    EXPECT_EQ(view->playerX, door->x - 1) << "the closed door blocks";
 
     const CItemType* key = rig.Game()->GetWorldLists()->items.FindItemType("base_key_gallery");
     ASSERT_NE(key, nullptr);
@@ -73,7 +78,7 @@ TEST(MapObjectsInPlay, ASignReadsAndALockedDoorOpensOnlyWithItsKey) {
     rig.CloseMessage();  // "You have lost ..."
     rig.Key(38);
     rig.SettleView();
-    EXPECT_EQ(view->playerY, 4) << "through the open door";
+    EXPECT_EQ(view->playerX, door->x) << "through the open door";
 }
 
 // The lever's script opens the gate it names (a golden frame of the open gate) and shuts it again.
@@ -86,53 +91,58 @@ TEST(MapObjectsInPlay, ALeverOpensTheGateAndShutsIt) {
     ASSERT_NE(lever, nullptr);
     ASSERT_NE(gate->flags & mapobject::kClosed, 0);
 
-    // The shut gate stands in its doorway: the view's entry of the cell has the doorway and the
-    // bars, not moved at all (a golden frame of the shut gate).
-    rig.PlaceAt(2, 9, kSouth);
-    const CBlockCacheEntry& shut = rig.GateEntry(2, 11);
+    // The shut gate of the chapel stands in its doorway: the view's entry of the cell has the doorway
+    // and the bars, not moved at all (a golden frame of the shut gate, seen from the vault).
+    const i32 gx = gate->x, gy = gate->y;
+    rig.PlaceAt(gx, gy + 2, kNorth);
+    const CBlockCacheEntry& shut = rig.GateEntry(gx, gy);
     EXPECT_EQ(shut.kind, 3);
     EXPECT_NE(shut.picture[3], 0) << "the doorway";
     EXPECT_NE(shut.picture[1], 0) << "the bars";
     EXPECT_EQ(shut.model >> 2, 0) << "shut";
     EXPECT_TRUE(testing_support::MatchesGolden("app_gameview_gate_shut", rig.FreshFrame()));
 
-    rig.PlaceAt(14, 1, kNorth);  // under the lever on the north wall
+    rig.PlaceAt(lever->x, lever->y + 1, kNorth);  // before the lever beside the gate
     rig.Use();
     EXPECT_EQ(rig.LastQueuedText(), "Somewhere a gate grinds open.");
     EXPECT_EQ(lever->flags & mapobject::kClosed, 0) << "the lever is on";
     EXPECT_NE(gate->flags & mapobject::kOpening, 0);
-    rig.CloseMessage();
 
-    rig.PlaceAt(2, 9, kSouth);  // two cells north of the gate, looking at it
-    // Half way up the bars are drawn half way up: the view follows the leaf as it moves.
-    for (int i = 0; i < 200 && (rig.GateEntry(2, 11).model >> 2) < 24; ++i) rig.Tick(30);
-    const i32 halfWay = rig.GateEntry(2, 11).model >> 2;
+    // Two cells south of the gate, looking at it, at once (the gate rises while the message shows):
+    // half way up the bars are drawn half way up, as the view follows the leaf.
+    rig.View()->facing = rig.View()->targetFacing = kNorth;
+    rig.View()->SetPosition(gx, gy + 2);
+    for (int i = 0; i < 200 && (rig.GateEntry(gx, gy).model >> 2) < 24; ++i) rig.Tick(30);
+    const i32 halfWay = rig.GateEntry(gx, gy).model >> 2;
     EXPECT_GT(halfWay, 0);
     EXPECT_LT(halfWay, 63);
+    rig.CloseMessage();
     ASSERT_TRUE(rig.TickUntilOpen(*gate));
     rig.SettleView();
-    EXPECT_EQ(rig.GateEntry(2, 11).model >> 2, 63) << "open: the bars are gone";
-    EXPECT_NE(rig.GateEntry(2, 11).picture[3], 0) << "the doorway stays";
+    EXPECT_EQ(rig.GateEntry(gx, gy).model >> 2, 63) << "open: the bars are gone";
+    EXPECT_NE(rig.GateEntry(gx, gy).picture[3], 0) << "the doorway stays";
     const testing_support::Rgb565Image open = rig.FreshFrame();
     EXPECT_TRUE(testing_support::MatchesGolden("app_gameview_gate_open", open));
-    rig.PlaceAt(2, 10, kSouth);
+    rig.PlaceAt(gx, gy + 1, kNorth);
     rig.Key(38);
     rig.SettleView();
-    EXPECT_EQ(rig.View()->playerY, 11) << "into the open gate";
+    EXPECT_EQ(rig.View()->playerY, gy) << "into the open gate";
 
-    rig.PlaceAt(14, 1, kNorth);
+    rig.PlaceAt(lever->x, lever->y + 1, kNorth);
     rig.Use();
     EXPECT_EQ(rig.LastQueuedText(), "The gate rattles shut.");
     EXPECT_NE(lever->flags & mapobject::kClosed, 0);
     EXPECT_NE(gate->flags & mapobject::kClosing, 0);
 }
 
-// The chest beside the locked door opens its bag in the panels, with the view kept underneath.
+// The chest on the vault's west wall opens its bag in the panels, with the view kept underneath.
 TEST(MapObjectsInPlay, AChestShowsItsBag) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());
     CGameScreen* view = rig.View();
-    rig.PlaceAt(12, 1, kNorth);
+    const CPlacement* chestPlace = rig.Placement("base_gallery14");
+    ASSERT_NE(chestPlace, nullptr);
+    rig.PlaceAt(chestPlace->x + 1, chestPlace->y, kWest);
     rig.Use();
     rig.Tick(30);
     auto* panels = dynamic_cast<CPanelScreen*>(rig.Current());

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "core/RecordHolder.h"
+#include "display/Video.h"
 #include "data/ItemBag.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
@@ -28,7 +30,9 @@
 #include "tests/app/NewGameRig.h"
 #include "tests/support/FrameRig.h"
 #include "tests/support/Png.h"
+#include "tests/support/TextRoom.h"
 #include "ui/ScreenIds.h"
+#include "ui/WidgetGameData.h"
 #include "world/GameScreen.h"
 
 namespace {
@@ -86,6 +90,111 @@ TEST(NpcScreensInGame, TheMerchantSellsFromTheStockInItsBagAndTheViewComesBack) 
     rig.Settle();
     rig.TapWidget(services->leaveButton);
     EXPECT_EQ(rig.Current(), view);
+}
+
+namespace {
+
+struct PicturePixel {
+    int x, y;
+    u16 colour;
+};
+
+// The pixels a picture draws on its own, drawn with its transparency over a colour it does not use.
+std::vector<PicturePixel> PicturePixels(testing_support::FrameRig& rig, const CRecordHolder* picture) {
+    constexpr u16 kUnused = 0xF81F;
+    CVideo& video = *rig.Game()->video;
+    video.FillRect(0, 0, 100, 100, kUnused);
+    video.DrawPictureTransparent(picture, 0, 0);
+    const testing_support::Rgb565Image drawn = rig.Capture();
+    std::vector<PicturePixel> pixels;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (drawn.At(x, y) != kUnused) pixels.push_back({x, y, drawn.At(x, y)});
+    return pixels;
+}
+
+// Whether the frame shows every pixel of the picture unchanged somewhere inside the rectangle.
+bool ShowsWhole(const testing_support::Rgb565Image& frame, const std::vector<PicturePixel>& picture, int x,
+                int y, int width, int height) {
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx) {
+            bool all = true;
+            for (const PicturePixel& p : picture) {
+                const int px = x + dx + p.x, py = y + dy + p.y;
+                if (dx + p.x >= width || dy + p.y >= height || frame.At(px, py) != p.colour) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// The merchant's grid shows each single item's picture whole, with its price below it: neither the
+// price nor the entry's frame covers the picture. A stack's count lies on no pixel of the frame.
+TEST(NpcScreensInGame, TheShopGridShowsEachPictureWholeAndItsCountClearOfTheFrame) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    rig.Game()->player.gold = 5000;
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
+    rig.Settle();
+    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    ASSERT_NE(shop, nullptr);
+    const CShopItemGrid& grid = shop->grid;
+    const auto& entries = shop->trade.GetEntries();
+    ASSERT_LT(static_cast<int>(entries.size()), grid.PageSize()) << "an empty cell shows the bare frame";
+    auto cellX = [&](size_t i) { return grid.x + static_cast<int>(i) % grid.columns * grid.entryWidth; };
+    auto cellY = [&](size_t i) { return grid.y + static_cast<int>(i) / grid.columns * grid.entryHeight; };
+    auto draw = [&] {
+        shop->flags |= kFormRedrawAll;
+        shop->Draw();
+        return rig.Capture();
+    };
+
+    // A stack, selected, before and after it is bought down to one item: the pixels its count takes.
+    size_t stack = entries.size();
+    for (size_t i = 0; i < entries.size() && stack == entries.size(); ++i)
+        if (entries[i].count > 1) stack = i;
+    ASSERT_LT(stack, entries.size()) << "the merchant's stock holds a stack";
+    shop->trade.Select(static_cast<int>(stack));
+    const testing_support::Rgb565Image counted = draw();
+    for (u16 n = entries[stack].count; n > 1; --n) shop->OnCommand(CShopScreen::kBuy);
+    ASSERT_EQ(entries[stack].count, 1);
+    shop->trade.Select(static_cast<int>(stack));
+    const testing_support::Rgb565Image single = draw();
+
+    // The frame: the pixels of an empty cell that are not the grid's ground, which shows right of the
+    // last column.
+    const size_t empty = entries.size();
+    const u16 ground = single.At(grid.x + grid.w - 1, grid.y + 1);
+    int countInk = 0, countOnFrame = 0;
+    for (int y = 0; y < grid.entryHeight; ++y)
+        for (int x = 0; x < grid.entryWidth; ++x) {
+            if (counted.At(cellX(stack) + x, cellY(stack) + y) ==
+                single.At(cellX(stack) + x, cellY(stack) + y))
+                continue;
+            ++countInk;
+            if (single.At(cellX(empty) + x, cellY(empty) + y) != ground) ++countOnFrame;
+        }
+    EXPECT_GT(countInk, 0);
+    EXPECT_EQ(countOnFrame, 0);
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].count > 1) continue;
+        const CItemType* type = entries[i].item->type;
+        SCOPED_TRACE(type->name);
+        const CRecordHolder* picture = WidgetGameData().FindPicture(type->texts[1]);
+        ASSERT_NE(picture, nullptr);
+        const std::vector<PicturePixel> pixels = PicturePixels(rig, picture);
+        ASSERT_FALSE(pixels.empty());
+        const testing_support::Rgb565Image frame = draw();
+        EXPECT_TRUE(ShowsWhole(frame, pixels, cellX(i), cellY(i), grid.entryWidth, grid.entryHeight));
+    }
 }
 
 TEST(NpcScreensInGame, TheSmithRepairsAndTheInnkeeperLetsARoom) {
@@ -322,6 +431,9 @@ TEST(NpcScreensInGame, ALockIsPickedFromTheGameView) {
     auto* dialog = dynamic_cast<CLockPickDialog*>(view->modalChild);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->PickCount(), 1);
+    // The pick shows in its slot although no other screen has shown it yet (as after loading a game).
+    ASSERT_NE(dialog->pickPicture.picture, nullptr);
+    EXPECT_TRUE(dialog->pickPicture.picture->IsLoaded());
     rig.Settle();
     EXPECT_TRUE(testing_support::MatchesGolden("app_gameview_lockpick", rig.Capture()));
     rig.TapWidget(dialog->pickButton);

@@ -36,6 +36,7 @@
 #include "screens/panels/SpellBookDialog.h"
 #include "data/Spells.h"
 #include "tests/app/NewGameRig.h"
+#include "tests/app/PanelPlayRig.h"
 #include "tests/app/PlayRig.h"
 #include "tests/support/Png.h"
 #include "ui/Draw.h"
@@ -50,160 +51,9 @@
 
 namespace {
 
-constexpr u16 kHudGroup = 43;
-constexpr u32 kPortrait = 36;
-constexpr u32 kPotionButton = 546;
-
-struct PanelPlayRig : testing_support::PlayRig {
-    CPanelScreen* Panel() const { return Game()->GetPanelScreen(); }
-    CPlayer& Player() const { return Game()->GetPlayer(); }
-    const CItemType* Type(const char* id) const { return Game()->worldLists->items.FindItemType(id); }
-    CItemInstance* Give(const char* id, int count = 1) {
-        const CItemType* type = Type(id);
-        return type ? Player().AddItemCopies(count, *type) : nullptr;
-    }
-    bool TapElement(u16 group, u32 element) {
-        const bool ok = TapLayoutElement(group, element);
-        Tick(30);
-        return ok;
-    }
-    bool OpenFromPortrait() {
-        if (!TapElement(kHudGroup, kPortrait)) return false;
-        Tick(30);
-        return Current() == Panel();
-    }
-    // A tap in the lowest tenth of the 3D view, where the bag lying in the player's cell is picked up.
-    void TapLowInView() {
-        const CWidget& v = View()->viewWidget;
-        Tap(v.x + v.w / 2, v.y + v.h - v.h / 20);
-        Tick(30);
-        Tick(30);
-    }
-    void ClosePanel() {
-        TapWidget(Panel()->closeButton);
-        Tick(30);
-    }
-    // A cell of the inventory grid: its middle selects (or takes), its top-left corner is the wear mark.
-    void TapCell(int index, bool corner = false) {
-        const CItemList& list = Panel()->inventory.list;
-        i32 cx = 0, cy = 0;
-        ASSERT_TRUE(list.CellOf(index, cx, cy)) << "entry " << index << " is on the page shown";
-        if (corner)
-            Tap(cx + 3, cy + 3);
-        else
-            Tap(cx + list.cellWidth / 2, cy + list.cellHeight / 2);
-        Tick(30);
-    }
-    int EntryOf(const CItemType* type) const {
-        const auto& entries = Panel()->inventory.lists.GetEntries();
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].item && entries[i].item->type == type) return static_cast<int>(i);
-        return -1;
-    }
-    bool Carries(const CItemInstance* item) const {
-        for (const auto& owned : Player().items)
-            if (owned.get() == item) return true;
-        return false;
-    }
-    // Ysolde's enchanting service, the item chosen in its selection and Use tapped: the services
-    // screen, or null (with the failure said) when a step does not come.
-    CServicesScreen* ChooseAtEnchanter(const CItemInstance* item) {
-        auto* services = dynamic_cast<CServicesScreen*>(TalkTo("Ysolde"));
-        if (!services || !TapService(*services, kServicesEnchant)) {
-            ADD_FAILURE() << "the enchanter's service does not open";
-            return nullptr;
-        }
-        CEnchantSelectDialog& selection = services->enchanting.selection;
-        int row = -1;
-        for (int i = 0; services->modalChild == &selection && i < selection.items.GetCount(); ++i)
-            if (selection.ItemOfRow(i) == item) row = i;
-        if (row < 0) {
-            ADD_FAILURE() << "the item is not offered";
-            return nullptr;
-        }
-        selection.items.selection = row;
-        TapWidget(selection.useButton);
-        Tick(30);
-        return services;
-    }
-    // Reads a book from the inventory page as the player does: selected, Use, the notice's Ok, the
-    // reader closed.
-    void ReadFromInventory(const CItemInstance& book) {
-        CPanelScreen& panel = *Panel();
-        panel.inventory.Refresh(false);
-        TapCell(EntryOf(book.type));
-        TapWidget(panel.inventory.useButton);
-        Key(32);
-        Tick(30);
-        TapWidget(panel.reader.closeButton);
-    }
-    // The spell key opens the book; the spell's school page, its row chosen, the key again casts it.
-    // False when the book does not offer it.
-    bool CastFromBook(const CSpell& spell) {
-        Key('C');
-        Tick(30);
-        CSpellBookDialog& book = Game()->GetViewDialogs().spellBook;
-        if (View()->modalChild != &book) return false;
-        book.OnCommand(CSpellBookDialog::kFirstTab + static_cast<u32>(spell.school) - 1);
-        for (i32 i = 0; i < book.entries.GetCount(); ++i) {
-            book.entries.selection = i;
-            if (book.GetSelectedSpell() == &spell) {
-                Key('C');
-                Tick(30);
-                return true;
-            }
-        }
-        return false;
-    }
-    // The Ok of every message the view shows, then the view idle.
-    void CloseMessages() {
-        for (int i = 0; i < 10; ++i) {
-            SettleView();
-            if (View()->screenMode != CGameScreen::kModeMessage) break;
-            Key(32);
-            Tick(30);
-        }
-        SettleView();
-    }
-    // The view's potion button, the potion of that type chosen in its list and drunk; false when the
-    // list does not offer it.
-    bool DrinkFromView(const CItemType* type) {
-        if (!TapElement(kHudGroup, kPotionButton)) return false;
-        Tick(30);
-        auto* potions = dynamic_cast<CPotionDialog*>(View()->modalChild);
-        if (!potions) return false;
-        // A row's key is the potion's place among the carried items.
-        for (i32 i = 0; i < potions->potions.GetCount(); ++i) {
-            const int index = std::atoi(potions->potions.GetItem(i)->key.GetText());
-            if (index >= 0 && index < static_cast<int>(Player().items.size()) &&
-                Player().items[static_cast<size_t>(index)]->type == type) {
-                potions->potions.selection = i;
-                TapWidget(potions->drinkButton);
-                return View()->modalChild == nullptr;
-            }
-        }
-        return false;
-    }
-    // Ticks until a dialog shows over the view or the view is idle without one.
-    CForm* TickUntilDialog() {
-        for (int i = 0; i < 120 && !View()->modalChild; ++i) Tick(30);
-        Tick(30);  // a dialog takes taps from the tick after the one it opened in
-        return View()->modalChild;
-    }
-    // A bag on the ground of the player's cell holding the items, as a fallen creature leaves one.
-    CItemBag* DropBagHere(std::initializer_list<const char*> ids) {
-        CGameScreen* view = View();
-        CMapSection* at = nullptr;
-        i32 sx = 0, sy = 0;
-        if (!view->window.WindowToSectionCell(view->playerX, view->playerY, at, sx, sy) || !at) return nullptr;
-        CItemBag* bag = at->bags.CreateBag(0);
-        if (!bag) return nullptr;
-        for (const char* id : ids)
-            if (const CItemType* type = Type(id)) bag->AddItem(CreateItemInstance(*type, -1, Game()->random.get()));
-        view->window.PutBagInCell(at, sx, sy, *bag);
-        return bag;
-    }
-};
+using testing_support::kHudGroup;
+using testing_support::kPotionButton;
+using testing_support::PanelPlayRig;
 
 // Where the view stood: the panel must give it back unchanged.
 struct ViewPose {
@@ -822,7 +672,7 @@ std::string AsGlyphs(const char* plain) {
     return text.GetText();
 }
 
-// The gallery chest's potion of strength, taken with the use key on the chest and drunk from the
+// The vault chest's potion of strength, taken with the use key on the chest and drunk from the
 // inventory: the effects page lists it with the rounds it has left, and they run down with the clock.
 TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     PanelPlayRig rig;
@@ -831,9 +681,11 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     CPlayer& player = rig.Player();
     const CItemType* strength = rig.Type("base_pstrengthsmall");
     ASSERT_NE(strength, nullptr);
-    // The chest stands north of the cell in front of the locked door.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The chest hangs on the vault's west wall.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -897,11 +749,6 @@ TEST(PanelsInGame, APotionFromTheChestShowsOnTheEffectsPageWithItsTimeLeft) {
     rig.ClosePanel();
 }
 
-// One game played through, as a new player spends a first evening: the lockpick and the potion from
-// the cellar's chest; a healing potion brewed from the gallery's herbs; the crypt's door, which has no key, picked open; in the town a weapon and a helm
-// bought, worn (the paper doll and the first-person hands take them), the weapon worn down and mended
-// at the smith, a skill trained, after a level the points spent on the sheet, and a look at the journal
-
 // The door prompt answered with Pick: the lock-picking dialog is smaller than the prompt, and what lay
 // under the prompt beside the dialog is the view again, not the prompt's remains.
 TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
@@ -949,7 +796,161 @@ TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
     EXPECT_EQ(left, 0) << "pixels of the door prompt left beside the lock-picking dialog";
 }
 
-// and the spell book.
+// What the world itself holds for the crafts, found and used as a player does, nothing given: the
+// storeroom opened with the key from the vault's chest, its cupboard's mortar and herbs brewing a
+// healing potion; the charged wand from the crypt's chest, a charge spent, refilled by the enchanter
+// for gold; and a purchase from the smith's own stock.
+TEST(PanelsInGame, TheWorldsOwnKitWandAndSmithServeANewPlayer) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    CPlayer& player = rig.Player();
+    CWorld* world = rig.Game()->worlds->Current();
+    constexpr i32 kWest = 90, kEast = 270;
+    // What the start kit gave of the kit goes first, so that the brew can only be made of what was
+    // found.
+    for (const char* id : {"base_alc_mortarbeginner", "base_alc_alkieberries", "base_alc_ladyslipper"})
+        while (player.CountItems(id) > 0) player.RemoveItems(id, 1);
+    // A container's bag, opened with the use key from where the player stands, its items of these
+    // types taken; the panel closed again.
+    auto takeFrom = [&](std::initializer_list<const char*> ids) {
+        rig.Use();
+        rig.Tick(30);
+        rig.Tick(30);  // the panel takes taps from the tick after the one it opened in
+        CPanelScreen& panel = *rig.Panel();
+        ASSERT_EQ(rig.Current(), &panel);
+        ASSERT_TRUE(panel.inventory.lists.IsShowingContainer());
+        for (const char* id : ids) {
+            const int before = player.CountItems(id);
+            const int entry = rig.EntryOf(rig.Type(id));
+            ASSERT_GE(entry, 0) << id << " lies there";
+            rig.TapCell(entry);
+            rig.TapWidget(panel.inventory.takeButton);
+            EXPECT_EQ(player.CountItems(id), before + 1) << id;
+        }
+        rig.ClosePanel();
+        ASSERT_EQ(rig.Current(), view);
+    };
+
+    // The key from the vault's chest opens the storeroom; the cupboard there holds the kit.
+    const CPlacement* chest = rig.Placement("base_gallery14");
+    CPlacement* door = rig.Placement("base_gallery22");
+    const CPlacement* cupboard = rig.Placement("base_gallery17");
+    ASSERT_TRUE(chest && door && cupboard);
+    rig.PlaceAt(chest->x + 1, chest->y, kWest);
+    takeFrom({"base_key_gallery"});
+    rig.PlaceAt(door->x - 1, door->y, kEast);
+    rig.Use();
+    ASSERT_TRUE(rig.TickUntilOpen(*door));
+    rig.CloseMessages();
+    rig.Key(38);
+    rig.SettleView();
+    ASSERT_EQ(view->playerX, door->x) << "into the storeroom";
+    rig.PlaceAt(cupboard->x, cupboard->y + 1, testing_support::kNorth);
+    takeFrom({"base_alc_mortarbeginner", "base_alc_alkieberries", "base_alc_ladyslipper"});
+
+    // Brewed with the cupboard's mortar: its two herbs make a healing potion.
+    ASSERT_TRUE(rig.OpenFromPortrait());
+    CPanelScreen& panel = *rig.Panel();
+    player.skills[craft::kAlchemySkill] = 100;  // no failed roll
+    const int healing = player.CountItems("base_phealsmall");
+    rig.TapCell(rig.EntryOf(rig.Type("base_alc_mortarbeginner")));
+    rig.TapWidget(panel.inventory.useButton);
+    ASSERT_EQ(panel.state.page, CPanelScreen::kAlchemy);
+    CAlchemyDialog& alchemy = *panel.alchemy;
+    rig.TapWidget(alchemy.slotNext[0]);
+    rig.TapWidget(alchemy.slotNext[1]);
+    rig.TapWidget(alchemy.slotNext[1]);
+    ASSERT_FALSE(alchemy.Potions().empty()) << "the cupboard's herbs make a potion";
+    rig.TapWidget(alchemy.brewButton);
+    EXPECT_EQ(player.CountItems("base_phealsmall"), healing + 1);
+    rig.Key(32);
+    rig.Tick(30);
+    rig.TapWidget(alchemy.closeButton);
+    rig.ClosePanel();
+    ASSERT_EQ(rig.Current(), view);
+
+    // The crypt's chest holds a wand of sparks with its charges; one is spent from the spell book.
+    CMapSection* crypt = world->FindSectionByName("base_crypt");
+    ASSERT_NE(crypt, nullptr);
+    const CPlacement* cryptChest = crypt->FindPlacementByName("base_crypt_chest");
+    ASSERT_NE(cryptChest, nullptr);
+    view->EnterMapAt(world, crypt, cryptChest->x, cryptChest->y + 1, 0);
+    rig.SettleView();
+    rig.Calm();
+    rig.PlaceAt(cryptChest->x, cryptChest->y + 1, testing_support::kNorth);
+    takeFrom({"base_wand_sparks"});
+    CItemInstance* wand = nullptr;
+    for (const auto& item : player.items)
+        if (std::string(item->type->GetName()) == "base_wand_sparks") wand = item.get();
+    ASSERT_NE(wand, nullptr);
+    const int full = craft::WandMaximum(*wand);
+    ASSERT_GT(full, 1);
+    ASSERT_EQ(wand->count, full) << "found charged";
+    rig.Key('C');
+    rig.Tick(30);
+    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
+    ASSERT_EQ(view->modalChild, &book);
+    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
+    int wandRow = -1;
+    for (i32 i = 0; i < book.entries.GetCount() && wandRow < 0; ++i) {
+        book.entries.selection = i;
+        if (book.GetSelectedItem() == wand) wandRow = i;
+    }
+    ASSERT_GE(wandRow, 0) << "the wand stands among the magic items";
+    rig.Key('C');
+    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+    rig.CloseMessages();
+    ASSERT_EQ(wand->count, full - 1) << "a charge spent";
+
+    // In the town: the enchanter refills it for the price she asks.
+    CMapSection* town = world->FindSectionByName("base_s0202");
+    ASSERT_NE(town, nullptr);
+    view->EnterMapAt(world, town, 12, 12, 2);
+    rig.SettleView();
+    player.gold = 5000;
+    CServicesScreen* services = rig.ChooseAtEnchanter(wand);
+    ASSERT_NE(services, nullptr);
+    CEnchantSelectDialog& selection = services->enchanting.selection;
+    CRechargeDialog& recharge = selection.recharge;
+    ASSERT_EQ(selection.modalChild, &recharge);
+    const i32 price = recharge.Price();
+    rig.TapWidget(recharge.rechargeButton);
+    EXPECT_EQ(wand->count, full);
+    EXPECT_EQ(player.gold, 5000u - static_cast<u32>(price));
+    rig.Key(32);
+    rig.Tick(30);
+    rig.TapWidget(selection.closeButton);
+    rig.Tick(30);
+    rig.TapWidget(services->leaveButton);
+    rig.SettleView();
+    ASSERT_EQ(rig.Current(), view);
+
+    // The smith sells from his own stock.
+    services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Corwen"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
+    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->trade.GetEntries().empty()) << "the smith has something to sell";
+    shop->trade.Select(0);
+    CItemInstance* item = shop->trade.GetSelectedEntry()->item;
+    const u32 cost = shop->trade.GetSelectedEntry()->price;
+    const u32 gold = player.gold;
+    rig.TapWidget(shop->buyButton);
+    EXPECT_TRUE(rig.Carries(item));
+    EXPECT_EQ(player.gold, gold - cost);
+    rig.TapWidget(shop->leaveButton);
+    rig.Tick(30);
+    rig.TapWidget(services->leaveButton);
+    EXPECT_EQ(rig.Current(), view);
+}
+
+// One game played through, as a new player spends a first evening: the lockpick and the potion from
+// the cellar's chest; a healing potion brewed from the cellars' herbs; the crypt's door, which has no
+// key, picked open; in the town a weapon and a helm bought, worn (the paper doll and the first-person
+// hands take them), the weapon worn down and mended at the smith, a skill trained, after a level the
+// points spent on the sheet, and a look at the journal and the spell book.
 TEST(PanelsInGame, AFirstEveningInOneSitting) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartNewGame());
@@ -959,9 +960,11 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     ASSERT_NE(world, nullptr);
     rig.Calm();
 
-    // The gallery chest: its lockpick and its potion.
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(12, 1);
+    // The vault's chest: its lockpick and its potion.
+    const CPlacement* chest = view->section->FindPlacementByName("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    view->facing = view->targetFacing = 90;
+    view->SetPosition(chest->x + 1, chest->y);
     rig.SettleView();
     rig.Key(32);
     rig.Tick(30);
@@ -980,8 +983,8 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     rig.ClosePanel();
     ASSERT_EQ(rig.Current(), view);
 
-    // Herbs of the gallery: the flower picked with the use key, the lady slipper taken from the bag
-    // that lies on the floor. What the start kit gave of them goes first, so that the brew below can
+    // Herbs of the cellars: the flower picked with the use key, the lady slipper taken from the
+    // storeroom's cupboard. What the start kit gave of them goes first, so that the brew below can
     // only be made of what was found.
     for (const char* id : {"base_alc_alkieberries", "base_alc_ladyslipper"})
         while (player.CountItems(id) > 0) player.RemoveItems(id, 1);

@@ -29,6 +29,8 @@ struct PlayRig : NewGameRig {
         for (const CMonster& m : view->section->monsters) view->window.RemoveCreatureFromCell(view->section, m);
         view->section->monsters.clear();
         view->EnterCreatures();
+        // As the game does when creatures go: their sprites leave the view's cells.
+        view->RebuildViewCaches();
         SettleView();
     }
     // Puts the player on a cell (section cells) looking one way, as a step and a turn would.

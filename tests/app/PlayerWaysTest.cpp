@@ -64,7 +64,7 @@ TEST(PlayerWays, TheCellarsWaysGoRoundWallsAndThroughDoorsOnlyWhenAsked) {
     ASSERT_NE(rat, nullptr);
     EXPECT_FALSE(IsCellWalkable(view, rat->x, rat->y, kNorth, none));
 
-    // The way out of the cellar is its stair up, not the gallery's ways behind the shut door.
+    // The way out of the cellar is its stair up, not the old cellars' ways behind the shut door.
     rig.PlaceAt(17, 17);
     i32 x = 0, y = 0;
     ASSERT_TRUE(FindWayOut(view, x, y));

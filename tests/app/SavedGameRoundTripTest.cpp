@@ -236,10 +236,10 @@ TEST(SavedGameRoundTrip, ADamagedPartFailsTheLoadAndKeepsTheRunningGame) {
     EXPECT_EQ(game.player.gold, gold - 55);
 }
 
-// A globals record of one byte (its tag alone) is shorter than any the game writes: the database's
-// padding after it read as an empty list, which reset every script variable. So is a one-byte panel
-// record that is not the panels' tag (the tag alone is the panels' older form). The load refuses both
-// and names the record; the running game keeps its variables.
+// A globals record of one byte (its tag alone), or of none, is shorter than any the game writes: the
+// database's padding after it read as an empty list, which reset every script variable. So is a
+// one-byte panel record that is not the panels' tag (the tag alone is the panels' older form). The
+// load refuses each and names the record; the running game keeps its variables.
 TEST(SavedGameRoundTrip, ARecordShorterThanItsSmallestFormIsDamaged) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
@@ -252,15 +252,16 @@ TEST(SavedGameRoundTrip, ARecordShorterThanItsSmallestFormIsDamaged) {
     ASSERT_EQ(game.saveGames.Save(2), 1) << game.saveGames.LastError();
     const std::string path = game.saveGames.SlotPath(2);
     rats->number = 9;
+    // The database pads every record: an empty record reads as the zero bytes of that padding.
     const struct {
         u16 id;
-        u8 tag;
-    } cases[] = {{savegame::kGlobalsRecord, 0x10}, {savegame::kPanelsRecord, 0}};
+        std::vector<u8> bytes;
+    } cases[] = {
+        {savegame::kGlobalsRecord, {0x10}}, {savegame::kPanelsRecord, {0}}, {savegame::kGlobalsRecord, {}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        const std::vector<u8> one = {c.tag};
-        ASSERT_TRUE(testing_support::RewriteSavedGame(game.finder.get(), path, game.saveGames.SlotPath(5), c.id,
-                                                      &one));
+        SCOPED_TRACE(std::to_string(c.id) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        ASSERT_TRUE(testing_support::RewriteSavedGame(game.finder.get(), path, game.saveGames.SlotPath(5),
+                                                      c.id, &c.bytes));
         EXPECT_EQ(game.saveGames.Load(5, nullptr), 0);
         EXPECT_NE(game.saveGames.LastError().find("record " + std::to_string(c.id) + " is damaged"),
                   std::string::npos)

@@ -19,7 +19,7 @@ using testing_support::Rgb565Image;
 
 // From two cells south of the shrine, facing it: its cell names the bell's picture, the view draws
 // it, and the same cell drawn with the signpost's picture looks different over a good part of the
-// view ahead; a step closer, the use key still runs its script. The town's sign, the gallery object
+// view ahead; a step closer, the use key still runs its script. The town's sign, the cellars' object
 // of the same type, keeps its signpost.
 TEST(ShrineBellInPlay, TheShrineIsABellNotTheTownsSignpost) {
     PlayRig rig;

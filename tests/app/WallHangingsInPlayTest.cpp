@@ -1,5 +1,5 @@
-// What hangs on the walls of the built world, as a player sees it: the gallery's chest and lever on
-// the north wall, and the banners of the cellar's hall. Each must show on the wall's face, not the
+// What hangs on the walls of the built world, as a player sees it: the chest and the lever on the
+// walls of the cellars' vault, and the banners of the cellar's hall. Each must show on the wall's face, not the
 // plain stone of a wall without one.
 #include <gtest/gtest.h>
 
@@ -11,17 +11,20 @@
 namespace {
 
 using testing_support::kNorth;
+using testing_support::kWest;
 using testing_support::PlayRig;
 using testing_support::Rgb565Image;
 
-// Facing the north wall from two cells away: the chest that holds the gallery key, and the plain
-// wall further east, which has nothing on it.
-TEST(WallHangingsInPlay, TheChestShowsOnTheGalleryWall) {
+// Facing the vault's west wall from two cells away: the chest that holds the storeroom's key, and the
+// plain wall further south, which has nothing on it.
+TEST(WallHangingsInPlay, TheChestShowsOnTheVaultsWall) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());
-    rig.PlaceAt(30, 2, kNorth);
+    const CPlacement* place = rig.Placement("base_gallery14");
+    ASSERT_NE(place, nullptr);
+    rig.PlaceAt(place->x + 2, 11, kWest);
     const Rgb565Image plain = rig.FreshFrame();
-    rig.PlaceAt(12, 2, kNorth);
+    rig.PlaceAt(place->x + 2, place->y, kWest);
     const Rgb565Image chest = rig.FreshFrame();
     ASSERT_EQ(chest.width, plain.width);
     ASSERT_EQ(chest.height, plain.height);
@@ -37,9 +40,10 @@ TEST(WallHangingsInPlay, TheLeverShowsBothStates) {
     CPlacement* lever = rig.Placement("base_gallery16");
     ASSERT_NE(lever, nullptr);
     ASSERT_NE(lever->flags & mapobject::kClosed, 0) << "off at the start";
-    rig.PlaceAt(30, 1, kNorth);
+    // The plain wall the other side of the gate, then the lever beside it.
+    rig.PlaceAt(lever->x + 4, lever->y + 1, kNorth);
     const Rgb565Image plain = rig.FreshFrame();
-    rig.PlaceAt(14, 1, kNorth);
+    rig.PlaceAt(lever->x, lever->y + 1, kNorth);
     const Rgb565Image off = rig.FreshFrame();
     EXPECT_GT(rig.DifferingInTheMiddle(off, plain, 2), 500) << "the lever shows";
     EXPECT_TRUE(testing_support::MatchesGolden("app_gallery_lever_off", off));
@@ -58,7 +62,7 @@ TEST(WallHangingsInPlay, TheLeverShowsBothStates) {
 }
 
 // The banners of the hall hang on its walls: on the north wall that the hall shares with the
-// gallery, and on the east wall.
+// cellars behind it, and on the east wall.
 TEST(WallHangingsInPlay, TheHallsBannersShow) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());

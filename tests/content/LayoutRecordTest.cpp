@@ -47,3 +47,33 @@ TEST(LayoutRecord, RefusesATableBeyondSixteenBitOffsets) {
 }
 
 }  // namespace
+
+namespace {
+
+const LayoutRect* FindRect(uint16_t group, uint16_t id) {
+    for (const LayoutGroupDef& g : LayoutGroups())
+        if (g.group == group)
+            for (const LayoutRect& r : g.elements)
+                if (r.id == id) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+// A heading reads before what it heads: it stands above its text, not over or under it.
+TEST(LayoutGroups, AHeadingStandsAboveTheTextItHeads) {
+    struct Case {
+        const char* what;
+        uint16_t group, heading, text;
+    } cases[] = {
+        {"the skill dialog's \"Skill description:\"", 10, 85, 84},
+        {"the class dialog's \"Primary skills:\"", 9, 56, 57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LayoutRect* heading = FindRect(c.group, c.heading);
+        const LayoutRect* text = FindRect(c.group, c.text);
+        ASSERT_TRUE(heading && text);
+        EXPECT_LE(heading->y + heading->h, text->y);
+    }
+}

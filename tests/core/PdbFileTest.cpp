@@ -230,6 +230,7 @@ TEST_F(PdbFileTest, WrongCreatorFailsButKeepsTheHeaderUntilClose) {
     WriteAll(dir.File("save.pdb"), kExampleFile);
     CPdbFile db(nullptr, &finder);
     EXPECT_EQ(db.Open("save"), 0);
+    EXPECT_EQ(db.LastOpenFailure(), CPdbFile::OpenFailure::kOtherCreator);
     EXPECT_EQ(db.HasCreator("VnTS"), 1);
     EXPECT_EQ(db.GetRecordCount(), 0u);
     EXPECT_EQ(db.ReadRecord(3000), nullptr);
@@ -243,20 +244,27 @@ Bytes WithByte(Bytes bytes, size_t at, u8 value) {
 }
 
 TEST_F(PdbFileTest, MalformedFilesAreRefused) {
+    using Failure = CPdbFile::OpenFailure;
     const Bytes& good = kExampleFile;
+    // Each refusal says why, so that a player is told what is wrong with a file that is there, and
+    // which record of its list is out of place.
     const struct {
         const char* what;
         Bytes bytes;
+        Failure failure;
+        u16 record;
     } cases[] = {
-        {"empty file", {}},
-        {"shorter than the header", Bytes(good.begin(), good.begin() + 77)},
-        {"ends inside the record list", Bytes(good.begin(), good.begin() + 78 + 8 * 3 - 1)},
-        {"count larger than the file", WithByte(Bytes(good.begin(), good.begin() + 78), 77, 1)},
-        {"offset inside the record list", WithByte(good, 78 + 3, 90)},
-        {"offset inside the header", WithByte(good, 78 + 3, 4)},
-        {"offsets out of order", WithByte(good, 78 + 8 + 3, 100)},
-        {"offset past the end", WithByte(good, 78 + 16 + 3, 130)},
-        {"huge offset", WithByte(good, 78 + 16, 0xFF)},
+        {"empty file", {}, Failure::kCutInRecordList, 0},
+        {"shorter than the header", Bytes(good.begin(), good.begin() + 77), Failure::kCutInRecordList, 0},
+        {"ends inside the record list", Bytes(good.begin(), good.begin() + 78 + 8 * 3 - 1),
+         Failure::kCutInRecordList, 0},
+        {"count larger than the file", WithByte(Bytes(good.begin(), good.begin() + 78), 77, 1),
+         Failure::kCutInRecordList, 0},
+        {"offset inside the record list", WithByte(good, 78 + 3, 90), Failure::kRecordMisplaced, 3000},
+        {"offset inside the header", WithByte(good, 78 + 3, 4), Failure::kRecordMisplaced, 3000},
+        {"offsets out of order", WithByte(good, 78 + 8 + 3, 100), Failure::kRecordMisplaced, 3001},
+        {"offset past the end", WithByte(good, 78 + 16 + 3, 130), Failure::kRecordPastEnd, 3002},
+        {"huge offset", WithByte(good, 78 + 16, 0xFF), Failure::kRecordPastEnd, 3002},
     };
     for (const auto& c : cases) {
         WriteAll(dir.File("bad.pdb"), c.bytes);
@@ -265,7 +273,14 @@ TEST_F(PdbFileTest, MalformedFilesAreRefused) {
         EXPECT_FALSE(db.IsOpen()) << c.what;
         EXPECT_EQ(db.GetRecordCount(), 0u) << c.what;
         EXPECT_EQ(db.ReadRecord(3000), nullptr) << c.what;
+        EXPECT_EQ(db.LastOpenFailure(), c.failure) << c.what;
+        if (c.record) {
+            EXPECT_EQ(db.FailedRecord(), c.record) << c.what;
+        }
     }
+    CPdbFile none(nullptr, &finder);
+    EXPECT_EQ(none.Open("absent", "VnTS"), 0);
+    EXPECT_EQ(none.LastOpenFailure(), Failure::kNoFile);
 
     // The limits themselves are fine: a last record that starts right at the end of the file is empty.
     WriteAll(dir.File("edge.pdb"), WithByte(good, 78 + 16 + 3, 129));

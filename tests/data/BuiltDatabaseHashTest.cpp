@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "d79871b41be827b6"},
         {fixtures::SoundWorld(), "3611c0d077a748f4"},
-        {fixtures::ResourceWorld(), "1eaee6f4b38bd61f"},
-        {fixtures::BaseWorld(), "8c3de83f12dafb23"},
+        {fixtures::ResourceWorld(), "40ae6661ce5048e2"},
+        {fixtures::BaseWorld(), "53d0023b76b91444"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -346,7 +346,7 @@ TEST_F(BuiltSections, TheCellarHoldsItsPlacementsMonstersAndBags) {
     ASSERT_NE(cellar->monsters[0].type, nullptr);
     EXPECT_EQ(cellar->monsters[0].hp, static_cast<const CMonsterType*>(cellar->monsters[0].type)->values[3]);
     EXPECT_GT(cellar->monsters[0].hp, 0);
-    // The bag on the floor, the creature's, and the gallery's two containers.
+    // The bag on the floor, the creature's, and the old cellars' two containers.
     EXPECT_EQ(cellar->bags.Count(), 4);
     ASSERT_NE(cellar->bags.FindBagById(1), nullptr);
     EXPECT_EQ(cellar->bags.FindBagById(1)->x, 20);

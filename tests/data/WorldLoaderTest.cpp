@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/FileFinder.h"
@@ -18,6 +22,8 @@
 #include "tests/data/RuleFixture.h"
 #include "tests/data/WorldFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tools/content/ByteWriter.h"
+#include "tools/content/MapPictures.h"
 #include "tools/content/WorldScripts.h"
 
 namespace {
@@ -131,10 +137,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
 
     // 'C' finds the map objects by id, 'D' the item types, 'E' the monster types; 'F' finds the second
     // picture table of the resource world.
-    // Six objects of the sections, then the cellar gallery's one of each of the 43 type codes, then the
-    // vale's six kinds of scenery and its two grounds, the town's three house walls, and the crypt's
-    // shrine bell (a sign by its type, with a picture of its own).
-    ASSERT_EQ(base->tableC.Count(), 62u);
+    // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
+    // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
+    // shrine bell (a sign by its type, with a picture of its own) and the inn's ceiling.
+    ASSERT_EQ(base->tableC.Count(), 63u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -149,7 +155,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(61), nullptr);
     EXPECT_STREQ(base->MapObjectAt(61)->id, "base_shrinebell");
     EXPECT_EQ(base->MapObjectAt(61)->typeCode, 19);
-    EXPECT_EQ(base->MapObjectAt(62), nullptr);
+    ASSERT_NE(base->MapObjectAt(62), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(62)->id, "base_innceiling");
+    EXPECT_EQ(base->MapObjectAt(62)->typeCode, 1);
+    EXPECT_EQ(base->MapObjectAt(63), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);
@@ -479,10 +488,11 @@ TEST_F(WorldLoaderTest, AMissingOrDamagedRecordFailsTheLoadNamingTheRecordAndLea
 
     world::Content c = fixtures::BaseWorld();
     std::vector<world::Record> records = fixtures::Build(c);
-    // Every record the fixed order reaches, removed one at a time, fails the load with its id.
+    // Every record the fixed order reaches, removed one at a time, fails the load with its id. The map
+    // marks after the directory are not among them: a world may do without.
     std::vector<u16> reached;
     for (const world::Record& r : records)
-        if (r.id >= 4000 && r.id < world::kFirstPictureRecord) reached.push_back(r.id);
+        if (r.id >= 4000 && r.id < world::kFirstPictureRecord && r.data.at(0) != 'M') reached.push_back(r.id);
     reached.push_back(3999);
     for (u16 id : reached) {
         SCOPED_TRACE(id);
@@ -511,6 +521,116 @@ TEST_F(WorldLoaderTest, AMissingOrDamagedRecordFailsTheLoadNamingTheRecordAndLea
     EXPECT_FALSE(Load("VantrelBase"));
     EXPECT_EQ(error.record, questsId);
     EXPECT_EQ(error.kind, "quests");
+}
+
+// The map marks that follow the section directory: the built base world's give the cellar's hall door
+// the wall carried through its east and west sides. Records of marks written by hand show what the
+// loader keeps of each field; one that ends before its counts say, or names more sections than the
+// world has, fails the world naming it; a world without them has nothing on its squares' sides.
+TEST_F(WorldLoaderTest, TheMapMarksGiveTheSquaresTheirSideTableRows) {
+    fixtures::Write(dir.Path(), fixtures::ResourceWorld());
+    ASSERT_TRUE((res_ = Load("VantrelRes")));
+    const CWorldLists::Mark afterRes = lists.GetMark();
+    const world::Content c = fixtures::BaseWorld();
+    const std::vector<world::Record> built = fixtures::Build(c);
+    u16 marksId = 0;
+    for (const world::Record& r : built)
+        if (r.id >= CWorld::kFirstKindRecord && r.id < world::kFirstPictureRecord)
+            marksId = std::max(marksId, r.id);
+    const world::Record* marks = nullptr;
+    for (const world::Record& r : built)
+        if (r.id == marksId) marks = &r;
+    ASSERT_NE(marks, nullptr);
+    ASSERT_EQ(marks->data.at(0), 'M');
+
+    // Marks by hand: the side table's rows, the section count, then the cellar's marks {x, y, row}.
+    auto record = [](std::vector<std::array<uint16_t, 4>> rows, uint16_t sections,
+                     std::vector<std::array<uint16_t, 3>> cellar) {
+        ByteWriter w;
+        w.U8('M');
+        world::A2U16(w, static_cast<uint32_t>(rows.size()));
+        for (const auto& row : rows)
+            for (uint16_t picture : row) world::A2U16(w, picture);
+        world::A2U16(w, sections);
+        for (uint16_t s = 0; s < sections; ++s) {
+            const auto list = s == 0 ? cellar : std::vector<std::array<uint16_t, 3>>{};
+            world::A2U16(w, static_cast<uint32_t>(list.size()));
+            for (const auto& m : list) {
+                w.U8(m[0]);
+                w.U8(m[1]);
+                world::A2U16(w, m[2]);
+            }
+        }
+        return w.Take();
+    };
+    std::vector<uint8_t> longMarkCount = record({{21, 0, 0, 0}}, 1, {});
+    longMarkCount[14] = longMarkCount[15] = 0xFF;
+    std::vector<uint8_t> cut = marks->data;
+    cut.resize(cut.size() / 2);
+    using Check = std::function<void(const CWorld&)>;
+    const auto nothing = [](const CWorld& w) {
+        for (u32 i = 0; i < w.SectionCount(); ++i) EXPECT_TRUE(w.SectionAt(i)->sideRows.empty()) << i;
+    };
+    const struct Case {
+        const char* what;
+        std::optional<std::vector<uint8_t>> bytes;  // none: the record left out
+        bool loads;
+        Check check;
+    } cases[] = {
+        {"as built", marks->data, true,
+         [](const CWorld& w) {
+             const CMapSection& cellar = *w.FindSectionByName("base_cellar");
+             const u16 row = cellar.SideRowAt(17, 12);
+             ASSERT_NE(row, 0);
+             EXPECT_EQ(w.SideOverlay(row, 0), 0);
+             EXPECT_EQ(w.SideOverlay(row, 1), mappictures::kWallThroughSide + 1);
+             EXPECT_EQ(w.SideOverlay(row, 2), 0);
+             EXPECT_EQ(w.SideOverlay(row, 3), mappictures::kWallThroughSide + 3);
+             EXPECT_EQ(cellar.SideRowAt(17, 13), 0);
+         }},
+        {"a picture past the map pictures is none", record({{21, 69, 0xFFFF, 68}}, 1, {{2, 3, 1}}), true,
+         [](const CWorld& w) {
+             EXPECT_EQ(w.SectionAt(0)->SideRowAt(2, 3), 1);
+             EXPECT_EQ(w.SideOverlay(1, 0), 21);
+             EXPECT_EQ(w.SideOverlay(1, 1), 0);
+             EXPECT_EQ(w.SideOverlay(1, 2), 0);
+             EXPECT_EQ(w.SideOverlay(1, 3), 68);
+             EXPECT_EQ(w.SideOverlay(2, 0), 0);
+             EXPECT_EQ(w.SideOverlay(1, 4), 0);
+         }},
+        {"a mark past the table or outside its section is passed over",
+         record({{21, 0, 0, 0}}, 1, {{1, 1, 2}, {35, 0, 1}, {0, 35, 1}, {4, 4, 0}, {5, 5, 1}}), true,
+         [](const CWorld& w) {
+             const CMapSection& cellar = *w.SectionAt(0);
+             EXPECT_EQ(cellar.SideRowAt(1, 1), 0);
+             EXPECT_EQ(cellar.SideRowAt(4, 4), 0);
+             EXPECT_EQ(cellar.SideRowAt(5, 5), 1);
+             EXPECT_EQ(cellar.SideRowAt(35, 0), 0);
+             EXPECT_EQ(cellar.SideRowAt(-1, 5), 0);
+         }},
+        {"no marks", std::nullopt, true, nothing},
+        {"a record of another kind after the directory", std::vector<uint8_t>{'X', 0, 1, 0}, true, nothing},
+        {"cut short", cut, false, {}},
+        {"a row count past the record", std::vector<uint8_t>{'M', 0, 0xFF, 0xFF}, false, {}},
+        {"more sections than the world has", record({{21, 0, 0, 0}}, 200, {}), false, {}},
+        {"a mark count past the record", longMarkCount, false, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<world::Record> records = built;
+        fixtures::RemoveRecord(records, marksId);
+        if (k.bytes) records.push_back({marksId, *k.bytes});
+        fixtures::Write(dir.Path(), c, records);
+        auto base = Load("VantrelBase");
+        EXPECT_EQ(base != nullptr, k.loads) << error.record << " " << error.kind;
+        if (base && k.check) k.check(*base);
+        if (!k.loads) {
+            EXPECT_EQ(error.record, marksId);
+            EXPECT_EQ(error.kind, "map marks");
+        }
+        base.reset();
+        lists.RollBack(afterRes);
+    }
 }
 
 TEST_F(WorldLoaderTest, StoredIndicesOutsideTheirTablesAreNone) {

@@ -21,6 +21,7 @@
 
 #include "app/Game.h"
 #include "app/GameViewDialogs.h"
+#include "app/PlayerWays.h"
 #include "data/ItemBag.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
@@ -32,6 +33,8 @@
 #include "screens/npc/CraftRules.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/ShopScreen.h"
+#include "screens/npc/ShopTrade.h"
+#include "screens/npc/NpcServiceRules.h"
 #include "screens/npc/TalkScreen.h"
 #include "screens/panels/PanelScreen.h"
 #include "tests/app/PlayRig.h"
@@ -41,10 +44,12 @@
 #include "world/Creatures.h"
 #include "world/GameScreen.h"
 #include "world/GameViewWorld.h"
+#include "world/MapInteractions.h"
 #include "world/MapObject.h"
 
 namespace {
 
+using testing_support::kUseKey;
 using testing_support::PlayRig;
 
 std::string IdOf(const CItemType& type) { return type.GetName() ? type.GetName() : ""; }
@@ -65,6 +70,18 @@ const char* ServiceName(u32 command) {
     }
 }
 
+// The service of a talk screen's link (0 for topics and the rest).
+u32 TalkService(u32 command) {
+    switch (command) {
+    case kTalkBuySell: return kServicesBuySell;
+    case kTalkEnchant: return kServicesEnchant;
+    case kTalkTraining: return kServicesTraining;
+    case kTalkRepair: return kServicesRepair;
+    case kTalkCards: return kServicesCards;
+    default: return 0;
+    }
+}
+
 struct Cell {
     CWorld* world;
     CMapSection* section;
@@ -74,6 +91,9 @@ struct Cell {
     }
 };
 
+// Exploring is deciding, not showing: the explorer stands the player on a cell as a finished step
+// leaves him and asks the view's own step rule where he may go from there, so the 3D view draws a
+// frame only when something is used, walked onto or answered, as the game's ticks then draw it.
 class Explorer : public PlayRig {
 public:
     Explorer() { env.withAdditionalWorld = true; }
@@ -85,13 +105,26 @@ public:
     std::map<std::string, std::string> shops;     // NPC -> what the shop sold
     std::map<std::string, std::string> enchanters;
     std::set<std::string> screensSeen;
-    std::vector<std::string> log;
 
     void Explore() {
         CGameScreen* view = View();
-        seeds_.push_back({{view->world, view->section, SectionX(), SectionY()}, "the start cell"});
+        Cell start{view->world, view->section, 0, 0};
+        SectionCell(view->playerX, view->playerY, start);
+        seeds_.push_back({start, "the map a new game begins in"});
         // The worlds beyond the vale last: the way there leaves the vale behind.
-        while (!seeds_.empty() || !voyages_.empty()) {
+        while (!seeds_.empty() || !voyages_.empty() || MapToRetry()) {
+            if (seeds_.empty() && voyages_.empty()) {
+                // A key found in one map for a door of another: back there.
+                const CMapSection* map = MapToRetry();
+                for (const Use& u : shut_)
+                    if (u.from.section == map) {
+                        ExploreMap(u.from, MapWay(map));
+                        break;
+                    }
+                for (Use& u : shut_)
+                    if (u.from.section == map) std::get<5>(u.keys) = keysInHand_;
+                continue;
+            }
             if (seeds_.empty()) {
                 TakeVoyage();
                 continue;
@@ -107,42 +140,67 @@ public:
         }
     }
 
-    // The way to a map, as the explorer found it.
-    std::string MapWay(const CMapSection* s) const {
-        auto it = mapWays_.find(s);
-        return it == mapWays_.end() ? "?" : it->second;
-    }
     std::string Where(const Cell& c) const {
         return std::string(c.section->GetName()) + " (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
     }
 
 private:
-    i32 SectionX() const {
+    // A thing to use: what stands in `direction` from the cell `from`.
+    struct Use {
+        Cell from;
+        int direction;
+        std::tuple<CWorld*, CMapSection*, i32, i32, int, size_t> keys{};  // what it was tried with
+    };
+
+    std::string MapWay(const CMapSection* s) const {
+        auto it = mapWays_.find(s);
+        return it == mapWays_.end() ? "?" : it->second;
+    }
+    bool SectionCell(i32 wx, i32 wy, Cell& out) const {
         CMapSection* at = nullptr;
         i32 x = 0, y = 0;
-        View()->window.WindowToSectionCell(View()->playerX, View()->playerY, at, x, y);
-        return x;
+        if (!View()->window.WindowToSectionCell(wx, wy, at, x, y) || !at) return false;
+        out = {View()->world, at, x, y};
+        return true;
     }
-    i32 SectionY() const {
-        CMapSection* at = nullptr;
-        i32 x = 0, y = 0;
-        View()->window.WindowToSectionCell(View()->playerX, View()->playerY, at, x, y);
-        return y;
+    // A placed thing is there while its placement is active (or it has none).
+    static bool Active(const Cell& at, u8 id) {
+        const CPlacement* p = id ? at.section->FindPlacement(id) : nullptr;
+        return !p || (p->flags & CPlacement::kVisible);
     }
-    void Stand(const Cell& c, int direction) {
+    u8 TypeCodeOf(u16 index) const { return index == kNoCellIndex ? 0 : View()->viewWorld->TypeCode(index); }
+    CMapCell* Ahead(int direction, i32& wx, i32& wy) const {
+        wx = View()->playerX + CGameScreen::kDx[direction];
+        wy = View()->playerY + CGameScreen::kDy[direction];
+        return View()->window.Cell(wx, wy);
+    }
+
+    // The map of the cell is entered as a map change enters it (its cells and creatures filled in);
+    // the creatures that would fight go, as the explorer looks for ways, not fights.
+    void EnterMap(const Cell& c, int direction) {
         CGameScreen* view = View();
-        // Traps and fires on the way do not end the exploring: the explorer looks for ways, and a
-        // player heals between them.
-        Game()->player.hp = 30000;
-        if (view->section != c.section || view->world != c.world) {
-            view->EnterMapAt(c.world, c.section, c.x, c.y, static_cast<u32>(direction));
-            SettleView();
-            SendHostilesAway();
-        }
-        view->facing = view->targetFacing = FacingOf(direction);
-        view->SetPosition(c.x, c.y);
+        view->EnterMapAt(c.world, c.section, c.x, c.y, static_cast<u32>(direction));
+        SettleView();
+        SendHostilesAway();
     }
-    // The creatures that would fight go: the explorer looks for ways, not fights.
+    // The player on a cell of the current map, facing a direction, as a step and a turn leave him:
+    // nothing moving, nothing drawn.
+    void Place(const Cell& c, int direction) {
+        CGameScreen* view = View();
+        if (view->section != c.section || view->world != c.world) EnterMap(c, direction);
+        i32 wx = 0, wy = 0;
+        if (!view->window.SectionToWindowCell(c.section, c.x, c.y, wx, wy)) return;
+        view->playerX = wx;
+        view->playerY = wy;
+        view->facing = view->targetFacing = FacingOf(direction);
+        view->previousX = view->previousY = -1;
+        view->turning = view->stepping = view->bump = false;
+        view->stepDx = view->stepDy = 0;
+        view->bumpTravel = view->bumpPause = 0;
+        view->window.SetPlayer(wx, wy, static_cast<u32>(view->facing));
+    }
+    // Traps and fires on the way do not end the exploring: a player heals between them.
+    void Heal() { Game()->player.hp = 30000; }
     void SendHostilesAway() {
         CGameScreen* view = View();
         CMapSection* s = view->section;
@@ -160,136 +218,238 @@ private:
         }
         if (removed) view->EnterCreatures();
     }
-    // The section cell of a window cell in the current window.
-    bool ToSection(i32 wx, i32 wy, Cell& out) const {
-        CMapSection* at = nullptr;
-        i32 x = 0, y = 0;
-        if (!View()->window.WindowToSectionCell(wx, wy, at, x, y) || !at) return false;
-        out = {View()->world, at, x, y};
-        return true;
-    }
-    u8 TypeCodeOf(u16 index) const { return index == kNoCellIndex ? 0 : View()->viewWorld->TypeCode(index); }
 
     void ExploreMap(const Cell& start, const std::string& way) {
-        if (std::getenv("REACH_TRACE"))
-            std::fprintf(stderr, "map %s by %s; screen %p view %p mode %u hp %d\n", start.section->GetName(), way.c_str(),
-                         (void*)Current(), (void*)View(), View()->screenMode, (int)Game()->player.hp);
+        if (std::getenv("REACH_TRACE")) std::fprintf(stderr, "map %s by %s\n", start.section->GetName(), way.c_str());
         if (!mapWays_.count(start.section)) mapWays_[start.section] = way;
-        std::deque<Cell> queue{start};
-        reached_.insert(start);
-        bool opened = true;
-        while (opened) {
-            opened = false;
-            while (!queue.empty()) {
-                Cell c = queue.front();
-                queue.pop_front();
+        Place(start, 0);
+        if (View()->section != start.section) return;
+        open_.clear();
+        if (reached_.insert(start).second) open_.push_back(start);
+        for (;;) {
+            while (!open_.empty()) {
+                const Cell c = open_.front();
+                open_.pop_front();
                 Visit(c);
-                for (int d = 0; d < 4; ++d) {
-                    Cell next;
-                    const Step s = TryStep(c, d, next);
-                    if (s == Step::kMoved && !reached_.count(next)) {
-                        if (next.section == start.section) {
-                            reached_.insert(next);
-                            queue.push_back(next);
-                        } else {
-                            if (!mapWays_.count(next.section))
-                                mapWays_[next.section] = "walking from " + Where(c);
-                            seeds_.push_back({next, mapWays_[next.section]});
-                        }
-                    } else if (s == Step::kBlocked && BlockedByAThing(c, d)) {
-                        pending_.push_back({c, d});
-                    }
-                }
             }
-            // Use what stood in the way; whatever opened is walked again.
-            std::vector<std::pair<Cell, int>> uses;
-            uses.swap(pending_);
-            for (const auto& [c, d] : uses) {
-                if (c.section != start.section && c.world == start.world) continue;
-                if (UseAt(c, d)) {
-                    Cell next;
-                    if (TryStep(c, d, next) == Step::kMoved && !reached_.count(next)) {
-                        reached_.insert(next);
-                        queue.push_back(next);
-                        opened = true;
-                    }
-                }
-            }
-            if (!queue.empty()) opened = true;
+            // What stood in the way is used; whatever opened is walked next.
+            std::vector<Use> uses;
+            uses.swap(uses_);
+            for (const Use& u : uses) UseThing(u);
+            WalkThroughOpenedDoors(start.section);
+            if (!open_.empty() || !uses_.empty()) continue;
+            TalkToPeople(start);
+            // A key found since a door refused is tried on it.
+            if (open_.empty() && uses_.empty() && !RetryShut(start.section)) break;
         }
     }
 
-    enum class Step { kMoved, kBlocked, kElsewhere };
-
-    // Whether what bars the way in that direction is a thing with a placement (a door, a gate).
-    bool BlockedByAThing(const Cell& c, int direction) {
-        Stand(c, direction);
-        const CMapCell* ahead = View()->window.Cell(View()->playerX + CGameScreen::kDx[direction],
-                                                    View()->playerY + CGameScreen::kDy[direction]);
-        return ahead && (ahead->centreId || ahead->sideId[(direction + 2) & 3]);
+    // A cell walked onto: what lies and stands in it, and what each step from it meets.
+    void Visit(const Cell& c) {
+        CGameScreen* view = View();
+        Place(c, 0);
+        if (const CMapCell* own = view->window.Cell(view->playerX, view->playerY)) {
+            for (u16 index : {own->layer1, own->layer2, own->centre, own->layer4}) Note(index, "standing on " + Where(c));
+            // Things hung on the cell's own walls, inside a room.
+            for (int s = 0; s < 4; ++s)
+                if (own->side[s] != kNoCellIndex) {
+                    Note(own->side[s], "on a wall of " + Where(c));
+                    if (own->sideId[s]) Want({c, s});
+                }
+        }
+        for (int i = 0; i < c.section->bags.Count(); ++i) {
+            CItemBag* bag = c.section->bags.At(i);
+            if (bag && bag->x == c.x && bag->y == c.y) Take(*bag, "a bag lying at " + Where(c));
+        }
+        for (int d = 0; d < 4; ++d) {
+            Place(c, d);
+            i32 wx = 0, wy = 0;
+            CMapCell* ahead = Ahead(d, wx, wy);
+            Cell to;
+            if (!ahead || !SectionCell(wx, wy, to)) continue;
+            const int face = (d + 2) & 3;
+            Note(ahead->centre, Where(to) + " seen from " + Where(c) + " (" + MapWay(c.section) + ")");
+            Note(ahead->side[face], Where(to) + " seen from " + Where(c) + " (" + MapWay(c.section) + ")");
+            // People are spoken to face to face; they step aside for a player who walks on.
+            if (ahead->creature[0] || ahead->creature[1]) {
+                if (FacesMe(wx, wy)) Want({c, d});
+            }
+            // A thing of its own (a door, a chest on the wall, a sign, a lever) answers the use key;
+            // a passage or a stair is walked into.
+            const CGameScreen::StepAhead step = view->LookAhead(d);
+            if ((ahead->centreId && Active(to, ahead->centreId)) || ahead->sideId[face] ||
+                (step != CGameScreen::StepAhead::kStep && step != CGameScreen::StepAhead::kBump &&
+                 step != CGameScreen::StepAhead::kNone))
+                Want({c, d});
+            if (step != CGameScreen::StepAhead::kStep) continue;
+            Walk(c, d, to);
+        }
     }
 
-    // One step as the player takes it, kept only as far as the answer: moved or bumped. A thing used
-    // when walked into (stairs, ladders, passages) is left for UseAt.
-    Step TryStep(const Cell& from, int direction, Cell& to) {
-        Stand(from, direction);
+    // A free step from `from` to `to`: a cell of another map is that map's seed; a cell where
+    // something stands (stairs, a plate, a trap, a flower) is stepped onto as the game steps, so that
+    // the cell's own event runs.
+    void Walk(const Cell& from, int direction, const Cell& to) {
+        if (reached_.count(to)) return;
+        if (to.section != from.section) {
+            if (!mapWays_.count(to.section)) mapWays_[to.section] = "walking from " + Where(from);
+            seeds_.push_back({to, mapWays_[to.section]});
+            return;
+        }
         CGameScreen* view = View();
-        const i32 wx = view->playerX + CGameScreen::kDx[direction];
-        const i32 wy = view->playerY + CGameScreen::kDy[direction];
-        CMapCell* target = view->window.Cell(wx, wy);
-        if (!target || !ToSection(wx, wy, to)) return Step::kElsewhere;
-        const u16 flags = target->centre != kNoCellIndex ? view->viewWorld->ViewFlags(target->centre) : 0;
-        CPlacement* p = target->centreId ? to.section->FindPlacement(target->centreId) : nullptr;
-        if ((flags & kObjectUsedWhenWalkedInto) && target->centreId && (!p || (p->flags & CPlacement::kVisible)))
-            return Step::kBlocked;
-        CMapSection* before = view->section;
-        view->MoveStep(direction);
-        const bool bumped = view->bump;
-        const bool moved = view->stepping && !bumped;
-        if (moved && target->centre != kNoCellIndex) {
-            // Something stands where the step ends (stairs, a plate, a trap): the step is taken to its
-            // end, so that the cell's own event runs.
+        i32 wx = 0, wy = 0;
+        Place(from, direction);
+        const CMapCell* ahead = Ahead(direction, wx, wy);
+        reached_.insert(to);
+        if (ahead->centre != kNoCellIndex && Active(to, ahead->centreId)) {
+            Heal();
+            CMapSection* before = view->section;
+            view->MoveStep(direction);
             SettleView();
-            if (Answer(from, direction, before, "walking from " + Where(from) + " onto " + Where(to)))
-                return Step::kElsewhere;
-            return Step::kMoved;
+            if (Answer(from, direction, before, "walking from " + Where(from) + " onto " + Where(to))) return;
+            // Thrown back (a step refused): not arrived.
+            if (view->playerX != wx || view->playerY != wy) {
+                reached_.erase(to);
+                return;
+            }
+            // A trap that holds the player lets go after a while.
+            const int back = (direction + 2) & 3;
+            for (int i = 0; i < 200 && view->LookAhead(back) == CGameScreen::StepAhead::kNone; ++i) Tick(30);
         }
-        view->stepping = view->bump = false;
-        view->stepDx = view->stepDy = 0;
-        view->bumpTravel = view->bumpPause = 0;
-        CloseWhatOpened(from);
-        return moved ? Step::kMoved : Step::kBlocked;
+        open_.push_back(to);
     }
 
-    // The use key on what stands in that direction (a thing, a wall's side, a person); true when the
-    // way there may have opened.
-    bool UseAt(const Cell& c, int direction) {
-        Stand(c, direction);
-        CGameScreen* view = View();
-        const i32 wx = view->playerX + CGameScreen::kDx[direction];
-        const i32 wy = view->playerY + CGameScreen::kDy[direction];
-        CMapCell* target = view->window.Cell(wx, wy);
+    // Whether the person in the window cell looks at the player's cell.
+    bool FacesMe(i32 wx, i32 wy) const {
+        const CMapCell* cell = View()->window.Cell(wx, wy);
+        CMapSection* at = View()->window.SectorSection(wx, wy);
+        if (!cell || !at) return false;
+        for (u16 id : cell->creature) {
+            const CMonster* m = id ? at->FindMonster(static_cast<u8>(id)) : nullptr;
+            i32 bx = 0, by = 0;
+            if (m && CellBefore(*View(), *at, *m, bx, by) && bx == View()->playerX && by == View()->playerY)
+                return true;
+        }
+        return false;
+    }
+
+    // A thing wanted once from each side (again once a new key is in hand).
+    void Want(const Use& u) {
+        Place(u.from, u.direction);
+        i32 wx = 0, wy = 0;
+        Ahead(u.direction, wx, wy);
         Cell there;
-        if (!target || !ToSection(wx, wy, there)) return false;
-        // Each thing once from each side, and again once something new is in hand (a key).
-        const int facingSide = (direction + 2) & 3;
-        const auto key = std::make_tuple(there.world, there.section, there.x, there.y, facingSide, items.size());
-        if (!usedOnce_.insert(key).second) return false;
-        NoteObjects(there, *target, facingSide, c);
-        CPlacement* door = target->centreId && (TypeCodeOf(target->centre) == 20 || TypeCodeOf(target->centre) == 22)
+        if (!SectionCell(wx, wy, there)) return;
+        const auto key = std::make_tuple(there.world, there.section, there.x, there.y, (u.direction + 2) & 3, keysInHand_);
+        if (usedOnce_.insert(key).second) uses_.push_back({u.from, u.direction, key});
+    }
+
+    // The use key on the thing (or the step into a passage); a way that opened is walked.
+    void UseThing(const Use& u) {
+        CGameScreen* view = View();
+        Place(u.from, u.direction);
+        if (view->section != u.from.section) return;
+        Heal();
+        i32 wx = 0, wy = 0;
+        CMapCell* target = Ahead(u.direction, wx, wy);
+        Cell there;
+        if (!target || !SectionCell(wx, wy, there)) return;
+        const u8 code = TypeCodeOf(target->centre);
+        CPlacement* door = target->centreId && (code == typecode::kDoor || code == typecode::kDoorB)
                                ? there.section->FindPlacement(target->centreId)
                                : nullptr;
+        const CGameScreen::StepAhead step = view->LookAhead(u.direction);
+        const bool passage = step == CGameScreen::StepAhead::kWalkedInto ||
+                             step == CGameScreen::StepAhead::kUseThenStep || step == CGameScreen::StepAhead::kUseThenBump;
+        const bool person = target->creature[0] || target->creature[1];
+        const std::string what = std::string(passage ? "walking into the way at " :
+                                             person  ? "speaking to the person at " :
+                                                       "using the thing at ") +
+                                 Where(there) + " (" + MapWay(u.from.section) + ")";
         CMapSection* before = view->section;
-        const u16 flags = target->centre != kNoCellIndex ? view->viewWorld->ViewFlags(target->centre) : 0;
-        if (flags & kObjectUsedWhenWalkedInto)
-            Key(38);  // walked into, as a passage is taken
-        else
-            view->UseInFront(direction, 1);
+        Key(passage ? kForwardKey : kUseKey);
         Tick(30);
-        if (Answer(c, direction, before, "using the thing before " + Where(c))) return false;
-        // Doors open over some ticks.
+        if (Answer(u.from, u.direction, before, what)) return;
         if (door) TickUntilOpen(*door);
-        return true;
+        Place(u.from, u.direction);
+        if (view->LookAhead(u.direction) == CGameScreen::StepAhead::kStep &&
+            !(target->creature[0] || target->creature[1]))
+            Walk(u.from, u.direction, there);
+        else if (IsClosedDoorCell(*view, wx, wy))
+            shut_.push_back(u);
+    }
+
+    // A door that something else opened (a lever, a plate) is walked through, as a player who sees
+    // it open does.
+    void WalkThroughOpenedDoors(const CMapSection* map) {
+        for (auto it = shut_.begin(); it != shut_.end();) {
+            if (it->from.section != map) {
+                ++it;
+                continue;
+            }
+            Place(it->from, it->direction);
+            i32 wx = 0, wy = 0;
+            Ahead(it->direction, wx, wy);
+            Cell there;
+            if (View()->LookAhead(it->direction) == CGameScreen::StepAhead::kStep && SectionCell(wx, wy, there)) {
+                Walk(it->from, it->direction, there);
+                it = shut_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The doors of the map that stayed shut, again once a new key is in hand.
+    bool RetryShut(const CMapSection* map) {
+        std::vector<Use> shut;
+        for (auto it = shut_.begin(); it != shut_.end();)
+            if (it->from.section == map) {
+                shut.push_back(*it);
+                it = shut_.erase(it);
+            } else {
+                ++it;
+            }
+        for (const Use& u : shut) Want(u);
+        return !uses_.empty();
+    }
+    // A map with a door that stayed shut before a key was found elsewhere.
+    const CMapSection* MapToRetry() const {
+        for (const Use& u : shut_)
+            if (std::get<5>(u.keys) < keysInHand_) return u.from.section;
+        return nullptr;
+    }
+
+    // The people of the map not yet spoken to, found where they stand now (some wander), from the
+    // cell before their face when the explorer walked there; a wanderer gets a little time to turn up.
+    void TalkToPeople(const Cell& start) {
+        CGameScreen* view = View();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Place(start, 0);
+            if (view->section != start.section) return;
+            std::vector<Use> talks;
+            bool waiting = false;
+            for (const CMonster& m : start.section->monsters) {
+                const CMonsterType* type = m.Type();
+                if (!type || !type->npcId || !*type->npcId || services.count(std::string(type->npcId) + ": Talk"))
+                    continue;
+                waiting = true;
+                i32 bx = 0, by = 0, mx = 0, my = 0;
+                Cell before;
+                if (!CellBefore(*view, *start.section, m, bx, by) || !SectionCell(bx, by, before) ||
+                    !reached_.count(before) || !view->window.SectionToWindowCell(start.section, m.x, m.y, mx, my))
+                    continue;
+                const int direction = static_cast<int>(DirectionTowardsCell(bx, by, mx, my));
+                if (talkTried_.insert(std::make_tuple(before.section, before.x, before.y, direction, m.id)).second)
+                    talks.push_back({before, direction});
+            }
+            for (const Use& u : talks) UseThing(u);
+            if (!waiting) return;
+            for (int i = 0; i < 20; ++i) Tick(30);
+        }
+    }
+    static u32 DirectionTowardsCell(i32 fx, i32 fy, i32 tx, i32 ty) {
+        return tx > fx ? 1u : tx < fx ? 3u : ty > fy ? 2u : 0u;
     }
 
     // Answers what an act opened (messages, prompts, screens, lists) as a player would; true when it
@@ -304,9 +464,18 @@ private:
             if (view->screenMode == CGameScreen::kModeMessage) {
                 view->OnCommand(CButtonBar::kOk);
                 SettleView();
-            } else if (view->screenMode == CGameScreen::kModeMapPrompt || view->screenMode == CGameScreen::kModeDoorPrompt) {
-                screensSeen.insert(view->screenMode == CGameScreen::kModeMapPrompt ? "map prompt" : "door prompt");
+            } else if (view->screenMode == CGameScreen::kModeMapPrompt) {
+                screensSeen.insert("map prompt");
                 view->OnCommand(CButtonBar::kYes);
+                SettleView();
+            } else if (view->screenMode == CGameScreen::kModeDoorPrompt) {
+                // A trapped door is opened, trap and all (a player heals after); a lock is tried
+                // with a pick when one is in hand.
+                screensSeen.insert("door prompt");
+                const u32 options = view->messageOptions;
+                view->OnCommand((options & CMapInteractions::kOpen)   ? CMapInteractions::kOpen
+                                : (options & CMapInteractions::kPick) ? CMapInteractions::kPick
+                                                                      : CMapInteractions::kCancel);
                 SettleView();
             } else if (view->screenMode == CGameScreen::kModeObjectList) {
                 // A voyage to another world: taken when the vale is done.
@@ -337,61 +506,18 @@ private:
             }
         }
         for (int i = 0; i < 200 && view->IsBusy(); ++i) Tick(30);
-        if (view->section != before) {
-            Cell arrived{view->world, view->section, SectionX(), SectionY()};
-            SendHostilesAway();
-            if (!mapWays_.count(arrived.section))
-                mapWays_[arrived.section] = what + " -> " + Where(arrived);
-            seeds_.push_back({arrived, mapWays_[arrived.section]});
-            return true;
-        }
-        return false;
+        if (view->section == before) return false;
+        Cell arrived{view->world, view->section, 0, 0};
+        SectionCell(view->playerX, view->playerY, arrived);
+        SendHostilesAway();
+        if (!mapWays_.count(arrived.section)) mapWays_[arrived.section] = what + " -> " + Where(arrived);
+        seeds_.push_back({arrived, mapWays_[arrived.section]});
+        return true;
     }
 
-    // The map objects of the cell ahead that face the player (its centre, its side towards him).
-    void NoteObjects(const Cell& at, const CMapCell& cell, int side, const Cell& from) {
-        auto note = [&](u16 index) {
-            const u8 code = TypeCodeOf(index);
-            if (code && !objectTypes.count(code))
-                objectTypes[code] = Where(at) + " from " + Where(from) + " (" + MapWay(at.section) + ")";
-        };
-        note(cell.centre);
-        note(cell.side[side]);
-    }
-
-    void Visit(const Cell& c) {
-        CGameScreen* view = View();
-        Stand(c, 0);
-        // What stands in the cell itself (floors of kind, plates, traps) counts as met.
-        if (const CMapCell* own = view->window.Cell(view->playerX, view->playerY)) {
-            for (u16 index : {own->layer1, own->layer2, own->centre, own->layer4}) {
-                const u8 code = TypeCodeOf(index);
-                if (code && !objectTypes.count(code)) objectTypes[code] = "standing on " + Where(c);
-            }
-            // Sides of the cell's own walls (things hung inside a room).
-            for (int s = 0; s < 4; ++s) {
-                const u8 code = TypeCodeOf(own->side[s]);
-                if (code && !objectTypes.count(code)) {
-                    objectTypes[code] = "on a wall of " + Where(c);
-                    pending_.push_back({c, s});
-                }
-            }
-        }
-        for (int d = 0; d < 4; ++d) {
-            const i32 wx = view->playerX + CGameScreen::kDx[d], wy = view->playerY + CGameScreen::kDy[d];
-            const CMapCell* ahead = view->window.Cell(wx, wy);
-            if (!ahead) continue;
-            // Things with a placement of their own answer the use key (doors, signs, chests, levers,
-            // the boatman); the vale's trees and rocks have none. People stand in creature slots.
-            const bool something = ahead->centreId || ahead->sideId[(d + 2) & 3] || ahead->creature[0] ||
-                                   ahead->creature[1];
-            if (something) pending_.push_back({c, d});
-        }
-        // A bag lying in the cell is taken.
-        for (int i = 0; i < c.section->bags.Count(); ++i) {
-            CItemBag* bag = c.section->bags.At(i);
-            if (bag && bag->x == c.x && bag->y == c.y) Take(*bag, "a bag lying at " + Where(c));
-        }
+    void Note(u16 index, const std::string& where) {
+        const u8 code = TypeCodeOf(index);
+        if (code && !objectTypes.count(code)) objectTypes[code] = where;
     }
 
     void Take(CItemBag& bag, const std::string& way) {
@@ -406,7 +532,10 @@ private:
         if (items.count(id)) return;
         items[id] = way;
         // Keys and picks are carried, so that the doors they open open.
-        if (type.itemClass == 11) Game()->player.AddItemCopies(1, type);
+        if (type.itemClass == 11) {
+            Game()->player.AddItemCopies(1, type);
+            ++keysInHand_;
+        }
     }
 
     // A screen that a use opened: a container's panel, a person's talk or services.
@@ -419,59 +548,73 @@ private:
             Tick(30);
             return;
         }
-        if (auto* services = dynamic_cast<CServicesScreen*>(screen)) {
+        if (auto* servicesScreen = dynamic_cast<CServicesScreen*>(screen)) {
             screensSeen.insert("services");
-            const CNpc* npc = services->GetNpc();
+            const CNpc* npc = servicesScreen->GetNpc();
             const std::string name = npc && npc->GetName() ? npc->GetName() : "?";
             std::vector<u32> offered;
-            for (const auto& b : services->buttons) offered.push_back(static_cast<u32>(b.command));
+            for (const auto& b : servicesScreen->buttons) offered.push_back(static_cast<u32>(b.command));
             for (u32 command : offered) {
-                services_[name + ": " + ServiceName(command)] = way;
-                if (command == kServicesBuySell) VisitShop(*services, name);
-                if (command == kServicesEnchant) enchanters[name] = way;
+                services.emplace(name + ": " + ServiceName(command), way);
+                if (command == kServicesBuySell) {
+                    Tick(30);  // the screen takes taps from its second tick
+                    if (TapService(*servicesScreen, kServicesBuySell)) VisitShop(name);
+                }
+                if (command == kServicesEnchant) enchanters.emplace(name, way);
             }
-            TapWidget(services->leaveButton);
-            Tick(30);
-            Tick(30);
-            if (Current() != View()) Game()->SwitchScreen(kScreenBack);
-            Tick(30);
+            LeaveNpcScreen(servicesScreen->leaveButton);
             return;
         }
         if (auto* talk = dynamic_cast<CTalkScreen*>(screen)) {
             screensSeen.insert("talk");
             const CNpc* npc = talk->GetNpc();
             const std::string name = npc && npc->GetName() ? npc->GetName() : "?";
-            services_[name + ": Talk"] = way;
-            for (const auto& link : talk->links)
-                if (link->commandId >= kServicesBuySell && link->commandId <= kServicesCards &&
-                    link->commandId != kServicesLeave)
-                    services_[name + ": " + ServiceName(link->commandId)] = way;
-            TapWidget(talk->exitLink);
-            Tick(30);
-            Tick(30);
-            if (Current() != View()) Game()->SwitchScreen(kScreenBack);
-            Tick(30);
+            services.emplace(name + ": Talk", way);
+            bool buys = false;
+            for (const auto& link : talk->links) {
+                if (!link->IsShown()) continue;
+                const u32 command = TalkService(link->commandId);
+                if (command == 0) continue;
+                services.emplace(name + ": " + ServiceName(command), way);
+                if (command == kServicesEnchant) enchanters.emplace(name, way);
+                if (command == kServicesBuySell) buys = true;
+            }
+            if (buys) {
+                for (const auto& link : talk->links)
+                    if (link->IsShown() && link->commandId == kTalkBuySell) {
+                        TapWidget(*link);
+                        Tick(30);
+                        VisitShop(name);
+                        break;
+                    }
+            }
+            if (Current() == talk) LeaveNpcScreen(talk->exitLink);
             return;
         }
         Game()->SwitchScreen(kScreenBack);
         Tick(30);
     }
+    void LeaveNpcScreen(const CWidget& leave) {
+        TapWidget(leave);
+        Tick(30);
+        Tick(30);
+        if (Current() != View()) Game()->SwitchScreen(kScreenBack);
+        Tick(30);
+    }
 
-    void VisitShop(CServicesScreen& services, const std::string& name) {
-        if (!TapService(services, kServicesBuySell)) return;
+    // The merchant's stock as the shop shows it, bought (a player earns the gold in the vale).
+    void VisitShop(const std::string& name) {
         auto* shop = dynamic_cast<CShopScreen*>(Current());
         if (!shop) return;
         screensSeen.insert("shop");
         std::string sold;
-        const int count = shop->merchantBag ? shop->merchantBag->GetItemCount() : 0;
-        for (int i = 0; i < count; ++i) {
-            const CItemInstance* item = shop->merchantBag->GetItem(i);
-            if (!item || !item->type) continue;
-            Obtain(*item->type, "bought from " + name);
-            if (sold.find(IdOf(*item->type)) == std::string::npos)
-                sold += std::string(sold.empty() ? "" : ", ") + IdOf(*item->type);
+        for (const CShopEntry& entry : shop->trade.GetEntries()) {
+            if (!entry.item || !entry.item->type) continue;
+            Obtain(*entry.item->type, "bought from " + name);
+            if (sold.find(IdOf(*entry.item->type)) == std::string::npos)
+                sold += std::string(sold.empty() ? "" : ", ") + IdOf(*entry.item->type);
         }
-        shops[name] = sold;
+        shops.emplace(name, sold);
         TapWidget(shop->leaveButton);
         Tick(30);
     }
@@ -481,10 +624,10 @@ private:
         voyages_.clear();
         if (voyageTaken_) return;
         voyageTaken_ = true;
-        Stand(c, direction);
+        Place(c, direction);
         CGameScreen* view = View();
         CMapSection* before = view->section;
-        view->UseInFront(direction, 1);
+        Key(kUseKey);
         SettleView();
         if (view->screenMode != CGameScreen::kModeObjectList) return;
         CListBox& list = view->objectList;
@@ -505,38 +648,32 @@ private:
         }
         if (view->section == before) return;
         SendHostilesAway();
-        Cell arrived{view->world, view->section, SectionX(), SectionY()};
+        Cell arrived{view->world, view->section, 0, 0};
+        SectionCell(view->playerX, view->playerY, arrived);
         mapWays_[arrived.section] = "the voyage from " + Where(c) + " (" + MapWay(before) + ")";
         for (auto& d : deferred_) seeds_.push_back(d);
         deferred_.clear();
         seeds_.push_back({arrived, mapWays_[arrived.section]});
     }
 
-    void CloseWhatOpened(const Cell&) {
-        CGameScreen* view = View();
-        if (Current() != view) HandleScreen("walking");
-        for (int i = 0; i < 4 && view->screenMode == CGameScreen::kModeMessage; ++i) {
-            view->OnCommand(CButtonBar::kOk);
-        }
-    }
+    static constexpr u32 kForwardKey = 38;
 
-public:
-    std::map<std::string, std::string> services_;
-
-private:
     std::deque<std::pair<Cell, std::string>> seeds_;
     std::vector<std::pair<Cell, std::string>> deferred_;
     std::vector<std::pair<Cell, int>> voyages_;
-    std::vector<std::pair<Cell, int>> pending_;
+    std::deque<Cell> open_;
+    std::vector<Use> uses_, shut_;
     std::set<Cell> reached_;
     bool voyageTaken_ = false;
+    size_t keysInHand_ = 0, keysTried_ = 0;
     std::set<std::tuple<CWorld*, CMapSection*, i32, i32, int, size_t>> usedOnce_;
+    std::set<std::tuple<CMapSection*, i32, i32, int, u8>> talkTried_;
     std::map<const CMapSection*, std::string> mapWays_;
 };
 
 }  // namespace
 
-TEST(WorldReach, DISABLED_EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
+TEST(WorldReach, EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
     Explorer rig;
     ASSERT_TRUE(rig.StartNewGame());
     rig.Explore();
@@ -559,7 +696,7 @@ TEST(WorldReach, DISABLED_EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
         const std::string name = npc->GetName() ? npc->GetName() : "?";
         const std::string talkKey = name + ": Talk";
         line("NPC " + name + ": Talk",
-             rig.services_.count(talkKey) ? rig.services_[talkKey] : std::string());
+             rig.services.count(talkKey) ? rig.services[talkKey] : std::string());
         for (u32 flag : {0x01u, 0x02u, 0x04u, 0x08u, 0x20u, 0x40u}) {
             if (!(npc->GetServiceFlags() & flag)) continue;
             const u32 command = flag == 0x01   ? kServicesBuySell
@@ -569,7 +706,7 @@ TEST(WorldReach, DISABLED_EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
                                 : flag == 0x20 ? kServicesSleep
                                                : kServicesCards;
             const std::string key = name + ": " + ServiceName(command);
-            std::string way = rig.services_.count(key) ? rig.services_[key] : std::string();
+            std::string way = rig.services.count(key) ? rig.services[key] : std::string();
             if (command == kServicesBuySell && !way.empty()) {
                 // A shop counts when it has something to sell.
                 const std::string sold = rig.shops[name];

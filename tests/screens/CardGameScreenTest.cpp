@@ -6,6 +6,7 @@
 #include "data/Npc.h"
 #include "data/WorldLists.h"
 #include "screens/npc/CardGameScreen.h"
+#include "screens/npc/CardTable.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
 #include "script/ScriptContext.h"
@@ -13,6 +14,7 @@
 #include "tests/screens/FakeCustomer.h"
 #include "tests/screens/NpcEntry.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/TextRoom.h"
 #include "core/LayoutTable.h"
 #include "ui/Layout.h"
 #include "ui/ScreenIds.h"
@@ -271,6 +273,45 @@ TEST(CardGameScreen, GoldenBoardsInAWideAndANarrowLayout) {
         board.OnCommand(CCardGameScreen::kPlayerHand[2]);
         EXPECT_TRUE(testing_support::MatchesGolden(std::string("screens/card_board_") + c.name,
                                                    testing_support::Crop(rig.Capture(), 0, 0, c.width, c.height)));
+    }
+}
+
+// Every card's text has its lines in the panel below the card's name, and the opening text in the
+// panel alone; the number after "Turns:" or "Hp:" on a text's last line is seen.
+TEST(CardGameScreen, EveryCardTextShowsWhole) {
+    CardRig rig;
+    ASSERT_TRUE(rig.BetFromServices(1));
+    CCardTextPanel& panel = rig.Cards()->cardText;
+    auto room = [&] {
+        i32 left = 0, top = 0, right = 0, bottom = 0;
+        panel.BodyBox(left, top, right, bottom);
+        return testing_support::MeasureTextRoom(*panel.fonts, panel.font, panel.body.GetText(), right - left,
+                                                top, bottom);
+    };
+    EXPECT_TRUE(room().Fits()) << room();
+    CCardTable table;
+    table.BuildCardTable(15);
+    for (u32 key = 0; key < kCardCount; ++key) {
+        const CCardDef& card = table.CardAt(key);
+        panel.Show(card.name, FormatCardText(card).c_str());
+        EXPECT_TRUE(room().Fits()) << card.name << ": " << room();
+    }
+    for (u32 key : {3u, 2 * kCardsPerClass + 11}) {  // "Bleeding" ends on its turns, "Blood golem" on its Hp
+        const CCardDef& card = table.CardAt(key);
+        SCOPED_TRACE(card.name);
+        auto draw = [&](const char* body) {
+            panel.Show(card.name, body);
+            panel.Draw();
+            return rig.Capture();
+        };
+        const testing_support::Rgb565Image without = draw("");
+        const testing_support::Rgb565Image with = draw(FormatCardText(card).c_str());
+        const testing_support::TextRoom lines = room();
+        i32 left = 0, top = 0, right = 0, bottom = 0;
+        panel.BodyBox(left, top, right, bottom);
+        const int last = top + static_cast<int>(lines.lines.size() - 1) * lines.lineHeight;
+        EXPECT_GT(testing_support::InkBetween(with, without, left, last, right - left, lines.lineHeight), 0)
+            << lines;
     }
 }
 

@@ -418,6 +418,30 @@ void DropRecord(Rig& rig, const char* name, u16 id) {
     RewriteRecord(rig, name, id, [](std::vector<u8>&) { return false; });
 }
 
+// Cuts a database of the rig's folder off a byte before the record `id` begins, as a copy that broke
+// off would: that record and every one after it lie past the end.
+void CutBefore(Rig& rig, const char* name, u16 id) {
+    const std::string path = rig.env.dir.File(std::string(name) + ".pdb");
+    u32 offset = 0;
+    {
+        CPdbFile in;
+        ASSERT_EQ(in.OpenPath(path), 1);
+        for (u32 i = 0; i < in.GetRecordCount(); ++i)
+            if (in.GetEntry(i).key == id) offset = in.GetEntry(i).offset;
+    }
+    ASSERT_GT(offset, 1u) << name << " has no record " << id;
+    std::filesystem::resize_file(path, offset - 1);
+}
+
+// Overwrites bytes of a database's file header in the rig's folder.
+void PatchFileHeader(Rig& rig, const char* name, std::streamoff at, const std::string& bytes) {
+    std::fstream file(rig.env.dir.File(std::string(name) + ".pdb"),
+                      std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file.good());
+    file.seekp(at);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // Rewrites one record with the first occurrence of `from` (NULs included) replaced by `to`.
 void PatchRecord(Rig& rig, const char* name, u16 id, const std::string& from, const std::string& to) {
     RewriteRecord(rig, name, id, [&](std::vector<u8>& bytes) {
@@ -502,6 +526,14 @@ TEST(MainMenuWorlds, ADamagedOrMissingGameDatabaseRefusesTheNewGameAndNamesIt) {
          "VantrelRes.pdb is missing or cannot be opened."},
         {"pictures cut short", [](Rig& r) { DropRecord(r, "VantrelRes", 4000); },
          "VantrelRes.pdb: record 4000 (pictures) is missing or damaged."},
+        // A file that is there but does not open is not "missing": what is wrong with it is said.
+        {"pictures file broken off", [](Rig& r) { CutBefore(r, "VantrelRes", 12100); },
+         "VantrelRes.pdb is damaged: record 12100 lies past the end of the file."},
+        {"pictures file broken off in its record list",
+         [](Rig& r) { std::filesystem::resize_file(r.env.dir.File("VantrelRes.pdb"), 100); },
+         "VantrelRes.pdb is damaged: the file ends inside its record list."},
+        {"another program's file", [](Rig& r) { PatchFileHeader(r, "VantrelRes", 64, "XXXX"); },
+         "VantrelRes.pdb is not one of the game's databases (its creator is \"XXXX\", not \"VnTl\")."},
         {"first section's cells gone", [](Rig& r) { DropRecord(r, "VantrelBase", 30000); },
          "VantrelBase.pdb: record 30000 (map section) is missing or damaged."},
         {"start place renamed",

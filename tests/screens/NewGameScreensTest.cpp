@@ -13,6 +13,7 @@
 #include "screens/frontend/MainMenuScreen.h"
 #include "screens/frontend/PagesScreen.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/TextRoom.h"
 #include "ui/InterfacePictureRoles.h"
 #include "world/GameScreen.h"
 
@@ -587,6 +588,23 @@ TEST(DeathScreen, TheButtonAndTheUseKeyBothLeadToTheMenu) {
         EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
         EXPECT_EQ(d->holders[0], nullptr);
     }
+}
+
+// The mourning text's two lines, the second the longer, are both seen.
+TEST(DeathScreen, TheMourningTextShowsWhole) {
+    WorldRig rig;
+    ASSERT_TRUE(rig.StartWithWorld());
+    rig.EnterScreen(kScreenDeath);
+    auto* d = static_cast<CDeathScreen*>(rig.Current());
+    ASSERT_EQ(d, rig.Game()->GetScreen(kScreenDeath));
+    EXPECT_EQ(testing_support::CutLabels(*d), std::vector<std::string>{});
+    EXPECT_GT(testing_support::LastLineInk(d->text,
+                                           [&] {
+                                               d->flags |= kFormRedrawAll;
+                                               d->Draw();
+                                               return rig.Capture();
+                                           }),
+              0);
 }
 
 TEST(NewGameFrames, CreationAndRaceDialogInAWideAndANarrowLayout) {

@@ -21,6 +21,7 @@
 #include "screens/panels/PanelScreen.h"
 #include "tests/screens/CharacterTesting.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/TextRoom.h"
 #include "ui/Draw.h"
 #include "ui/InterfacePictures.h"
 #include "world/GameScreen.h"
@@ -539,6 +540,41 @@ TEST(PanelFrames, EveryPageInAWideAndANarrowLayout) {
     }
 }
 
+// A stack's count is seen whole in its cell whether the cell is selected or not: the selection frame
+// drawn over the selected cell leaves the count's digits as they are. In the wide and the narrow layout.
+TEST(PanelScreen, AStacksCountIsSeenWholeInASelectedCell) {
+    for (u32 mode : {15u, 16u}) {
+        SCOPED_TRACE(mode);
+        PanelRig rig;
+        ASSERT_TRUE(rig.Start());
+        rig.UseLayout(mode);
+        for (int i = 0; i < 2; ++i) rig.Give("base_phealsmall");
+        ASSERT_TRUE(rig.Open(nullptr, false));
+        CItemList& list = rig.panel->inventory.list;
+        int potion = -1;
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.entries[i]->type == rig.Type("base_phealsmall")) potion = i;
+        ASSERT_GE(potion, 0);
+        i32 cx = 0, cy = 0;
+        ASSERT_TRUE(list.CellOf(potion, cx, cy));
+        // The pixels of the cell that the count's digits change: the cell drawn with a count of 47
+        // against the same cell with a single item.
+        auto countInk = [&](bool selected) {
+            list.selected = selected ? potion : -1;
+            list.entries[potion]->count = 47;
+            list.DrawEntryAt(potion);
+            const testing_support::Rgb565Image with = rig.Capture();
+            list.entries[potion]->count = 1;
+            list.DrawEntryAt(potion);
+            return testing_support::InkBetween(with, rig.Capture(), cx, cy, list.cellWidth, list.cellHeight);
+        };
+        const int plain = countInk(false);
+        EXPECT_GT(plain, 0);
+        EXPECT_EQ(countInk(true), plain);
+        rig.Game()->layoutMode = 15;
+    }
+}
+
 TEST(PanelScreen, ASecondOneHandedWeaponGoesLeftAndAThirdAsksWhichHand) {
     PanelRig rig;
     ASSERT_TRUE(rig.Start());
@@ -630,6 +666,7 @@ TEST(JournalPages, QuestStatesAndSpellCosts) {
         {0, 2, {true, true, false, false}},
         {1, 0, {true, false, true, false}},
         {2, 1, {true, false, false, true}},
+        {3, 0, {true, false, true, false}},  // solved and failed: counted as solved only
     };
     for (const QuestCase& c : quests) {
         CPlayerQuest quest;

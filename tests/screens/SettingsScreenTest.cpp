@@ -11,6 +11,7 @@
 #include "screens/frontend/SettingsScreen.h"
 #include "sound/SoundManager.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/TextRoom.h"
 #include "ui/Layout.h"
 #include "ui/WidgetHelpers.h"
 
@@ -119,6 +120,38 @@ TEST(SettingsScreen, TheStartModeShowsKeyboardRowsAndDefaultKeysFillTheLetters) 
     // The forward row's last choice is "w": its right arrow is off, its left one on.
     EXPECT_FALSE(PenOn(s.rowRight[0]));
     EXPECT_TRUE(PenOn(s.rowLeft[0]));
+}
+
+// Every choice of every key row shows whole, in the start layout and in the tall handheld one: stepped
+// from each row's first choice to its last, no label of the screen is cut, and "down arrow" is seen to
+// its last word.
+TEST(SettingsScreen, EveryKeyChoiceShowsWhole) {
+    for (u32 mode : {15u, 10u}) {
+        SCOPED_TRACE(mode);
+        SettingsRig rig;
+        ASSERT_TRUE(rig.Open([&](CGame& game) { game.SwitchLayoutMode(mode); }));
+        CSettingsScreen& s = *rig.screen;
+        for (u32 r = 0; r < CSettingsScreen::kRowCount; ++r) {
+            while (PenOn(s.rowLeft[r])) s.OnCommand(kRowLeft[r]);
+            for (;;) {
+                SCOPED_TRACE(s.rowValues[r].text.GetText());
+                EXPECT_EQ(testing_support::CutLabels(s), std::vector<std::string>{});
+                if (!PenOn(s.rowRight[r])) break;
+                s.OnCommand(kRowRight[r]);
+            }
+        }
+    }
+    SettingsRig rig;
+    ASSERT_TRUE(rig.Open([](CGame& game) { game.settings.Key[1] = 40; }));
+    CSettingsScreen& s = *rig.screen;
+    ASSERT_STREQ(s.rowValues[1].text.GetText(), "down arrow");
+    EXPECT_GT(testing_support::LastLineInk(s.rowValues[1],
+                                           [&] {
+                                               s.flags |= kFormRedrawAll;
+                                               s.Draw();
+                                               return rig.Capture();
+                                           }),
+              0);
 }
 
 TEST(SettingsScreen, AReassignedKeyIsWhatTheFrameReads) {

@@ -119,7 +119,7 @@ TEST_F(ShopTradeTest, BuyingTakesThePriceOnceAndMovesTheItem) {
     CTradeOutcome outcome = trade.Buy();
     EXPECT_EQ(outcome.kind, CTradeOutcome::kDone);
     EXPECT_EQ(outcome.gold, 88u);
-    EXPECT_STREQ(outcome.message.GetText(), "You have purchased a Sword for 88 gold.");
+    EXPECT_STREQ(outcome.message.GetText(), "You have purchased an item of Sword for 88 gold.");
     EXPECT_EQ(player.gold, 42u);
     EXPECT_EQ(Where(item), 2);
     EXPECT_TRUE(trade.GetEntries().empty());
@@ -128,6 +128,50 @@ TEST_F(ShopTradeTest, BuyingTakesThePriceOnceAndMovesTheItem) {
     // Nothing selected now: nothing happens.
     EXPECT_EQ(trade.Buy().kind, CTradeOutcome::kNothing);
     EXPECT_EQ(player.gold, 42u);
+}
+
+// A purchase and a sale name the item by the game's item phrase for one item, whatever the stack.
+TEST_F(ShopTradeTest, BothMessagesNameTheItemByItsPhrase) {
+    CItemType book, arrows;
+    book.name = "Tale";
+    book.itemClass = kItemBook;
+    book.subclass = 1;
+    book.value = 20;
+    arrows.name = "Arrow";
+    arrows.itemClass = kItemWeapon;
+    arrows.subclass = 8;
+    arrows.value = 12;
+    const struct {
+        const CItemType* type;
+        u16 word;  // condition, or the count of a counted weapon
+        const char* bought;
+        const char* sold;
+    } cases[] = {
+        {&sword, 100, "You have purchased an item of Sword for 100 gold.",
+         "You have sold an item of Sword for 50 gold."},
+        {&potion, 0, "You have purchased a potion of Potion for 10 gold.",
+         "You have sold a potion of Potion for 5 gold."},
+        {&book, 0, "You have purchased a book of 'Tale' for 20 gold.",
+         "You have sold a book of 'Tale' for 5 gold."},
+        {&arrows, 12, "You have purchased an item of Arrow for 12 gold.",
+         "You have sold an item of Arrow for 6 gold."},
+    };
+    npc.classMask = 0xFFFF;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->name);
+        bag->AddItem(NewItem(*c.type, c.word));
+        player.gold = 1000;
+        Begin();
+        CTradeOutcome outcome = trade.Buy();
+        ASSERT_EQ(outcome.kind, CTradeOutcome::kDone);
+        EXPECT_STREQ(outcome.message.GetText(), c.bought);
+        trade.ShowList(false);
+        outcome = trade.Sell(false);
+        ASSERT_EQ(outcome.kind, CTradeOutcome::kDone);
+        EXPECT_STREQ(outcome.message.GetText(), c.sold);
+        player.items.FreeAll<CItemInstance>();
+        bag->RemoveAllItems();
+    }
 }
 
 TEST_F(ShopTradeTest, TooLittleGoldIsRefused) {

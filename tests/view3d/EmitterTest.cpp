@@ -382,6 +382,46 @@ TEST(EmitterTest, ADoorOpenedFullyShowsNoLeafAndClosedShowsItWhole) {
     }
 }
 
+// A door in a wall of the room behind the wall ahead: its frame and leaf reach above the block-top
+// height, and the wall ahead hides them whole, its upper storey too. Seen from several places before
+// that wall, the frame is the one without the door.
+TEST(EmitterTest, ADoorBehindAWallDoesNotShowOverItsUpperStorey) {
+    const std::vector<std::string> rooms = {
+        "#########", "#...#...#", "#...#...#", "#...#...#", "#...#...#", "#########",
+        "#.......#", "#.......#", "#.......#", "#.......#", "#########",
+    };
+    const struct {
+        i32 x, y, fx, fy, angle;
+    } poses[] = {{3, 9, 512, 512, 0}, {3, 9, 900, 300, 0}, {2, 8, 512, 512, 350 << 16}, {5, 9, 200, 512, 15 << 16}};
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(testing::Message() << pose.x << "," << pose.y << " angle " << (pose.angle >> 16));
+        std::vector<u16> frames[2];
+        for (int withDoor = 0; withDoor < 2; ++withDoor) {
+            scene::Scene s(rooms, 380, 320);
+            AddPictures(s);
+            s.view->visibleDistance = 10 * kFogStep;
+            s.view->fogStart = 3 * kFogStep;
+            if (withDoor) {
+                CBlockCacheEntry door;
+                door.kind = 3;
+                door.picture[3] = kFrame;
+                door.picture[1] = kLeaf;
+                door.x[1] = 24;
+                door.y[1] = 24;
+                door.picture[0] = kDecal;
+                door.x[0] = 112;
+                door.y[0] = 4;
+                s.CellAt(4, 3).lowerBlock = s.AddBlock(door);
+                s.OverlayAt(4, 3).upperBlock = 0;
+            }
+            s.Pose(pose.x, pose.y, pose.fx, pose.fy, pose.angle);
+            s.Render();
+            frames[withDoor] = s.ViewPixels();
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+    }
+}
+
 // --- overlays ---
 
 TEST(EmitterTest, OverlaysAreCutToTheViewOnEverySide) {

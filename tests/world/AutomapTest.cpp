@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "data/MapObjectRecords.h"
@@ -12,6 +15,7 @@
 #include "world/AutomapSource.h"
 #include "tests/world/TypeCodeObjects.h"
 #include "world/CellWindow.h"
+#include "world/Directions.h"
 #include "world/GameViewWorld.h"
 
 namespace {
@@ -137,9 +141,9 @@ TEST(Automap, TheTownShowsTheBorderOfTheActiveArea) {
     EXPECT_TRUE(testing_support::MatchesGolden("world/automap_town_wide", a.rig.Capture()));
 }
 
-// A picture hung on a wall (type 18, the gallery's on the south face of the cellar's north wall) gets a
-// mark on that side: the object's own picture, 10 x 10, at the side's mark place. No other side of the
-// cellar holds one.
+// A picture hung on a wall (type 18, the chapel's, on the west face of the wall between the chapel and
+// the old kitchen) gets a mark on that side: the object's own picture, 10 x 10, at the side's mark
+// place. No other side of the cellar holds one.
 TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     AutomapRig a(15, 560, 560);
     ASSERT_TRUE(a.built.Loaded());
@@ -147,6 +151,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     objects.Refresh();
     CAutomapSource source(a.window, objects);
     CMapSection* cellar = a.built.base->FindSectionByName("base_cellar");
+    const CPlacement* hung = cellar->FindPlacementByName("base_gallery18");
+    ASSERT_NE(hung, nullptr);
+    constexpr int kWestFace = 3;
     a.ShowWhole(cellar);
     const CRecordHolder* picture = a.built.textures.FindPicture("bres_wallpicture");
     ASSERT_NE(picture, nullptr);
@@ -160,8 +167,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
                     if (!mark) continue;
                     ++marks;
                     EXPECT_EQ(mark, picture);
-                    EXPECT_EQ(side, 2);
-                    EXPECT_EQ(y, 0);
+                    EXPECT_EQ(side, kWestFace);
+                    EXPECT_EQ(x, hung->x);
+                    EXPECT_EQ(y, hung->y);
                 }
         }
     EXPECT_EQ(marks, 1);
@@ -173,12 +181,9 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
     a.view.Draw();
     const auto with = a.rig.Capture();
     CMapSquareView square;
-    int markX = -1;
-    for (int x = 0; x < 35 && markX < 0; ++x)
-        if (source.GetMapSquare(x, 0, square) && square.sideMarks[2][0]) markX = x;
-    ASSERT_GE(markX, 0);
-    const int left = a.view.originX + (markX - 17) * 16 + a.view.markX[2];
-    const int top = a.view.originY + (0 - 17) * 16 + a.view.markY[2];
+    ASSERT_TRUE(source.GetMapSquare(hung->x, hung->y, square) && square.sideMarks[kWestFace][0]);
+    const int left = a.view.originX + (hung->x - 17) * 16 + a.view.markX[kWestFace];
+    const int top = a.view.originY + (hung->y - 17) * 16 + a.view.markY[kWestFace];
     int inside = 0, outside = 0;
     for (int y = 0; y < 560; ++y)
         for (int x = 0; x < 560; ++x) {
@@ -188,6 +193,107 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// Where the doors are, drawn on the sides of their cells: a town house's painted door on each side of
+// its wall that faces open ground; a door standing in a wall line with the wall carried through on the
+// two sides where it meets the wall; the town doors and the passage hung on the gallery's wall on the
+// side they hang on. Every other explored cell of the town, the vale round it and the cellar has
+// nothing on its sides, and the pictures, drawn, lie along the sides they belong to.
+TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
+    AutomapRig a(15, 560, 560);
+    ASSERT_TRUE(a.built.Loaded());
+    const CWorldLists& lists = a.built.lists;
+    auto object = [&](u16 index) { return index == kNoCellIndex ? nullptr : lists.mapObjects.At(index); };
+    auto isWall = [&](const CMapCell* cell) {
+        const CMapObjectRecord* r = cell ? object(cell->centre) : nullptr;
+        return r && (r->typeCode == 5 || r->typeCode == 1);
+    };
+    // What each explored cell of the window should carry on each side: 0 nothing, 'd' a door, 'w' the
+    // wall a door stands in.
+    auto expected = [&](i32 x, i32 y, int side) -> char {
+        const CMapCell* cell = a.window.Cell(x, y);
+        const CMapCell* next = a.window.Cell(x + dir::kStepX[side], y + dir::kStepY[side]);
+        const CMapObjectRecord* centre = object(cell->centre);
+        const CMapObjectRecord* hung = object(cell->side[side]);
+        if (centre && std::string_view(centre->id) == "base_wallhousedoor")
+            return next && !isWall(next) ? 'd' : 0;
+        if (hung && (hung->typeCode == 11 || hung->typeCode == 12 || hung->typeCode == 40)) return 'd';
+        if (centre && (centre->typeCode == 20 || centre->typeCode == 22)) {
+            const CMapCell* across = a.window.Cell(x - dir::kStepX[side], y - dir::kStepY[side]);
+            return isWall(next) && isWall(across) ? 'w' : 0;
+        }
+        return 0;
+    };
+    std::map<std::pair<char, int>, u16> pictures;  // (kind, side) -> the map picture drawn there
+    // A map shows at least `leastDoors` doors and exactly `wantWalls` wall pictures.
+    auto check = [&](const char* map, int leastDoors, int wantWalls) {
+        SCOPED_TRACE(map);
+        int doors = 0, walls = 0;
+        for (i32 y = 0; y < 35; ++y)
+            for (i32 x = 0; x < 35; ++x) {
+                CMapSquareView square;
+                if (!a.source.GetMapSquare(x, y, square)) continue;
+                for (int side = 0; side < 4; ++side) {
+                    const char want = expected(x, y, side);
+                    const u16 got = square.sideOverlay[side];
+                    EXPECT_EQ(got != 0, want != 0) << x << "," << y << " side " << side;
+                    if (!want || !got) continue;
+                    (want == 'd' ? doors : walls) += 1;
+                    auto [it, fresh] = pictures.emplace(std::pair{want, side}, got);
+                    EXPECT_EQ(it->second, got) << "one picture for one kind on one side";
+                }
+            }
+        EXPECT_GE(doors, leastDoors);
+        EXPECT_EQ(walls, wantWalls);
+    };
+    CMapSection* town = a.built.base->FindSectionAt(2, 2);
+    a.window.Fill(a.built.base.get(), town, a.built.refs, 100);
+    for (u32 r = 1; r <= 3; ++r)
+        for (u32 c = 1; c <= 3; ++c) a.ExploreAll(a.built.base->FindSectionAt(c, r));
+    int houseDoors = 0;
+    for (i32 y = 0; y < 35; ++y)
+        for (i32 x = 0; x < 35; ++x)
+            if (const CMapObjectRecord* r = object(a.window.Cell(x, y)->centre))
+                houseDoors += std::string_view(r->id) == "base_wallhousedoor";
+    ASSERT_GT(houseDoors, 0);
+    check("the town", houseDoors, 2);  // each house door faces open ground; the inn's door
+    a.ShowWhole(a.built.base->FindSectionByName("base_cellar"));
+    // The gallery's two town doors and its gap; the hall's and the chamber's doors; the doors of the
+    // old cellars' rooms, each in its wall.
+    check("the cellar", 3, 10);
+    a.ShowWhole(a.built.base->FindSectionByName("base_crypt"));
+    check("the crypt", 0, 4);  // the corridor's door and the shrine's gate
+
+    // A picture for each side: the doors on different sides differ, and so do the walls (the cellar's
+    // two doors carry theirs through all four).
+    for (const auto& [one, picture] : pictures)
+        for (const auto& [other, otherPicture] : pictures)
+            if (one.first == other.first && one.second != other.second) EXPECT_NE(picture, otherPicture);
+    for (int side = 0; side < 4; ++side) EXPECT_EQ(pictures.count(std::pair{'w', side}), 1u) << side;
+
+    // Drawn: the cellar's hall door (17, 12), in the wall across the cellar, shows the wall's pictures
+    // on its east and west sides, over the door's own picture.
+    a.ShowWhole(a.built.base->FindSectionByName("base_cellar"));
+    CMapSquareView door;
+    ASSERT_TRUE(a.source.GetMapSquare(17, 12, door));
+    const u16 colours[4] = {0xF81F, 0x07FF, 0xFFE0, 0x001F};
+    for (int side = 0; side < 4; ++side)
+        if (door.sideOverlay[side])
+            a.rig.SetInterfacePicture(
+                static_cast<u16>(CMapView::kFirstMapPicture + door.sideOverlay[side]),
+                MakePicture(16, 16, [side, colours](int x, int y) {
+                    const bool edge = side == 0 ? y == 0 : side == 1 ? x == 15 : side == 2 ? y == 15 : x == 0;
+                    return edge ? colours[side] : u16(0xFFFF);
+                }));
+    a.view.Draw();
+    const auto frame = a.rig.Capture();
+    const i32 left = a.view.originX + (17 - a.source.playerX) * 16,
+              top = a.view.originY + (12 - a.source.playerY) * 16;
+    EXPECT_EQ(frame.At(left + 15, top + 8), colours[1]);
+    EXPECT_EQ(frame.At(left, top + 8), colours[3]);
+    EXPECT_NE(frame.At(left + 8, top), colours[0]);
+    EXPECT_NE(frame.At(left + 8, top + 15), colours[2]);
 }
 
 // The small map of the game view shows where the player stands and looks: the arrow of the facing on

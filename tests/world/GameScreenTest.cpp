@@ -711,7 +711,8 @@ TEST_F(GameScreenTest, LeavingTheUndergroundForTheSurfaceBringsNewWeatherAfterAn
 // Under a roof no rain or snow is drawn: the step that arrives under it, and the one that leaves it,
 // say so to the view.
 TEST_F(GameScreenTest, NoRainIsDrawnUnderCover) {
-    ASSERT_TRUE(view->ChangeMap("base_housedoor", 0));
+    // Onto the open square (the inn's doorway lies under its upper storey).
+    ASSERT_TRUE(view->ChangeMap("base_s0202townportal", 0));
     view->weather.intensity = 750;
     view->UpdateSkyPicture();
     // Two open cells of the town, one north of the other, with nothing over them.
@@ -884,4 +885,70 @@ TEST_F(GameScreenTest, AnActionRunningHoldsTheEventsBackAndAnAttackTakesAMinute)
     ASSERT_EQ(view->events.size(), 1u);
     EXPECT_STREQ(view->events[0]->text.GetText(), "Attack is forbidden on this map.");
     view->SetActions(nullptr);
+}
+
+// What LookAhead says a step meets is what the step then does: programs that look for ways (the
+// reachability test) ask it instead of stepping, so the two must never part.
+TEST_F(GameScreenTest, WhatAStepMeetsIsWhatTheStepThenDoes) {
+    EventLog objects(*view->viewWorld);
+    view->SetObjects(&objects);
+    CPlayer& player = rig.game.player;
+    CItemType load;
+    using Meets = CGameScreen::StepAhead;
+    const struct {
+        const char* what;
+        i32 x, y, facing;
+        const char* creature;  // a creature of that kind in the cell ahead
+        bool overloaded;
+        Meets meets;
+    } cases[] = {
+        {"wall to the north", 16, 13, 0, nullptr, false, Meets::kBump},
+        {"closed cellar door", 17, 13, 0, nullptr, false, Meets::kBump},
+        {"open chamber door", 13, 22, 90, nullptr, false, Meets::kStep},
+        {"open floor", 20, 20, 180, nullptr, false, Meets::kStep},
+        {"the ladder down, used on the way in", 3, 32, 90, nullptr, false, Meets::kUseThenStep},
+        {"a rat in the way", 20, 20, 180, "base_rat_small", false, Meets::kBump},
+        {"a person, who steps aside", 20, 20, 180, "base_townsfolk_merchant", false, Meets::kStep},
+        {"too heavy a load", 20, 20, 180, nullptr, true, Meets::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceAt(c.x, c.y, c.facing);
+        const i32 direction = static_cast<i32>(CGameScreen::DirectionOfFacing(c.facing));
+        for (const CMonster& m : view->section->monsters) view->window.RemoveCreatureFromCell(view->section, m);
+        view->section->monsters.clear();
+        if (c.creature) {
+            const CMonsterType* type = built.lists.creatures.FindMonsterType(c.creature);
+            ASSERT_NE(type, nullptr);
+            CMonster* m = view->section->CreateMonster(type, c.x + CGameScreen::kDx[direction],
+                                                       c.y + CGameScreen::kDy[direction]);
+            ASSERT_NE(m, nullptr);
+            view->window.PlaceObjectNear(view->section, *m, m->x, m->y);
+        }
+        if (c.overloaded) {
+            load.weight = static_cast<u16>(player.GetCarryCapacity() * 3 / 2 + 1);
+            player.items.push_back(std::make_unique<CItemInstance>());
+            player.items.back()->type = &load;
+        }
+        const Meets meets = view->LookAhead(direction);
+        EXPECT_EQ(static_cast<int>(meets), static_cast<int>(c.meets));
+        const i32 x = view->playerX, y = view->playerY;
+        Key(1000);
+        const bool bumped = view->bump, stepped = view->stepping && !view->bump;
+        Settle();
+        view->events.clear();
+        player.items.clear();
+        switch (meets) {
+        case Meets::kNone: EXPECT_FALSE(bumped || stepped); break;
+        case Meets::kBump:
+        case Meets::kUseThenBump: EXPECT_TRUE(bumped); break;
+        case Meets::kStep:
+        case Meets::kUseThenStep:
+            EXPECT_TRUE(stepped);
+            EXPECT_NE(std::make_pair(view->playerX, view->playerY), std::make_pair(x, y));
+            break;
+        case Meets::kWalkedInto: EXPECT_FALSE(stepped); break;
+        }
+    }
+    view->SetObjects(nullptr);
 }

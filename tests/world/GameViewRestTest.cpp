@@ -193,14 +193,14 @@ TEST_F(GameViewRestTest, OnePermanentPotionPerLevel) {
     EXPECT_FALSE(view->DrinkSelected(nullptr));
 }
 
-// The gallery's pool (a ground of kind 3 with two frames of its own) runs through its frames on the
+// The well room's pool (a ground of kind 3 with two frames of its own) runs through its frames on the
 // 150 ms phase, and the floor around it keeps its stone.
 TEST_F(GameViewRestTest, AnAnimatedGroundCyclesItsFramesAndLeavesTheOtherGroundsAlone) {
     CMapObjectTable& objects = view->viewWorld->Objects();
     u16 poolIndex = kNoCellIndex;
     for (u32 i = 0; i < objects.Count() && poolIndex == kNoCellIndex; ++i)
         if (objects.TypeCode(static_cast<u16>(i)) == 3) poolIndex = static_cast<u16>(i);
-    ASSERT_NE(poolIndex, kNoCellIndex) << "the gallery has its pool";
+    ASSERT_NE(poolIndex, kNoCellIndex) << "the cellars have their pool";
     // The pool is laid into the floor of one cell; another plain floor cell is watched beside it.
     i32 px = -1, py = -1, fx = -1, fy = -1;
     for (i32 y = 0; y < 35; ++y)

@@ -1,5 +1,6 @@
-// The map objects of the built world: the cellar's gallery holds one object of every type code, each
-// placed where the player can reach it; through the cell window they block, draw and answer events.
+// The map objects of the built world: the old cellars behind the hall hold one object of every type
+// code, each placed where the player can reach it; through the cell window they block, draw and
+// answer events.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -161,7 +162,7 @@ TEST_F(BuiltObjects, TheWindowAsksTheTableAboutItsCells) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->kind, 5);
     EXPECT_EQ(window.GetCellType(kNoCellIndex), nullptr);
-    // The closed gallery door draws as a door block.
+    // The closed door of the well room draws as a door block.
     i32 x = 0, y = 0;
     CellOf(*Placement(20), x, y);
     CBlockCacheEntry entry;

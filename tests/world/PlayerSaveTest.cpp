@@ -304,6 +304,21 @@ TEST_F(PlayerSaveTest, HostileValuesAreBoundedWhenRead) {
              EXPECT_EQ(p.equipment[1], p.items[0].get());
              for (int slot = 2; slot <= kEquipmentSlotCount; ++slot) EXPECT_EQ(p.equipment[slot], nullptr) << slot;
          }},
+        // A quest's state is two flags, solved and failed; both set reads as solved, and bits beyond
+        // the two are no state at all.
+        {"a quest both solved and failed",
+         [](CPlayer& p) { p.quests.push_back({"base_quest_rats", 3}); },
+         [](const CPlayer& p) {
+             ASSERT_EQ(p.quests.size(), 1u);
+             EXPECT_EQ(p.quests[0].state, 3);
+             EXPECT_TRUE(p.IsQuestSolved("base_quest_rats"));
+         }},
+        {"a quest state with bits beyond the flags",
+         [](CPlayer& p) { p.quests.push_back({"base_quest_rats", 0xF5}); },
+         [](const CPlayer& p) {
+             ASSERT_EQ(p.quests.size(), 1u);
+             EXPECT_EQ(p.quests[0].state, 1);
+         }},
         {"a sword on the head",
          [this](CPlayer& p) { p.equipment[1] = w.Give("base_weap_longsword"); },
          [](const CPlayer& p) {

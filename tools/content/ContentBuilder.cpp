@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -15,7 +16,9 @@
 #include "tools/content/LayoutTable.h"
 #include "tools/content/Painter.h"
 #include "tools/content/PictureEncoder.h"
+#include "tools/content/RacePictures.h"
 #include "tools/content/Wav.h"
+#include "tools/content/rules/BaseRules.h"
 #include "tools/content/world/WorldWriter.h"
 
 namespace {
@@ -174,6 +177,48 @@ bool WriteContactSheet(const std::vector<ContentRecord>& records, const std::str
         if (!WritePng(sheet, stem + "-" + std::to_string(page + 1) + ".png")) return false;
     }
     return true;
+}
+
+bool WritePeopleSheet(const std::string& path) {
+    const BaseRuleContent& rules = BaseRules();
+    std::map<std::string, Canvas> painted;
+    for (RulePicture& p : PaintRulePictures()) painted[p.name] = std::move(p.picture);
+    auto picture = [&](const std::string& name) {
+        const auto it = painted.find(name);
+        return it == painted.end() ? Canvas() : it->second;
+    };
+    const int rowHeight = 210, cell = 90;
+    const int people = static_cast<int>(rules.npcs.size());
+    Canvas sheet(130 + 11 * cell, people * rowHeight + 2 * kRacePictureHeight + 20, Rgb(0x808080));
+    int row = 0;
+    for (const NpcDef& npc : rules.npcs) {
+        const int top = row++ * rowHeight;
+        sheet.Draw(picture(npc.texts[0]), 10, top + 10);
+        PaintText(sheet, npc.id, 0, top + 120, 120, 20, 14, Rgb(0xFFFFFF), true, false, false);
+        std::vector<std::string> frames;
+        for (const MonsterTypeDef& t : rules.monsterTypes)
+            if (t.npcId == npc.id)
+                for (const CreatureKindDef& k : rules.creatureKinds)
+                    if (k.id == t.kindId) {
+                        frames = k.frames;
+                        frames.push_back(k.secondLook);
+                    }
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const int x = 130 + static_cast<int>(f) * cell, y = top + 10;
+            for (int j = 0; j < 190; ++j)
+                for (int i = 0; i < cell - 4; ++i)
+                    sheet.Set(x + i, y + j, ((i / 8 + j / 8) % 2) ? Rgb(0x9A9A9A) : Rgb(0x6A6A6A));
+            sheet.Draw(picture(frames[f]), x + 1, y + 5);
+        }
+    }
+    // The races of character creation below them, at twice their size.
+    for (int race = 1; race <= 5; ++race) {
+        const Canvas r = PaintRacePicture(race);
+        for (int y = 0; y < 2 * r.Height(); ++y)
+            for (int x = 0; x < 2 * r.Width(); ++x)
+                sheet.Set(10 + (race - 1) * (2 * r.Width() + 10) + x, people * rowHeight + 10 + y, r.Get(x / 2, y / 2));
+    }
+    return WritePng(sheet, path);
 }
 
 bool WriteFontSample(const std::vector<ContentRecord>& records, const std::string& path) {

@@ -35,5 +35,9 @@ bool WriteContactSheet(const std::vector<ContentRecord>& records, const std::str
 bool WriteLayoutPreview(const std::string& path);
 // A mock screen assembled from the pictures, to judge them side by side.
 bool WriteMockScreen(const std::vector<ContentRecord>& records, const std::string& path);
+// The town's people side by side: each one's portrait, then the frames of the figure that stands for
+// them in the street (behind, side and front steps, the tenth frame and the held look) at full size;
+// below them the five race pictures of character creation at twice their size.
+bool WritePeopleSheet(const std::string& path);
 // A PNG of sample texts drawn with each font strip.
 bool WriteFontSample(const std::vector<ContentRecord>& records, const std::string& path);

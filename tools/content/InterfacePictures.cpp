@@ -9,7 +9,9 @@
 
 #include "ui/InterfacePictureRoles.h"
 #include "tools/content/LayoutTable.h"
+#include "tools/content/MapPictures.h"
 #include "tools/content/Painter.h"
+#include "tools/content/RacePictures.h"
 #include "tools/content/SplashTitle.h"
 
 using namespace palette;
@@ -97,13 +99,41 @@ Canvas GaugePiece(int w, int h, bool horizontal, int piece, Rgba colour) {
     return c;
 }
 
+// What the map shows along one side of a cell (0 north, 1 east, 2 south, 3 west), transparent
+// elsewhere: a door leaf in the side's middle, or the stone of a wall running through the whole side.
+Canvas SideMapPicture(int side, bool door) {
+    const int s = 16, t = 4;
+    const int from = door ? 4 : 0, length = door ? 8 : s;
+    Canvas c(s, s);
+    const int x = side == 1 ? s - t : side == 3 ? 0 : from;
+    const int y = side == 2 ? s - t : side == 0 ? 0 : from;
+    const int w = side % 2 == 0 ? length : t, h = side % 2 == 0 ? t : length;
+    if (door) {
+        c.Fill(x, y, w, h, Rgb(0x9A6432));
+        c.Frame(x, y, w, h, Rgb(0x3A2410), 1);
+        // The handle, towards the leaf's middle.
+        c.Fill(x + w / 2, y + h / 2, 1, 1, kGoldLight);
+    } else {
+        const Rgba stone = Rgb(0x505058);
+        c.Fill(x, y, w, h, stone);
+        c.Bevel(x, y, w, h, Shade(stone, 1.5f), Shade(stone, 0.5f), 1);
+    }
+    return c;
+}
+
 // One of the 69 map pictures, 16 x 16. 0 is the unexplored ground that the map view tiles and the
-// outside of the map; 1..30 explored floors; 31..54 cell contents drawn over a floor (transparent
-// around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees (north, west, south, east); 59, 60 spare marks; 61..68
-// the border of the active surface area (61 top, 62 top-right, 63 right, 64 bottom-right, 65 bottom,
-// 66 bottom-left, 67 left, 68 top-left).
+// outside of the map; 1..20, 29 and 30 explored floors; 21..24 a door in side 0..3 of a cell and
+// 25..28 the wall a door stands in, carried through side 0..3 (drawn over a cell, transparent
+// elsewhere; the worlds' map marks name them); 31..54 cell contents drawn over a floor (transparent
+// around them); 55..58 the player's arrow facing 0, 90, 180, 270 degrees (north, west, south, east);
+// 59, 60 spare marks; 61..68 the border of the active surface area (61 top, 62 top-right, 63 right,
+// 64 bottom-right, 65 bottom, 66 bottom-left, 67 left, 68 top-left).
 Canvas MapPicture(int i) {
     const int s = 16;
+    if (i >= mappictures::kDoorInSide && i < mappictures::kDoorInSide + 4)
+        return SideMapPicture(i - mappictures::kDoorInSide, true);
+    if (i >= mappictures::kWallThroughSide && i < mappictures::kWallThroughSide + 4)
+        return SideMapPicture(i - mappictures::kWallThroughSide, false);
     if (i == 0) {
         Canvas c(s, s, Rgb(0x1A140E));
         c.Grain(0, 0, s, s, 0.25f, 99);
@@ -678,14 +708,8 @@ std::vector<PictureRecord> PaintScreenPictures() {
         out.push_back({static_cast<uint16_t>(3847 + k), "page button (small)", PaintButton(24, 24, kPageIcons[k / 2], k % 2)});
     }
     // Race pictures 3070-3074, shown by the race selection dialog.
-    static const uint32_t kRaceColours[] = {0x6A6A80, 0x3A7A4A, 0x8A5A2A, 0x5A3A8A, 0x8A2A2A};
-    for (int k = 0; k < 5; ++k) {
-        Canvas c(100, 120);
-        c.VGradient(0, 0, 100, 120, Rgb(kRaceColours[k]), kWoodDark);
-        c.Frame(0, 0, 100, 120, kGold, 2);
-        PaintIcon(c, Icon::Person, 15, 20, 70, Mix(Rgb(0xE0B890), Rgb(kRaceColours[k]), 0.4f));
-        out.push_back({static_cast<uint16_t>(3070 + k), "race picture", c});
-    }
+    for (int race = 1; race <= 5; ++race)
+        out.push_back({static_cast<uint16_t>(3069 + race), "race picture", PaintRacePicture(race)});
 
     // The card game: the board, the class pictures of the draw piles (the backs of each class's
     // cards), the frames of the table and of the draw piles, the marker slot's ground, rim and light,

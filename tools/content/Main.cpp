@@ -5,8 +5,8 @@
 // --world-version writes the world databases at an older data version (for the loader's tests).
 //   vantrel_content --render-music FOLDER
 // renders each composed song through the game's mixer into FOLDER/<song>.wav, to listen to it.
-// --sheet also writes FILE-fonts.png, FILE-layout-N.png and FILE-mock.png, to look at the artwork and
-// the layouts.
+// --sheet also writes FILE-fonts.png, FILE-layout-N.png, FILE-mock.png and FILE-people.png (the town's
+// portraits beside their figures), to look at the artwork and the layouts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         std::string stem = sheet.size() > 4 ? sheet.substr(0, sheet.size() - 4) : sheet;
         if (!sheet.empty() &&
             (!WriteContactSheet(records, sheet) || !WriteFontSample(records, stem + "-fonts.png") ||
-             !WriteLayoutPreview(stem + "-layout.png") || !WriteMockScreen(records, stem + "-mock.png"))) {
+             !WriteLayoutPreview(stem + "-layout.png") || !WriteMockScreen(records, stem + "-mock.png") ||
+             !WritePeopleSheet(stem + "-people.png"))) {
             std::fprintf(stderr, "vantrel_content: cannot write %s\n", sheet.c_str());
             return 1;
         }

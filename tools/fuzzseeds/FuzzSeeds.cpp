@@ -3,12 +3,14 @@
 //
 //   vantrel_fuzzseeds --out DIR [--saves DIR] DATABASE.pdb...
 //
-// For each world database: the database itself (world_loader), the records of each rule kind in the
-// rule_records input form, each map-object record with the world version in front (map_objects) and
-// each compiled script (script_engine). Each saved game of the --saves folder goes to saved_game.
+// For each world database: the database with its pixel bulk made small (world_loader), the records of
+// each rule kind in the rule_records input form, each map-object record with the world version in
+// front (map_objects) and each compiled script (script_engine). Each saved game of the --saves folder
+// goes to saved_game.
 // The files are written as DIR/<target>/<database>-<what>; fuzz/make-seeds.sh then lets libFuzzer keep
 // only those that add coverage.
 #include "core/PdbFile.h"
+#include "core/RecordHolder.h"
 #include "data/TextureSet.h"
 #include "data/World.h"
 #include "data/WorldLists.h"
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,45 @@ std::vector<unsigned char> Record(CPdbFile& db, u16 key) {
     return bytes;
 }
 
+// The database as the world_loader seed: every record the loader reads as it is, but the bulk that
+// only holds pixels made small, so that the corpus stays small and each run fast. A texture picture
+// becomes a copy of the smallest picture of its encoding in the same database (each encoding is still
+// decoded, from a real picture), and the world-map picture, which nothing reads while a world loads,
+// keeps only its head.
+bool WriteThinnedWorld(CPdbFile& db, const CWorld& world, const CTextureSet& textures, const fs::path& to) {
+    constexpr size_t kWorldMapHead = 64;
+    std::map<u16, std::vector<unsigned char>> replaced;
+    std::map<u8, std::vector<unsigned char>> smallest;  // by encoding
+    std::vector<std::pair<u16, u8>> pictures;
+    auto note = [&](const CRecordHolder* holder) {
+        if (!holder || holder->database != &db) return;
+        const std::vector<unsigned char> bytes = Record(db, holder->recordId);
+        if (bytes.size() <= holder->prefix) return;
+        const u8 encoding = bytes[holder->prefix];
+        pictures.emplace_back(holder->recordId, encoding);
+        std::vector<unsigned char>& least = smallest[encoding];
+        if (least.empty() || bytes.size() < least.size()) least = bytes;
+    };
+    for (u32 i = 1; i < textures.PictureCount(); ++i) note(textures.PictureAt(i));
+    for (u32 i = 0; i < textures.SecondCount(); ++i) note(textures.SecondAt(i));
+    for (const auto& [key, encoding] : pictures) replaced[key] = smallest[encoding];
+    if (world.worldMapPicture) {
+        std::vector<unsigned char> head = Record(db, world.worldMapPicture->recordId);
+        if (head.size() > kWorldMapHead) head.resize(kWorldMapHead);
+        replaced[world.worldMapPicture->recordId] = head;
+    }
+    CPdbFile thinned;
+    thinned.Header() = db.Header();
+    for (u32 i = 0; i < db.GetRecordCount(); ++i) {
+        const u16 key = db.GetEntry(i).key;
+        const auto swap = replaced.find(key);
+        const std::vector<unsigned char> bytes = swap != replaced.end() ? swap->second : Record(db, key);
+        if (!thinned.AddRecord(key, bytes.data(), static_cast<u32>(bytes.size()))) return false;
+    }
+    fs::create_directories(to.parent_path());
+    return thinned.Save(to.string().c_str()) == 1;
+}
+
 int SeedWorld(const fs::path& path, const fs::path& out) {
     const std::string name = path.stem().string();
     auto db = std::make_unique<CPdbFile>();
@@ -59,22 +101,20 @@ int SeedWorld(const fs::path& path, const fs::path& out) {
         std::fprintf(stderr, "vantrel_fuzzseeds: cannot open %s\n", path.c_str());
         return 1;
     }
-    std::error_code ec;
-    fs::create_directories(out / "world_loader");
-    fs::copy_file(path, out / "world_loader" / (name + ".pdb"), fs::copy_options::overwrite_existing, ec);
-    if (ec) return 1;
-
+    // The world holds its database, as a load leaves it: the sections read their own records from it.
     CWorld world;
-    if (!world.ReadHeader(*db)) return 1;
+    world.database = std::move(db);
+    CPdbFile& file = *world.database;
+    if (!world.ReadHeader(file)) return 1;
     CTextureSet textures;
     CWorldLists lists(textures);
-    CWorldLoadContext context{world, lists, db.get(), CWorld::kFirstKindRecord, world.version};
+    CWorldLoadContext context{world, lists, &file, CWorld::kFirstKindRecord, world.version};
     int written = 0;
     context.trace = [&](const CWorldKind& kind, u16 first, u16 end) {
         if (std::strcmp(kind.name, "map objects") == 0) {
             for (u32 key = first; key < end; ++key) {
                 std::vector<unsigned char> seed{world.version};
-                const std::vector<unsigned char> record = Record(*db, static_cast<u16>(key));
+                const std::vector<unsigned char> record = Record(file, static_cast<u16>(key));
                 seed.insert(seed.end(), record.begin(), record.end());
                 written += WriteFile(out / "map_objects" / (name + "-" + std::to_string(key)), seed);
             }
@@ -83,7 +123,7 @@ int SeedWorld(const fs::path& path, const fs::path& out) {
             if (std::strcmp(kind.name, rule.kind) != 0 || end <= first) continue;
             std::vector<unsigned char> seed{rule.which, world.version};
             for (u32 key = first; key < end; ++key) {
-                const std::vector<unsigned char> record = Record(*db, static_cast<u16>(key));
+                const std::vector<unsigned char> record = Record(file, static_cast<u16>(key));
                 // The target's form: {u16 length, bytes}; a longer record would not fit its length.
                 if (record.size() > 0xFFFF) break;
                 seed.push_back(static_cast<unsigned char>(record.size() & 0xFF));
@@ -97,6 +137,11 @@ int SeedWorld(const fs::path& path, const fs::path& out) {
     if (!LoadWorldKinds(context, &error)) {
         std::fprintf(stderr, "vantrel_fuzzseeds: %s does not load: record %u (%s)\n", path.c_str(), error.record,
                      error.kind.c_str());
+        lists.Clear();
+        return 1;
+    }
+    if (!WriteThinnedWorld(file, world, lists.textures, out / "world_loader" / (name + ".pdb"))) {
+        std::fprintf(stderr, "vantrel_fuzzseeds: cannot write the world seed of %s\n", path.c_str());
         lists.Clear();
         return 1;
     }

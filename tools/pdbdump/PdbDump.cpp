@@ -104,6 +104,9 @@ void PrintWorld(const char* path) {
                     error.kind.c_str());
     else
         std::printf("  %zu kinds, %u sections\n", kinds.size(), world.SectionCount());
+    if (!error.IsSet() && !world.sideTable.empty())
+        std::printf("  map marks   tag 0x%02X  record %u, %zu side-table rows\n", CWorld::kMapMarksTag,
+                    context.key - 1u, world.sideTable.size() - 1);
     lists.Clear();
 }
 

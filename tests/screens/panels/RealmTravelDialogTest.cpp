@@ -7,6 +7,7 @@
 
 #include "screens/panels/RealmTravelDialog.h"
 #include "tests/screens/panels/ViewDialogTesting.h"
+#include "tests/support/TextRoom.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ TEST_F(RealmTravelTest, TheSoundLoopsUntilOkThenTheMapChanges) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"stop samples", "change map embr_harbour"}));
     EXPECT_EQ(rig.owner->commands, std::vector<u32>{CRealmTravelDialog::kOk});
     EXPECT_EQ(rig.clicks, std::vector<u16>{4032});
+}
+
+// The built worlds' voyage texts (the boatman's, out and home) show whole under the picture.
+TEST_F(RealmTravelTest, TheVoyageTextShowsWhole) {
+    for (const char* text : {"The boatman rows you out across the still water, to a shore beyond the vale.",
+                             "The boatman rows you back across the still water to Vantrel Town."}) {
+        SCOPED_TRACE(text);
+        dialog.Open(text, "embr_harbour");
+        EXPECT_EQ(testing_support::CutLabels(dialog), std::vector<std::string>{});
+        EXPECT_GT(testing_support::LastLineInk(dialog.text, [&] { return rig.Draw(dialog); }), 0);
+    }
 }
 
 TEST_F(RealmTravelTest, AVoyageWithoutDestinationKeepsThePreviousOne) {

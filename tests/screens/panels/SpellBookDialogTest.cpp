@@ -9,6 +9,7 @@
 #include "data/Spells.h"
 #include "screens/panels/SpellBookDialog.h"
 #include "tests/screens/panels/ViewDialogTesting.h"
+#include "tests/support/TextRoom.h"
 #include "world/Player.h"
 
 namespace {
@@ -90,6 +91,23 @@ TEST_F(SpellBookTest, PagesShowTheKnownSpellsOrWhyThereAreNone) {
             EXPECT_STREQ(spell->GetDisplayName(), c.lines[0].c_str());
         else
             ADD_FAILURE() << "no spell selected on page " << c.page;
+    }
+}
+
+// Each message, and each school's heading, in the fonts the layout draws them with: every line in the
+// message's room, and the last line's words on the screen.
+TEST_F(SpellBookTest, EveryMessageShowsWhole) {
+    Know("base_spellburninghand");
+    const struct {
+        u32 race;
+        int page;
+    } cases[] = {{1, 1}, {2, 5}, {2, 2}, {2, 7}, {2, 3}, {1, 5}};
+    for (const auto& c : cases) {
+        world.player.race = c.race;
+        ShowPage(c.page);
+        SCOPED_TRACE(book.message.text.GetText());
+        EXPECT_EQ(testing_support::CutLabels(book), std::vector<std::string>{});
+        EXPECT_GT(testing_support::LastLineInk(book.message, [&] { return rig.Draw(book); }), 0);
     }
 }
 

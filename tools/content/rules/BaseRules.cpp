@@ -1,6 +1,7 @@
 #include "tools/content/rules/BaseRules.h"
 #include "tools/content/rules/TownNpcs.h"
 #include "tools/content/rules/NpcPortraits.h"
+#include "tools/content/rules/TownFigures.h"
 #include "tools/content/WorldScripts.h"
 
 #include <set>
@@ -340,8 +341,8 @@ BaseRuleContent MakeBaseRules() {
     ItemDef& pick =
         m.Add("base_key_lockpickbeginner", "Beginner's lockpick", 11, 2, "bres_item_lockpick", 10, 10);
     pick.maxCondition = 50;
-    // The key of the locked door in the cellar's gallery; it lies in the gallery's chest.
-    m.Add("base_key_gallery", "Gallery key", 11, 1, "bres_item_key", 1, 5);
+    // The key of the storeroom's locked door in the old cellars; it lies in the vault's chest.
+    m.Add("base_key_gallery", "Storeroom key", 11, 1, "bres_item_key", 1, 5);
     // The key of the crypt's door, dropped in the crypt's entrance hall: a character who cannot pick
     // a lock still gets on with the innkeeper's quest.
     m.Add("base_key_crypt", "Crypt key", 11, 1, "bres_item_key", 1, 5);
@@ -433,8 +434,21 @@ BaseRuleContent MakeBaseRules() {
     // them from the weak bones of the cellar before the fight rather than by it.
     kind("base_skeletonwarrior", "Skeleton", 3, 7, 31, "bones");
     kind("base_skeletonmage", "Skeleton", 3, 7, 31, "bones");
-    kind("base_townsfolk", "Townsfolk", 4, 10, 31, "man");
-    kind("base_townswoman", "Townswoman", 4, 10, 31, "man");
+    // The town's people: each a figure of their own, dressed as their portrait shows them.
+    const struct {
+        const char* id;
+        const char* name;
+        const char* npc;
+        int flags;
+    } people[] = {{"base_townsfolk_merchant", "Merchant", "Hesper", 8 | 16},
+                  {"base_townsfolk_shepherd", "Shepherd", "Tamsin", 8},
+                  {"base_townsfolk_innkeeper", "Innkeeper", "Maren", 8 | 16},
+                  {"base_townsfolk_smith", "Smith", "Corwen", 8 | 16},
+                  {"base_townsfolk_trainer", "Trainer", "Aldo", 8 | 16},
+                  {"base_townsfolk_gambler", "Card player", "Fenn", 8 | 16},
+                  {"base_townsfolk_enchanter", "Enchanter", "Ysolde", 8 | 16},
+                  {"base_townsfolk_elder", "Elder", "Bram", 8 | 16}};
+    for (const auto& p : people) kind(TownFigureKind(p.npc), p.name, 4, 10, 31, "man");
     auto type = [&](const std::string& id, const std::string& kindId, const std::string& name, int level,
                     std::vector<int> values, int kindByte, int flags) {
         MonsterTypeDef t;
@@ -471,24 +485,8 @@ BaseRuleContent MakeBaseRules() {
     mage->effects = {E(31, 0, kCast, "base_spellcurse"), E(31, 0, kCast, "base_spellgravespark")};
     mage->items = {{"base_spbookcurse", 1, 1, 50, 100}, {"base_money_100", 1, 1, 100, 100}};
     // The town's people: stationary ones stand at their trades, the shepherd wanders.
-    const struct {
-        const char* id;
-        const char* name;
-        const char* npc;
-        int flags;
-        bool woman;
-    } people[] = {{"base_townsfolk_merchant", "Merchant", "Hesper", 8 | 16, true},
-                  {"base_townsfolk_shepherd", "Shepherd", "Tamsin", 8, true},
-                  {"base_townsfolk_innkeeper", "Innkeeper", "Maren", 8 | 16, true},
-                  {"base_townsfolk_smith", "Smith", "Corwen", 8 | 16, false},
-                  {"base_townsfolk_trainer", "Trainer", "Aldo", 8 | 16, false},
-                  {"base_townsfolk_gambler", "Card player", "Fenn", 8 | 16, false},
-                  {"base_townsfolk_enchanter", "Enchanter", "Ysolde", 8 | 16, true},
-                  {"base_townsfolk_elder", "Elder", "Bram", 8 | 16, false}};
     for (const auto& p : people)
-        type(p.id, p.woman ? "base_townswoman" : "base_townsfolk", p.name, 2, {1, 3, 2, 30, 0, 2, 3, 10, 10, 3}, 4,
-             p.flags)
-            ->npcId = p.npc;
+        type(p.id, TownFigureKind(p.npc), p.name, 2, {1, 3, 2, 30, 0, 2, 3, 10, 10, 3}, 4, p.flags)->npcId = p.npc;
 
     // Portraits: two faces of each race to choose from at creation, the default and unknown heads,
     // the merchant's, and one for each of the town's people (never offered at creation).

@@ -1,8 +1,8 @@
 // The town's people in one painted manner: each shape is a coverage mask whose blurred edge is read as
 // height, so it rounds off in the light from the upper left and drops a soft shadow down and right on
-// what lies under it. The grounds are dark, so the faces carry the picture. Clothes keep the colours of
-// the person's sprite in the street (the women's wine dresses, the men's blue tunics) where the trade
-// allows.
+// what lies under it. The grounds are dark, so the faces carry the picture. Each person's figure in the
+// street (TownFigures) wears the hair and the clothes painted here, in the same colours: a change to one
+// is a change to the other.
 #include "tools/content/rules/NpcPortraits.h"
 
 #include <algorithm>

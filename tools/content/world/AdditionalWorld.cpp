@@ -102,6 +102,7 @@ Section Cave() {
         {1, 1, 0x02, 0, 20, 15, 0}, {1, 2, 0x02, 0, 11, 11, 0}, {2, 3, 0x02, 0, 23, 10, 0}};
     const std::vector<BagSpec> bags = {
         {1, 0, 255, 255, {"base_money_100", "base_money_100", "base_pstrengthsmall", "base_alc_powerberries"}}};
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};

@@ -56,7 +56,7 @@ Section Crypt() {
     at(17, 7) = Door(kGate, kDoorNoWay);
     onNorthWall(12, 16, kLever);
     centre(17, 3, 19, kShrine);
-    at(17, 3).centre = kShrineBell;  // the gallery's sign in its working, but a bell to look at
+    at(17, 3).centre = kShrineBell;  // the cellars' sign in its working, but a bell to look at
 
     const std::vector<PlacementSpec> placements = {
         {0, "base_cryptladder", "base_cellar_ladderfoot#Climb up the ladder?", "", kLadder, 0, 17, 33, 0x01},
@@ -93,6 +93,7 @@ Section Crypt() {
         // spent its own in the cellar otherwise meets the trap and the keepers already hurt; and
         // water, for a rest before the chamber.
         {2, 0, 19, 32, {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_drink_water"}}};
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};

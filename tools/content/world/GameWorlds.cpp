@@ -319,7 +319,7 @@ Content ResourceWorld() {
     // The pictures the base world's rule records name: items, creature frames, hands, portraits.
     for (const RulePicture& p : PaintRulePictures()) AddPicture(c, p.name, p.picture);
     for (const auto& [name, picture] : PaintPagePictures()) AddPicture(c, name, picture);
-    // The two frames of the gallery's animated ground: pictures of their own, since the animation
+    // The two frames of the well room's animated pool: pictures of their own, since the animation
     // swaps every ground in view that shows the current frame.
     AddPicture(c, "bres_pool1", StoneTexture(Rgb(0x2A4A7A), 9, false));
     AddPicture(c, "bres_pool2", StoneTexture(Rgb(0x36588A), 10, false));
@@ -365,6 +365,7 @@ Content ResourceWorld() {
         c.seconds.push_back({h.second, h.picture, 0, Encode(face)});
     }
     AddPicture(c, "bres_winerack", WineRack(wall));
+    AddPicture(c, "bres_innceiling", InnCeiling());
     // The herb that the cellar's flower shows, by the name its item type gives as its picture.
     for (const RulePicture& p : PaintRulePictures())
         if (p.name == "bres_item_herb") c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});

@@ -46,5 +46,8 @@ Canvas WineRack(const Canvas& stone);
 // grass and the still water of its ponds.
 Canvas ValeGrass();
 Canvas ValeWater();
+// The inn's ceiling seen from below, in the same size: boards laid across two heavy beams, dark with
+// the smoke of the hearth.
+Canvas InnCeiling();
 
 }  // namespace world

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/content/MapPictures.h"
 #include "tools/content/WorldScripts.h"
 #include "tools/content/world/Scenery.h"
 
@@ -211,6 +212,53 @@ std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t ve
     return w.Take();
 }
 
+std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height) {
+    static constexpr int kStepX[4] = {0, 1, 0, -1}, kStepY[4] = {-1, 0, 1, 0};
+    auto object = [&c](uint16_t ref) -> const MapObject* {
+        if (ref == 0 || ref > c.tableC.size()) return nullptr;
+        for (const MapObject& o : c.mapObjects)
+            if (o.id == c.tableC[ref - 1u]) return &o;
+        return nullptr;
+    };
+    auto at = [&](int x, int y) -> const CellSpec* {
+        return x >= 0 && y >= 0 && x < width && y < height ? &cells[static_cast<size_t>(y * width + x)]
+                                                           : nullptr;
+    };
+    auto isWall = [&](const CellSpec* cell) {
+        const MapObject* o = cell ? object(cell->centre) : nullptr;
+        return o && (o->typeCode == 5 || o->typeCode == 1);
+    };
+    std::vector<SideMark> marks;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const CellSpec& cell = *at(x, y);
+            const MapObject* centre = object(cell.centre);
+            SideMark mark;
+            mark.x = static_cast<uint8_t>(x);
+            mark.y = static_cast<uint8_t>(y);
+            bool any = false;
+            for (int side = 0; side < 4; ++side) {
+                const CellSpec* next = at(x + kStepX[side], y + kStepY[side]);
+                const CellSpec* across = at(x - kStepX[side], y - kStepY[side]);
+                const MapObject* hung = object(cell.side[side]);
+                uint16_t picture = 0;
+                if (centre && centre->doorOnMap) {
+                    if (next && !isWall(next)) picture = mappictures::kDoorInSide;
+                } else if (hung && (hung->typeCode == 11 || hung->typeCode == 12 || hung->typeCode == 40)) {
+                    picture = mappictures::kDoorInSide;
+                } else if (centre && (centre->typeCode == 20 || centre->typeCode == 22) && isWall(next) &&
+                           isWall(across)) {
+                    picture = mappictures::kWallThroughSide;
+                }
+                if (picture == 0) continue;
+                mark.pictures[side] = static_cast<uint16_t>(picture + side);
+                any = true;
+            }
+            if (any) marks.push_back(mark);
+        }
+    return marks;
+}
+
 namespace parts {
 
 CellSpec Floor() {
@@ -266,59 +314,136 @@ Section Underground(const char* id, const char* name, uint16_t light, uint8_t le
 
 namespace {
 
-// The gallery north of the cellar's hall: one object of every type code. Side objects hang on the
-// south face of the north wall; centre objects stand in three rows with room to walk between them.
-// Its doors: the trapped one (opened by hand, its trap casts a fireball), the locked one (its key lies
-// in the chest beside it) and the gate that the lever works through its script.
+// The old cellars behind the hall's north door, under the inn: the vault the door opens into, the
+// keepers' chapel behind its gate (the lever beside the gate raises it), the wine cellar west of the
+// vault and the well room behind its trapped door, the merchant's storeroom east behind the locked
+// door (the key lies in the vault's chest) and the old kitchen beyond it. Between them the rooms hold
+// one placed object of every type code (the stair up stands for type 25), named "base_galleryNN";
+// what furnishes a room more than once (racks, barrels, crates, a second statue) stands there without
+// a placement.
+//
+// The plan of rows 0..11 ('#' wall, '.' floor, 'D' the trapped door, 'L' the locked door, 'G' the
+// gate, 'T' the floor trap in the opening to the kitchen, '7'/'8' the two archways up to the town);
+// row 12 is the hall's north wall with its door.
+const char* const kGalleryPlan[12] = {
+    "###################################",
+    "##...........#.......#...........##",
+    "##...........#.......#...........##",
+    "##...........#.......#...........8#",
+    "##...........####G####...........##",
+    "##...........#.......#...........##",
+    "#######D######.......#####T########",
+    "##...........#.......#...........##",
+    "##...........#.......#...........##",
+    "#7...................L...........##",
+    "##...........#.......#...........##",
+    "##...........#.......#...........##",
+};
+
+struct GalleryThing {
+    int typeCode, x, y;
+    int side;  // the wall's face it hangs on (0 north .. 3 west); -1 for a thing in the cell's centre
+};
+
+// Where each type code's placed object stands.
+constexpr GalleryThing kGalleryThings[] = {
+    // The vault: the sign by the door, a statue each side of the gate and the lever that raises it,
+    // the chest on the west wall and the scratched warning beside the locked door, a banner and a
+    // sconce.
+    {19, 15, 10, -1}, {32, 14, 5, -1}, {16, 15, 4, 2}, {14, 13, 7, 1}, {9, 21, 8, 3}, {6, 13, 10, 1},
+    {10, 21, 10, 3},
+    // The chapel: the altar, the plate before it, the cold flames in its north-west corner and a
+    // picture of the keepers on the east wall; things of the scripts only, unseen.
+    {38, 17, 1, -1}, {31, 17, 2, -1}, {33, 15, 1, -1}, {18, 21, 2, 3}, {39, 14, 3, -1}, {43, 20, 3, -1},
+    // The wine cellar: the racks, the archway up at its west end and the gap in the south wall
+    // (its twin on the side chamber's face below); unseen things of the floor.
+    {5, 3, 7, -1}, {7, 1, 9, -1}, {40, 4, 12, 0}, {2, 2, 8, -1}, {21, 12, 10, -1},
+    // The inn's cellar stair, its sign over the door: the innkeeper answers.
+    {12, 2, 6, 2},
+    // The trapped door between the wine cellar and the well room.
+    {20, 7, 6, -1},
+    // The well room: the pool under the old well shaft, the ladder down it, the fountain's spout,
+    // a herb in the light, a loose stone, cobwebs in the corner.
+    {3, 5, 2, -1}, {15, 2, 1, -1}, {41, 9, 1, -1}, {13, 10, 4, -1}, {28, 7, 0, 2}, {35, 12, 1, -1},
+    {23, 2, 5, -1}, {24, 12, 5, -1},
+    // The locked door, and the storeroom: crates, barrels and an urn, the apothecary's cupboard; the
+    // trap in the opening to the kitchen.
+    {22, 21, 9, -1}, {29, 32, 7, -1}, {27, 22, 7, -1}, {26, 28, 11, -1}, {17, 24, 6, 2},
+    {42, 26, 6, -1}, {30, 25, 10, -1}, {34, 29, 8, -1}, {36, 27, 11, -1},
+    // The old kitchen: the plank table, its boarded floor, the barricade across the fallen corner,
+    // the inn's kitchen door (the innkeeper answers) and the archway up at its east end.
+    {1, 27, 1, -1}, {4, 27, 3, -1}, {37, 32, 1, -1}, {11, 21, 2, 1}, {8, 33, 3, -1},
+};
+
+// Furnishing without placements: more racks, barrels, crates and a statue.
+constexpr GalleryThing kGalleryFurnishing[] = {
+    // The wine cellar's racks along both long walls, a barrel and an urn in the corners.
+    {5, 4, 7, -1}, {5, 5, 7, -1}, {5, 9, 7, -1}, {5, 10, 7, -1}, {5, 11, 7, -1}, {5, 6, 11, -1},
+    {5, 7, 11, -1}, {5, 8, 11, -1}, {5, 9, 11, -1}, {5, 10, 11, -1}, {27, 2, 11, -1}, {26, 12, 11, -1},
+    // The vault's second statue.
+    {32, 20, 5, -1},
+    // The storeroom: crates stacked in the corners, barrels along the walls.
+    {29, 32, 8, -1}, {29, 31, 7, -1}, {29, 22, 11, -1}, {29, 23, 11, -1}, {29, 30, 7, -1}, {29, 32, 10, -1},
+    {27, 32, 11, -1}, {27, 31, 11, -1}, {27, 23, 7, -1}, {27, 28, 7, -1}, {27, 29, 11, -1}, {26, 25, 11, -1},
+    // The old kitchen: shelves of jars, barrels and a crate by the walls.
+    {5, 22, 1, -1}, {5, 23, 1, -1}, {27, 22, 5, -1}, {27, 23, 5, -1}, {29, 32, 5, -1}, {26, 29, 1, -1},
+};
+
 void PlaceGallery(std::vector<CellSpec>& cells, std::vector<PlacementSpec>& placements, std::vector<BagSpec>& bags) {
     auto at = [&](int x, int y) -> CellSpec& { return cells[static_cast<size_t>(y * 35 + x)]; };
-    int sideX = 2, centre = 0;
-    for (int t = 1; t <= 43; ++t) {
-        if (t == 25) continue;  // the cellar's stairs stand for the type
-        PlacementSpec p;
-        p.id = GalleryId(t);
-        char name[24];
-        std::snprintf(name, sizeof name, "base_gallery%02d", t);
-        p.name = name;
-        if (IsSideType(t)) {
-            p.x = static_cast<uint8_t>(sideX);
-            p.y = 0;
-            CellSpec& wall = at(sideX, 0);
-            wall.side[2] = GalleryRef(t);
-            wall.sidePicture[2] = kTexWall;
-            wall.sideId[2] = p.id;
-            sideX += 2;
-        } else {
-            const int x = 2 + (centre % 16) * 2, y = 4 + (centre / 16) * 3;
-            ++centre;
-            p.x = static_cast<uint8_t>(x);
-            p.y = static_cast<uint8_t>(y);
-            CellSpec& c = at(x, y);
-            c.centre = GalleryRef(t);
-            // A passage draws its picture in the colours of the cell's centre picture: the arch keeps
-            // its own.
-            c.centrePicture = t == 13 ? kTexHerb : (t == 7 || t == 8) ? 0 : kTexWall;
-            c.centreId = p.id;
-            if (t == 20) c.doorMode = kDoorByHand;
-            if (t == 22) c.doorMode = kDoorByKey;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 35; ++x) {
+            const char c = kGalleryPlan[y][x];
+            at(x, y) = c == '#' ? WallBlock() : Floor();
         }
-        switch (t) {
+    auto stand = [&](const GalleryThing& t, uint8_t id) {
+        if (t.side >= 0) {
+            CellSpec& wall = at(t.x, t.y);
+            wall.side[t.side] = GalleryRef(t.typeCode);
+            wall.sidePicture[t.side] = kTexWall;
+            wall.sideId[t.side] = id;
+            return;
+        }
+        CellSpec& c = at(t.x, t.y);
+        c.centre = GalleryRef(t.typeCode);
+        // A passage draws its picture in the colours of the cell's centre picture: the arch keeps
+        // its own.
+        c.centrePicture = t.typeCode == 13                         ? kTexHerb
+                          : (t.typeCode == 7 || t.typeCode == 8) ? 0
+                                                                   : kTexWall;
+        c.centreId = id;
+        if (t.typeCode == 20) c.doorMode = kDoorByHand;
+        if (t.typeCode == 22) c.doorMode = kDoorByKey;
+    };
+    for (const GalleryThing& t : kGalleryFurnishing) stand(t, 0);
+    for (const GalleryThing& t : kGalleryThings) {
+        PlacementSpec p;
+        p.id = GalleryId(t.typeCode);
+        char name[24];
+        std::snprintf(name, sizeof name, "base_gallery%02d", t.typeCode);
+        p.name = name;
+        p.x = static_cast<uint8_t>(t.x);
+        p.y = static_cast<uint8_t>(t.y);
+        stand(t, p.id);
+        switch (t.typeCode) {
         case 7:
         case 8: p.text = "base_town_arrive#Leave the cellar by this way?"; break;
         case 9: p.text = "Scratched into the stone: the key of the locked door lies in the chest."; break;
-        case 11: p.text = "Maren"; break;
-        case 12: p.text = "Tamsin"; break;
-        case 14:
-            p.bagId = 3;
-            break;
-        case 15: p.text = "base_cellar_arrive#Climb down the ladder?"; break;
+        // The kitchen's door and the cellar stair, both up into the inn: the innkeeper answers.
+        case 11:
+        case 12: p.text = "Maren"; break;
+        case 14: p.bagId = 3; break;
+        case 15: p.text = "base_crypt_arrive#Climb down the ladder?"; break;
         case 17: p.bagId = 4; break;
         case 16:
             // The lever stands off while its gate is shut: the first pull opens the gate.
             p.third = "bres_lever_gate";
             p.flags = 0x01 | 0x02;
             break;
-        case 19: p.text = "The gallery: every kind of thing the old builders left, in a row."; break;
+        case 19:
+            p.text = "The old cellars under the inn: wine to the west, the merchant's stores to the east. "
+                     "The keepers' chapel lies behind the gate.";
+            break;
         case 20:
             p.level = TrapLevel(2);
             p.flags = kClosedDoor;
@@ -333,22 +458,45 @@ void PlaceGallery(std::vector<CellSpec>& cells, std::vector<PlacementSpec>& plac
             p.flags = 0x01 | 0x02;
             break;
         case 33:
-            p.text = "base_cellar_arrive#Step into the flames?";
+            p.text = "base_crypt_arrive#The flames give no heat. Step into them?";
             p.level = 1;  // the way leads down
             break;
-        case 40: p.text = "base_town_arrive#Crawl through the gap?"; break;
+        case 40: p.text = "base_cellar_gapfoot#Crawl through the gap?"; break;
         case 42: p.level = 2 << 8; break;  // damage level 2
         default: break;
         }
         placements.push_back(p);
     }
-    // The gate the lever opens: a door with no visible way to open it.
-    CellSpec& gate = at(2, 11);
+    // The pool lies in the floor round its placed cell.
+    for (int y = 2; y <= 3; ++y)
+        for (int x = 4; x <= 6; ++x) {
+            at(x, y).layer1 = GalleryRef(3);
+            at(x, y).layer1Picture = 0;
+        }
+    // The gap's face on the side chamber's side, and where each side of it comes out.
+    CellSpec& gap = at(4, 12);
+    gap.side[2] = GalleryRef(40);
+    gap.sidePicture[2] = kTexWall;
+    gap.sideId[2] = 54;
+    placements.push_back({0, "base_cellar_gapback", "base_cellar_gaptop#Crawl through the gap?", "", 54, 0, 4, 12, 0x01});
+    placements.push_back({0, "base_cellar_gaptop", "", "", 55, 0, 4, 11, 0x01});
+    placements.push_back({0, "base_cellar_gapfoot", "", "", 56, 0, 4, 13, 0x01});
+    // The chapel's gate, which the lever raises: a door with no visible way to open it.
+    CellSpec& gate = at(17, 4);
     gate.centre = GalleryRef(20);
     gate.centreId = 60;
     gate.doorMode = kDoorNoWay;
-    placements.push_back({0, "harbour_gate", "", "", 60, 0, 2, 11, kClosedDoor});
-    // A lockpick beside the gallery key, for the crypt's door (whose key lies in the crypt).
+    placements.push_back({0, "harbour_gate", "", "", 60, 0, 17, 4, kClosedDoor});
+    // Candles either side of the altar, and a banner in the chapel.
+    for (int x : {16, 18}) {
+        at(x, 0).side[2] = GalleryRef(10);
+        at(x, 0).sidePicture[2] = kTexWall;
+    }
+    at(13, 2).side[1] = kBanner;
+    at(13, 2).sidePicture[1] = kTexWall;
+    at(33, 9).side[3] = kBanner;  // and one on the storeroom's far wall
+    at(33, 9).sidePicture[3] = kTexWall;
+    // A lockpick beside the storeroom's key, for the crypt's door (whose key lies in the crypt).
     // And water: a rest wants food and drink, and the start kit's waterskin goes on the first night.
     bags.push_back({3, 0, 255, 255,
                     {"base_key_gallery", "base_food_bread", "base_key_lockpickbeginner", "base_pstrengthsmall",
@@ -364,7 +512,8 @@ void Hang(MapObject& o, std::vector<std::string> frames, uint16_t height) {
     o.params[0] = height;
 }
 
-// One gallery object of each type code, with the pictures and sounds the type draws and plays.
+// One object of each type code for the old cellars, with the pictures and sounds the type draws and
+// plays.
 std::vector<MapObject> GalleryObjects() {
     std::vector<MapObject> objects;
     for (int t = 1; t <= 43; ++t) {
@@ -381,10 +530,14 @@ std::vector<MapObject> GalleryObjects() {
             o.viewFlags = 0x4000 | 0x40;
             o.frames = {"bres_archway"};
             break;
-        // What stands about the gallery. A centre picture's further frames lie on its first at
+        // What stands about the cellars. A centre picture's further frames lie on its first at
         // their texel offsets, so the billboards have one frame each.
         case 5: o.frames = {"bres_winerack", "bres_floorstone"}; break;  // a block of racks, stone on top
-        case 26: o.frames = {"bres_urn"}; break;
+        // The urn, the altar and the fountain stand in the way (view flag 0x40 while shown).
+        case 26:
+            o.frames = {"bres_urn"};
+            o.viewFlags = 0x40;
+            break;
         case 27: o.frames = {"bres_barrel"}; break;
         case 29: o.frames = {"bres_crateside"}; break;  // the four sides of a box
         case 31: o.frames = {"bres_pressureplate"}; break;
@@ -393,8 +546,14 @@ std::vector<MapObject> GalleryObjects() {
         // barricade.
         case 35: o.frames = {"bres_cobwebs"}; break;
         case 37: o.frames = {"bres_barricade"}; break;
-        case 38: o.frames = {"bres_altar"}; break;
-        case 41: o.frames = {"bres_fountain"}; break;
+        case 38:
+            o.frames = {"bres_altar"};
+            o.viewFlags = 0x40;
+            break;
+        case 41:
+            o.frames = {"bres_fountain"};
+            o.viewFlags = 0x40;
+            break;
         case 15:
             o.viewFlags = 0x4000 | 0x40;
             o.frames = {"bres_ladder"};
@@ -412,13 +571,13 @@ std::vector<MapObject> GalleryObjects() {
         case 22:
             o.sound1 = "bsnd_doorwood";
             o.sound2 = "bsnd_doorwood";
-            // The harbour's gate is the gallery's door of type 20: iron bars; type 22 a wooden door.
+            // The chapel's gate is the door of type 20: iron bars; type 22 a wooden door.
             o.frames = {"bres_doorway", t == 20 ? "bres_gate" : "bres_doorleaf"};
             o.params[4] = kDoorwayLeft;
             o.params[5] = kDoorwayTop;
             o.cellViewBits = 1 << 4;  // its trap casts the fireball
             break;
-        case 19: o.frames = {"bres_signpost"}; break;  // the signs of the town and the gallery
+        case 19: o.frames = {"bres_signpost"}; break;  // the signs of the town and the cellars
         case 42: o.frames = {"bres_trapblades"}; break;
         // What hangs on the north wall: its picture, the height of its foot on the wall (P0, in
         // thirtieths of a level after the first) and for switches the picture while off.
@@ -426,7 +585,8 @@ std::vector<MapObject> GalleryObjects() {
         case 9: Hang(o, {"bres_wallwriting"}, 14); break;
         case 10: Hang(o, {"bres_sconce"}, 13); break;
         case 11: Hang(o, {"bres_walldoor"}, 1); break;
-        case 12: Hang(o, {"bres_walldoorsign"}, 1); break;
+        // The entrance's second picture is the face of whom it leads to: the innkeeper's.
+        case 12: Hang(o, {"bres_walldoorsign", "bres_npc_maren"}, 1); break;
         case 14: Hang(o, {"bres_wallchest"}, 1); break;
         case 16: Hang(o, {"bres_lever_on", "bres_lever_off"}, 9); break;
         case 17: Hang(o, {"bres_wallcupboard"}, 11); break;
@@ -540,6 +700,7 @@ Section Cellar() {
     std::vector<BagSpec> bags = {{1, 0, 20, 16, {"base_money_100", "base_helm_iron"}},
                                  {2, 0, 255, 255, {"base_weap_dirkcheap"}}};
     PlaceGallery(cells, placements, bags);
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v),
                                                  {},
@@ -826,6 +987,10 @@ Section ValePiece(int column, int row) {
         // The town house: walls round 7..13, a door on the south, a banner inside.
         for (int i = 7; i <= 13; ++i) at(i, 7) = at(i, 13) = at(7, i) = at(13, i) = WallBlock();
         at(10, 13) = Door(1);
+        // The upper storey runs on over the door, as over the walls beside it.
+        at(10, 13).hasStored = true;
+        at(10, 13).stored.centre = kWall;
+        at(10, 13).stored.centrePicture = kTexWall;
         // Houses along the square's edges, so that it reads as a town from its middle; they keep clear
         // of the roads that meet the piece's sides, the stair, the sign, the boatman and the people.
         // Each has a shut door on the side that faces the square (nobody goes in) and windows on both
@@ -844,6 +1009,13 @@ Section ValePiece(int column, int row) {
             for (auto [x, y] : {std::pair{i, 7}, std::pair{i, 13}, std::pair{7, i}, std::pair{13, i}})
                 if ((x + y) % 2 == 1 && at(x, y).centre == kWall)
                     at(x, y) = HouseWallCell(kHouseWindow, kTexHouseWindow);
+        // The inn is a room: a ceiling over its floor at the top of the ground storey, which also
+        // keeps the rain off whoever is inside.
+        for (int y = 8; y <= 12; ++y)
+            for (int x = 8; x <= 12; ++x) {
+                at(x, y).hasStored = true;
+                at(x, y).stored.centre = kInnCeiling;
+            }
         at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
         at(11, 7).sidePicture[2] = kTexWall;
         placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
@@ -899,6 +1071,7 @@ Section ValePiece(int column, int row) {
     bits.U16(0);
     for (int y = 0; y < 21; ++y)
         for (int b = 0; b < 3; ++b) bits.U8(column == 2 && row == 2 && b == 1 ? 0x3C : 0);
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 21, 21); };
     s.recordsAt = [cells, monsters, placements, bags, map = bits.Take()](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{SurfaceCells(cells, v), map, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};
@@ -965,6 +1138,8 @@ void AddBaseSections(Content& c) {
         o.typeCode = 5;
         o.id = id;
         o.frames = {picture};
+        // The painted house doors are walls to walk against, but the map shows where they are.
+        o.doorOnMap = o.id == "base_wallhousedoor";
         c.mapObjects.push_back(o);
         c.tableC.push_back(o.id);
     }
@@ -987,6 +1162,13 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(bell);
     c.tableC.push_back(bell.id);
     if (c.tableC.size() != kShrineBell) throw std::logic_error("the shrine's reference moved");
+    MapObject ceiling;
+    ceiling.typeCode = 1;
+    ceiling.id = "base_innceiling";
+    ceiling.frames = {"bres_innceiling"};
+    c.mapObjects.push_back(ceiling);
+    c.tableC.push_back(ceiling.id);
+    if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

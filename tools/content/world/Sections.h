@@ -59,6 +59,13 @@ std::vector<uint8_t> BagRecord(const std::vector<BagSpec>& bags);
 std::vector<uint8_t> UndergroundCells(const std::vector<CellSpec>& cells, uint8_t version);
 std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t version);
 
+// What the automap draws along the sides of a map's cells (width x height, row by row), for the cells
+// that have something there: a wall that shows a door (`doorOnMap`) has the door on each side that
+// faces open ground in the map; a town door or a passage hung on a wall's side (type codes 11, 12 and
+// 40) is a door on that side; a door or gate (20, 22) standing between walls on two opposite sides
+// carries the wall through those two sides. Walls are the centres of type codes 1 and 5.
+std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height);
+
 // The layout of a vale piece (column and row 1..3) as 21 rows of 21 characters, null for the town's
 // piece; and what the town piece's cell holds for the world map: 'H' a house wall, 's' the square.
 const char* const* ValeLayout(int column, int row);
@@ -86,6 +93,9 @@ inline constexpr uint16_t kHouseWindow = kPond + 1, kHouseDoor = kPond + 2, kHou
 inline constexpr uint16_t kTexHouseWindow = 7, kTexHouseDoor = 8, kTexHouseUpper = 9;
 // The crypt's shrine: a sign by its type (the use key runs its script), the old bell by its picture.
 inline constexpr uint16_t kShrineBell = kHouseUpper + 1;
+// The inn's ceiling: a ground object laid in a cell's second layer, which the view draws as a low
+// ceiling at the top of the ground storey.
+inline constexpr uint16_t kInnCeiling = kShrineBell + 1;
 // Monster types ('E' table) that the maps place by hand.
 inline constexpr uint16_t kBones = 13;
 // Level words: the lock level in bits 6..9, the trap level in 10..13; a floor trap's damage level in

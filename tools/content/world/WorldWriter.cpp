@@ -1,6 +1,7 @@
 #include "tools/content/world/WorldWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -417,6 +418,42 @@ void WriteSectionDirectory(Builder& b, const Content& c) {
     b.Append(w.Take());
 }
 
+void WriteMapMarks(Builder& b, const Content& c) {
+    std::vector<std::vector<SideMark>> marks;
+    bool any = false;
+    for (const Section& s : c.sections) {
+        marks.push_back(s.marksAt ? s.marksAt(c) : std::vector<SideMark>{});
+        any = any || !marks.back().empty();
+    }
+    if (!any) return;
+    // One row for each distinct arrangement of side pictures, in the order they are first met.
+    std::vector<std::array<uint16_t, 4>> rows;
+    std::vector<std::vector<uint16_t>> rowOfMark(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (const SideMark& m : marks[i]) {
+            const std::array<uint16_t, 4> row{m.pictures[0], m.pictures[1], m.pictures[2], m.pictures[3]};
+            auto it = std::find(rows.begin(), rows.end(), row);
+            if (it == rows.end()) it = rows.insert(rows.end(), row);
+            rowOfMark[i].push_back(static_cast<uint16_t>(it - rows.begin() + 1));
+        }
+    ByteWriter w;
+    w.U8('M');
+    A2U16(w, static_cast<uint32_t>(rows.size()));
+    for (const auto& row : rows)
+        for (uint16_t picture : row) A2U16(w, picture);
+    A2U16(w, static_cast<uint32_t>(marks.size()));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        A2U16(w, static_cast<uint32_t>(marks[i].size()));
+        for (size_t k = 0; k < marks[i].size(); ++k) {
+            w.U8(marks[i][k].x);
+            w.U8(marks[i][k].y);
+            A2U16(w, rowOfMark[i][k]);
+        }
+    }
+    if (w.Size() > 65535) throw std::logic_error(c.dbName + ": the map marks outgrow their record");
+    b.Append(w.Take());
+}
+
 std::vector<Record> BuildWorld(const Content& c, uint8_t version) {
     Builder b(version);
     BaseRuleRecords rules;
@@ -452,6 +489,7 @@ std::vector<Record> BuildWorld(const Content& c, uint8_t version) {
     WriteAttributes(b, c);
     if (version <= 71) WriteIndexTables(b, c);
     WriteSectionDirectory(b, c);
+    WriteMapMarks(b, c);
     if (b.next > kFirstPictureRecord)
         throw std::logic_error(c.dbName + ": the record kinds run into the pictures");
     std::sort(b.records.begin(), b.records.end(),

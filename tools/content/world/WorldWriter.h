@@ -67,6 +67,9 @@ struct MapObject {
     uint8_t cellViewBits = 0;
     uint16_t viewFlags = 0;
     std::vector<std::string> frames, refs;
+    // Not written: a wall that the automap shows with a door on its sides that face open ground (a
+    // house wall with its door painted on).
+    bool doorOnMap = false;
 };
 
 struct Quest {
@@ -129,6 +132,15 @@ struct Sound {
     uint8_t s3 = 0, s4 = 0, s5 = 0;
 };
 
+struct Content;
+
+// What the automap draws along the four sides of one cell (north, east, south, west): map pictures,
+// 0 none.
+struct SideMark {
+    uint8_t x = 0, y = 0;
+    uint16_t pictures[4] = {};
+};
+
 struct Section {
     std::string id, displayName;
     uint16_t flags = 0;
@@ -141,6 +153,9 @@ struct Section {
     std::vector<std::vector<uint8_t>> records;  // base + 0 .. base + 4 (empty: not written)
     // When set, the records at the data version being written, in place of `records`.
     std::function<std::vector<std::vector<uint8_t>>(uint8_t version)> recordsAt;
+    // When set, the marks of the section's cells that have something on their sides, drawn from the
+    // cells and the world's map objects.
+    std::function<std::vector<SideMark>(const Content&)> marksAt;
 };
 
 struct Content {
@@ -204,6 +219,9 @@ void WriteRaces(Builder& b, const Content& c);
 void WriteSkills(Builder& b, const Content& c);
 void WriteAttributes(Builder& b, const Content& c);
 void WriteSectionDirectory(Builder& b, const Content& c);
+// The map marks after the directory: the side table of every distinct side arrangement the sections'
+// marks use, then each section's marks naming its rows. Nothing when no section has a mark.
+void WriteMapMarks(Builder& b, const Content& c);
 
 // The creation and modification date of every database the builder writes (seconds since 1904:
 // 2026-01-01 00:00 UTC). A fixed date, not the clock's, so that a build writes the same bytes every

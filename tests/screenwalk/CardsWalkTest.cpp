@@ -1,0 +1,95 @@
+// The card game as a player plays it at the card player's table: the bet dialog, the board with a
+// card shown and laid down turn by turn, the give-up question, and the end of the game with its
+// message, back to the card player's menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Game.h"
+#include "screens/npc/BetDialog.h"
+#include "screens/npc/CardGameScreen.h"
+#include "screens/npc/NpcServiceRules.h"
+#include "screens/npc/ServicesScreen.h"
+#include "tests/screenwalk/ScreenWalk.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenIds.h"
+
+namespace {
+
+using screenwalk::ScreenWalk;
+
+struct CardsWalk : ScreenWalk {
+    CardsWalk() : ScreenWalk("cards") {}
+    // Ticks until the player may lay a card down, or the game ends.
+    bool AwaitPlayersTurn(CCardGameScreen& board) {
+        for (int i = 0; i < 2000 && !board.IsFinished(); ++i) {
+            if (!board.Match()->IsBusy() && board.Match()->Duel().CanPlayerPlay()) return true;
+            Tick(30);
+        }
+        return board.IsFinished();
+    }
+};
+
+TEST(ScreenWalk, Cards) {
+    CardsWalk walk;
+    walk.env.clock.SetTime(1700000000);
+    ASSERT_TRUE(walk.StartNewGame());
+    CGameScreen* view = walk.View();
+    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    walk.SettleView();
+    walk.PlaceAt(9, 10, testing_support::kSouth);  // the card player sits at (9, 11)
+    walk.Use();
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenServices, 300));
+    walk.Tick(30);
+    auto* services = static_cast<CServicesScreen*>(walk.Current());
+    walk.Player().gold = 1000;
+
+    CBetDialog& bet = services->betDialog;
+    for (size_t i = 0; i < services->buttons.size(); ++i)
+        if (static_cast<u32>(services->buttons[i].command) == kServicesCards) walk.TapWidget(services->menuButtons[i]);
+    walk.Tick(30);
+    ASSERT_EQ(services->modalChild, &bet);
+    walk.Look("bet: the card player's");
+    walk.TapWidget(bet.maximumButton);
+    walk.Look("bet: the most he plays for");
+    walk.TapWidget(bet.okButton);
+    auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
+    ASSERT_NE(board, nullptr);
+    walk.Look("cards: the hands dealt");
+
+    // Turn by turn: a card shown, then laid down; the board looked at on the first turns and at the end.
+    for (int turn = 0; turn < 200 && !board->IsFinished(); ++turn) {
+        ASSERT_TRUE(walk.AwaitPlayersTurn(*board));
+        if (board->IsFinished()) break;
+        // On the first turn, the give-up question answered No.
+        if (turn == 0)
+            walk.Dialog(
+                "cards: the give-up question", [&] { walk.TapWidget(board->giveUpButton); },
+                [&] { walk.Answer(CCardGameScreen::kGiveUpNo); });
+        const CCardSide& me = board->Match()->Duel().Side(kCardPlayer);
+        u32 slot = 0;
+        while (slot < kCardHandSize && !me.hand[slot]) ++slot;
+        ASSERT_LT(slot, kCardHandSize);
+        walk.TapWidget(board->playerHand[slot]);
+        if (turn < 3) walk.Look("cards: a card shown, turn " + std::to_string(turn + 1));
+        walk.TapWidget(board->playerHand[slot]);
+        if (turn < 2) {
+            walk.Tick(30);
+            walk.Look("cards: a card laid down, turn " + std::to_string(turn + 1));
+        }
+    }
+    ASSERT_TRUE(board->IsFinished());
+    walk.Look("cards: the game's end");
+    for (const CTextButton& b : board->messageBar.buttons)
+        if (b.IsShown()) {
+            walk.Tick(30);
+            walk.TapWidget(b);
+            break;
+        }
+    ASSERT_EQ(walk.Current(), services);
+    walk.Look("services: back from the cards");
+
+    walk.Finish();
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The game view and every dialog and message box it opens, reached as a player reaches them: the steal
+// prompt, a level's message, the spell book on each of its pages before and after spells are learnt,
+// the potion list, the world map, mark and recall, the enchanting and recharging spells' item
+// selection, the rest prompt and the night's rest, the boatman's list, his fare and the voyage, the
+// ladder's prompt, the door prompt and the lock-picking dialog, a scene, and at last the death screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Game.h"
+#include "app/GameViewDialogs.h"
+#include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
+#include "screens/npc/EnchantSelectDialog.h"
+#include "screens/npc/LockPickDialog.h"
+#include "screens/npc/PotionDialog.h"
+#include "screens/npc/RestDialog.h"
+#include "screens/frontend/DeathScreen.h"
+#include "screens/panels/MarkRecallDialog.h"
+#include "screens/panels/RealmTravelDialog.h"
+#include "screens/panels/SpellBookDialog.h"
+#include "script/ScriptContext.h"
+#include "tests/screenwalk/ScreenWalk.h"
+#include "ui/ActionMenu.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenIds.h"
+#include "ui/WorldMapDialog.h"
+#include "world/GameScreen.h"
+
+namespace {
+
+using screenwalk::ScreenWalk;
+using testing_support::kHudGroup;
+
+struct GameViewWalk : ScreenWalk {
+    // The builder's additional world beside the vale, for the boatman to row to.
+    GameViewWalk() : ScreenWalk("game view") { env.withAdditionalWorld = true; }
+    // Ticks until the view shows a dialog or a prompt (its events are dispatched one per tick).
+    void UntilShown() {
+        for (int i = 0; i < 60 && View()->modalChild == nullptr; ++i) Tick(30);
+        Tick(30);
+    }
+    // The player in a map of the vale, at a cell looking one way, the creatures there sent away.
+    bool InMap(const char* name, i32 x, i32 y, i32 facing) {
+        CWorld* world = Game()->worlds->FindWorldByShortName("base");
+        CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
+        if (!map) return false;
+        View()->EnterMapAt(world, map, x, y, 0);
+        SettleView();
+        Calm();
+        PlaceAt(x, y, facing);
+        return View()->section == map;
+    }
+};
+
+TEST(ScreenWalk, GameView) {
+    GameViewWalk walk;
+    ASSERT_TRUE(walk.StartInTown());
+    CGameScreen* view = walk.View();
+    CPlayer& player = walk.Player();
+    // The steal prompt behind a townsman's back, answered No.
+    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    walk.SettleView();
+    walk.PlaceAt(9, 12, testing_support::kNorth);
+    walk.Dialog(
+        "game view: the steal prompt", [&] { walk.Use(); walk.SettleView(); },
+        [&] { walk.Answer(CButtonBar::kNo); });
+
+    walk.Calm();
+    walk.Look("game view in the town");
+
+    // A level gained: its message box over the view.
+    walk.Dialog(
+        "game view: a level's message",
+        [&] {
+            player.AddXp(static_cast<i32>(player.GetXpForNextLevel() - player.xp), true);
+            walk.UntilShown();
+        },
+        [&] {
+            for (int i = 0; i < 6 && view->modalChild; ++i) walk.Answer(CButtonBar::kOk);
+        });
+
+    // The spell book, every page, first with what a new character knows, then with a spell of every
+    // school, a scroll and a wand.
+    CSpellBookDialog& book = walk.Game()->GetViewDialogs().spellBook;
+    auto pages = [&](const std::string& when) {
+        for (int page = 0; page < CSpellBookDialog::kPageCount; ++page) {
+            if (!book.tabs[page].IsShown()) continue;
+            walk.TapWidget(book.tabs[page]);
+            walk.Look("spell book, " + when + ": page " + std::to_string(page + 1));
+        }
+    };
+    walk.Dialog(
+        "game view: the spell book", [&] { walk.Key('C'); }, [&] { walk.TapWidget(book.closeButton); },
+        [&] { pages("a new character's"); });
+    for (const char* spell : {"base_spellcurelightwounds", "base_spellstoneskin", "base_spellburninghand",
+                              "base_spellcurse", "base_spelldrainhealth", "base_spellfeather",
+                              "base_spellmark", "base_spellrecall"})
+        player.LearnSpell(spell, false);
+    walk.Give("base_scrdisarm");
+    walk.Give("base_wand_sparks");
+    walk.Dialog(
+        "game view: the spell book with spells", [&] { walk.Key('C'); },
+        [&] { walk.TapWidget(book.closeButton); }, [&] { pages("spells learnt"); });
+
+    // The potion list.
+    walk.Give("base_phealmedium", 2);
+    walk.Give("base_phealsmall");
+    walk.Dialog(
+        "game view: the potion list", [&] { walk.TapElement(kHudGroup, testing_support::kPotionButton); },
+        [&] { walk.TapWidget(dynamic_cast<CPotionDialog&>(*view->modalChild).cancelButton); });
+
+    // The world map.
+    walk.Dialog(
+        "game view: the world map", [&] { walk.TapElement(kHudGroup, 535); },
+        [&] { walk.TapWidget(dynamic_cast<CWorldMapDialog&>(*view->modalChild).closeButton); });
+
+    // Mark, then recall, as their spells open them.
+    walk.Dialog(
+        "game view: mark", [&] { view->PostSpellEvent(14, 0); walk.UntilShown(); },
+        [&] { walk.TapWidget(dynamic_cast<CMarkRecallDialog&>(*view->modalChild).cancelButton); });
+    view->PostSpellEvent(14, 0);
+    walk.UntilShown();
+    walk.TapWidget(dynamic_cast<CMarkRecallDialog&>(*view->modalChild).okButton);
+    walk.SettleView();
+    for (int i = 0; i < 6 && view->modalChild; ++i) walk.Answer(CButtonBar::kOk);
+    walk.Dialog(
+        "game view: recall", [&] { view->PostSpellEvent(15, 0); walk.UntilShown(); },
+        [&] { walk.TapWidget(dynamic_cast<CMarkRecallDialog&>(*view->modalChild).cancelButton); });
+
+    // The enchanting spell's item selection, and the recharging spell's on a spent wand.
+    walk.Give("base_weap_longsword");
+    walk.Dialog(
+        "game view: the enchanting spell's selection", [&] { view->PostSpellEvent(18, 30); walk.UntilShown(); },
+        [&] { walk.TapWidget(dynamic_cast<CEnchantSelectDialog&>(*view->modalChild).closeButton); });
+    walk.Dialog(
+        "game view: the recharging spell's selection", [&] { view->PostSpellEvent(17, 30); walk.UntilShown(); },
+        [&] { walk.TapWidget(dynamic_cast<CEnchantSelectDialog&>(*view->modalChild).closeButton); });
+
+    // The rest prompt answered No, then Yes with a meal: the night's rest to its end.
+    walk.Give("base_food_bread");
+    walk.Give("base_drink_water");
+    walk.Dialog(
+        "game view: the rest prompt", [&] { walk.TapElement(kHudGroup, 547); walk.Tick(30); },
+        [&] { walk.Answer(CButtonBar::kNo); });
+    walk.TapElement(kHudGroup, 547);
+    walk.Tick(30);
+    walk.Answer(CButtonBar::kYes);
+    auto* rest = dynamic_cast<CRestDialog*>(view->modalChild);
+    ASSERT_NE(rest, nullptr);
+    walk.Look("rest: the first hour");
+    for (int hour = 1; hour < 8; ++hour) walk.Tick(1001);
+    walk.Look("rest: woken");
+    walk.TapWidget(rest->closeButton);
+    walk.SettleView();
+
+    // The boatman on the town square: his script's list of shores, answered with Cancel, then the
+    // additional world chosen and the voyage there.
+    player.gold += 100;
+    ASSERT_TRUE(walk.InMap("base_s0202", 18, 16, testing_support::kSouth));
+    walk.Dialog(
+        "game view: the boatman's list", [&] { walk.Use(); walk.UntilShown(); },
+        [&] { walk.TapWidget(view->objectMenu.cancelButton); walk.CloseMessages(); });
+    walk.Use();
+    walk.UntilShown();
+    CListBox& shores = view->objectList;
+    for (i32 row = 0; row < shores.GetCount(); ++row)
+        if (std::string(shores.GetItem(row)->key.GetText()) != "stay") {
+            walk.Tap(shores.x + shores.w / 2, shores.y + (row - shores.topRow) * shores.rowHeight + shores.rowHeight / 2);
+            walk.Tick(30);
+            break;
+        }
+    walk.TapWidget(view->objectMenu.okButton);
+    walk.UntilShown();
+    walk.Look("game view: the fare's message");
+    walk.CloseMessages();
+    auto* voyage = dynamic_cast<CRealmTravelDialog*>(view->modalChild);
+    ASSERT_NE(voyage, nullptr);
+    walk.Look("game view: the voyage");
+    walk.TapWidget(voyage->okButton);
+    walk.SettleView();
+    walk.Calm();
+    walk.Look("game view in the additional world");
+    // The boat home.
+    const CPlacement* arrival = walk.Placement("embr_STARTGAME");
+    ASSERT_NE(arrival, nullptr);
+    walk.PlaceAt(arrival->x, arrival->y, testing_support::kSouth);
+    walk.Use();
+    walk.UntilShown();
+    ASSERT_EQ(view->modalChild, voyage);
+    walk.TapWidget(voyage->okButton);
+    walk.SettleView();
+
+    // The cellar's ladder asks first.
+    ASSERT_TRUE(walk.InMap("base_cellar", 3, 32, testing_support::kWest));
+    walk.Dialog(
+        "game view: the ladder's prompt", [&] { walk.Key(38); walk.SettleView(); },
+        [&] { walk.Answer(CButtonBar::kNo); });
+
+    // The crypt's door without a key: its prompt, then Pick and the lock-picking dialog.
+    walk.Give("base_key_lockpickbeginner");
+    ASSERT_TRUE(walk.InMap("base_crypt", 17, 27, testing_support::kNorth));
+    walk.Dialog(
+        "game view: the door prompt", [&] { walk.Use(); walk.SettleView(); },
+        [&] { walk.Answer(CButtonBar::kCancel); });
+    walk.Use();
+    walk.SettleView();
+    walk.TapWidget(view->messageBar.buttons[9]);
+    walk.Tick(30);
+    auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    ASSERT_NE(picking, nullptr);
+    walk.Look("game view: picking the lock");
+    walk.TapWidget(picking->closeButton);
+    walk.SettleView();
+
+    // A scene played over the view.
+    view->PostPlaySceneEvent("bres_intro");
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenPages, 3000));
+    walk.Look("a scene over the game");
+    for (int i = 0; i < 10 && walk.Current() != view; ++i) {
+        walk.Key(32);
+        walk.Tick(30);
+    }
+    ASSERT_EQ(walk.Current(), view);
+
+    // The player dies: the death screen, and its OK leads to the main menu.
+    player.hp = 0;
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenDeath, 3000));
+    walk.Look("the death screen");
+    walk.TapWidget(static_cast<CDeathScreen*>(walk.Current())->okButton);
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenMainMenu, 300));
+
+    walk.Finish();
+}
+
+}  // namespace

@@ -1,0 +1,592 @@
+#include "tests/screenwalk/ScreenWalk.h"
+
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "display/FontSet.h"
+#include "data/ItemType.h"
+#include "screens/frontend/MainMenuScreen.h"
+#include "screens/npc/EnchantSelectDialog.h"
+#include "display/Video.h"
+#include "screens/panels/PanelScreen.h"
+#include "ui/ButtonBar.h"
+#include "ui/Buttons.h"
+#include "ui/Form.h"
+#include "ui/MapView.h"
+#include "ui/Panel.h"
+#include "ui/PictureView.h"
+#include "ui/PictureWidgets.h"
+#include "ui/Screen.h"
+#include "ui/TextEntry.h"
+#include "ui/TextView.h"
+#include "ui/TimedText.h"
+#include "ui/Widget.h"
+#include "data/RecordHolder.h"
+#include "world/GameScreen.h"
+
+namespace screenwalk {
+
+using testing_support::Rgb565Image;
+
+const char* CheckName(Check check) {
+    switch (check) {
+    case Check::kTextCut: return "text cut";
+    case Check::kTextPastEdge: return "text past the element's edge";
+    case Check::kTextBelowElement: return "text below the element's bottom";
+    case Check::kOutsideWindow: return "outside the window";
+    case Check::kPlaceholder: return "missing-picture placeholder";
+    case Check::kMissingPicture: return "picture missing";
+    case Check::kStalePixels: return "stale pixels";
+    case Check::kLeftBehind: return "left behind by a closed dialog";
+    }
+    return "?";
+}
+
+std::string ClassName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string out = status == 0 && name ? name.get() : type.name();
+    const size_t colon = out.rfind("::");
+    return colon == std::string::npos ? out : out.substr(colon + 2);
+}
+
+std::string ScreenName(u32 id) {
+    static const std::map<u32, const char*> names = {
+        {kScreenGame, "game view"},      {kScreenTalk, "talk"},
+        {kScreenServices, "services"},   {kScreenPanels, "panel"},
+        {kScreenShop, "shop"},           {kScreenSplash, "splash"},
+        {kScreenDeath, "death"},         {kScreenLoadSave, "load and save"},
+        {kScreenMainMenu, "main menu"},  {kScreenCreatePlayer, "character creation"},
+        {kScreenPages, "pages"},         {kScreenCardGame, "card game"},
+        {kScreenSettings, "settings"},   {kScreenWorlds, "additional worlds"},
+    };
+    const auto it = names.find(id);
+    return std::to_string(id) + " " + (it == names.end() ? "?" : it->second);
+}
+
+namespace {
+
+std::string Quoted(const std::string& text, size_t limit = 60) {
+    std::string out;
+    for (char c : text.substr(0, limit)) out += c == '\r' ? '|' : c;
+    return "\"" + out + (text.size() > limit ? "...\"" : "\"");
+}
+
+bool Overlaps(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// Which screen id the game's current screen has (0 for none).
+u32 CurrentScreenId(const CGame& game) {
+    for (u32 id = 1; id <= 15; ++id)
+        if (game.GetScreen(id) != nullptr && game.GetScreen(id) == game.currentScreen) return id;
+    return 0;
+}
+
+// A 3 x 5 digit font for the numbers on the contact sheets.
+constexpr const char* kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                     "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                     "111101111101111", "111101111001111"};
+
+void StampNumber(Rgb565Image& sheet, int x, int y, int number) {
+    const std::string text = std::to_string(number);
+    constexpr int kScale = 5;
+    const int width = static_cast<int>(text.size()) * 4 * kScale + kScale, height = 7 * kScale;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) sheet.pixels[static_cast<size_t>(y + py) * sheet.width + x + px] = 0xFFE0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* glyph = kDigits[text[i] - '0'];
+        for (int gy = 0; gy < 5; ++gy)
+            for (int gx = 0; gx < 3; ++gx) {
+                if (glyph[gy * 3 + gx] != '1') continue;
+                for (int sy = 0; sy < kScale; ++sy)
+                    for (int sx = 0; sx < kScale; ++sx) {
+                        const int px = x + kScale + static_cast<int>(i) * 4 * kScale + gx * kScale + sx;
+                        const int py = y + kScale + gy * kScale + sy;
+                        sheet.pixels[static_cast<size_t>(py) * sheet.width + px] = 0;
+                    }
+            }
+    }
+}
+
+}  // namespace
+
+ScreenWalk::ScreenWalk(const char* walkName) : walk_(walkName) {
+    // The frames of an earlier run's differences go, so that what lies in the folder is this run's.
+    namespace fs = std::filesystem;
+    std::string prefix = walk_ + "-";
+    std::replace(prefix.begin(), prefix.end(), ' ', '-');
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(fs::path(VANTREL_BINARY_DIR) / "screenwalk", error))
+        if (file.path().filename().string().rfind(prefix, 0) == 0) fs::remove(file.path(), error);
+}
+
+ScreenWalk::~ScreenWalk() { SetTextBoxWatcher(previousWatcher_); }
+
+std::vector<CForm*> ScreenWalk::ShownForms() const {
+    std::vector<CForm*> forms;
+    CForm* form = Current();
+    if (!form) return forms;
+    forms.push_back(form);
+    if (auto* panel = dynamic_cast<CPanelScreen*>(form); panel && panel->HostedPage()) forms.push_back(panel->HostedPage());
+    for (CForm* child = form->modalChild; child && forms.size() < 16; child = child->modalChild) forms.push_back(child);
+    return forms;
+}
+
+void ScreenWalk::TapRow(const CListBox& list, i32 row) {
+    Tap(list.x + list.w / 2, list.y + (row - list.topRow) * list.rowHeight + list.rowHeight / 2);
+    Tick(30);
+}
+
+bool ScreenWalk::ChooseItem(CEnchantSelectDialog& selection, const CItemInstance* item) {
+    for (i32 row = 0; row < selection.items.GetCount(); ++row) {
+        if (selection.ItemOfRow(row) != item) continue;
+        while (row >= selection.items.topRow + selection.items.visibleRows && selection.pageDown.IsShown()) {
+            Tick(30);
+            TapWidget(selection.pageDown);
+        }
+        Tick(30);
+        TapRow(selection.items, row);
+        return true;
+    }
+    ADD_FAILURE() << walk_ << ": the selection does not offer " << (item && item->type ? item->type->name : "?");
+    return false;
+}
+
+bool ScreenWalk::ChooseInMenu(const char* entry) {
+    auto* menu = dynamic_cast<CMainMenuScreen*>(Current());
+    if (!menu) {
+        ADD_FAILURE() << walk_ << ": the main menu is not shown for " << entry;
+        return false;
+    }
+    const CListBox& list = menu->list;
+    for (i32 row = 0; row < list.GetCount(); ++row)
+        if (std::strcmp(list.GetItem(row)->label.GetText(), entry) == 0) {
+            Tick(30);
+            Tap(list.x + list.w / 2, list.y + (row - list.topRow) * list.rowHeight + list.rowHeight / 2);
+            Tick(30);
+            Tick(30);
+            return true;
+        }
+    ADD_FAILURE() << walk_ << ": the menu has no entry " << entry;
+    return false;
+}
+
+bool ScreenWalk::Answer(u32 button) {
+    Tick(30);
+    const std::vector<CForm*> forms = ShownForms();
+    for (auto f = forms.rbegin(); f != forms.rend(); ++f) {
+        auto* bar = dynamic_cast<CButtonBar*>(*f);
+        if (!bar) continue;
+        for (const CTextButton& b : bar->buttons)
+            if (b.IsShown() && b.commandId == button) {
+                TapWidget(b);
+                Tick(30);
+                return true;
+            }
+        break;
+    }
+    std::string shown;
+    for (const CForm* form : forms) shown += " " + ClassName(typeid(*form));
+    ADD_FAILURE() << walk_ << " after " << lastStation_ << ": no button " << button << " shows over" << shown;
+    return false;
+}
+
+void ScreenWalk::TextBoxDrawn(const CTextBoxDrawing& drawing) {
+    drawn_.push_back({drawing, drawing.text ? drawing.text : "", drawingForm_, drawingWidget_});
+}
+
+Rgb565Image ScreenWalk::DrawAfresh() {
+    CVideo* video = Game()->video.get();
+    const std::vector<CForm*> forms = ShownForms();
+    std::vector<u16> pixels;
+    video->CopyRectOut(0, 0, video->Width(), video->Height(), pixels);
+    std::vector<u8> formFlags;
+    std::vector<u16> widgetStates;
+    for (CForm* form : forms) {
+        formFlags.push_back(form->flags);
+        for (int i = 0; i < form->widgets.GetCount(); ++i)
+            if (CWidget* w = form->widgets.At<CWidget>(i)) widgetStates.push_back(w->state);
+    }
+
+    for (CForm* form : forms) form->flags |= kFormRedrawAll;
+    forms.front()->Draw();
+    Rgb565Image fresh = Capture();
+
+    // A text view's rows are drawn as they roll in (their widths are checked apart), and a
+    // scrolling text's lines as it steps: neither draws them again here.
+    drawn_.clear();
+    previousWatcher_ = SetTextBoxWatcher(this);
+    for (CForm* form : forms)
+        for (int i = 0; i < form->widgets.GetCount(); ++i) {
+            CWidget* w = form->widgets.At<CWidget>(i);
+            if (!w || !w->IsShown() || dynamic_cast<CTextView*>(w) || dynamic_cast<CTimedText*>(w)) continue;
+            drawingForm_ = form;
+            drawingWidget_ = w;
+            w->Draw();
+        }
+    SetTextBoxWatcher(previousWatcher_);
+    previousWatcher_ = nullptr;
+    drawingForm_ = nullptr;
+    drawingWidget_ = nullptr;
+
+    video->CopyRectIn(0, 0, video->Width(), video->Height(), pixels);
+    size_t f = 0, s = 0;
+    for (CForm* form : forms) {
+        form->flags = formFlags[f++];
+        for (int i = 0; i < form->widgets.GetCount(); ++i)
+            if (CWidget* w = form->widgets.At<CWidget>(i)) w->state = widgetStates[s++];
+    }
+    return fresh;
+}
+
+void ScreenWalk::WidgetAt(int px, int py, const CForm*& form, const CWidget*& widget) const {
+    const std::vector<CForm*> forms = ShownForms();
+    form = forms.front();
+    widget = nullptr;
+    for (auto f = forms.rbegin(); f != forms.rend(); ++f) {
+        std::vector<const CWidget*> widgets;
+        for (int k = 0; k < (*f)->widgets.GetCount(); ++k) widgets.push_back((*f)->widgets.At<CWidget>(k));
+        // A message box draws the text view it serves, which is no widget of its own.
+        if (const auto* bar = dynamic_cast<const CButtonBar*>(*f); bar && bar->servedView)
+            widgets.insert(widgets.begin(), bar->servedView);
+        for (auto w = widgets.rbegin(); w != widgets.rend(); ++w)
+            if (*w && (*w)->IsShown() && (*w)->Contains(px, py)) {
+                form = *f;
+                widget = *w;
+                return;
+            }
+        // A dialog covers what lies below it, even where it has no widget.
+        const Rect r{static_cast<int>((*f)->x), static_cast<int>((*f)->y), static_cast<int>((*f)->width),
+                     static_cast<int>((*f)->height)};
+        if (*f != forms.front() && Overlaps(r, px, py)) {
+            form = *f;
+            return;
+        }
+    }
+}
+
+std::string ScreenWalk::PlaceOf(const CForm* form, const CWidget* widget) const {
+    std::string place = form ? ClassName(typeid(*form)) : std::string("?");
+    if (widget) place += " " + ClassName(typeid(*widget)) + "#" + std::to_string(widget->id);
+    return place;
+}
+
+void ScreenWalk::Add(const std::string& station, const std::string& place, Check check, const std::string& detail) {
+    const std::string key = place + "|" + CheckName(check);
+    if (!findingKeys_.insert(key).second) return;
+    findings_.push_back({station, place, check, detail});
+}
+
+std::vector<std::string> ScreenWalk::Found(Check check) const {
+    std::vector<std::string> found;
+    for (const Finding& f : findings_)
+        if (f.check == check) found.push_back(f.place + ": " + f.detail);
+    return found;
+}
+
+void ScreenWalk::Reach(const std::string& name) {
+    if (std::find(reached_.begin(), reached_.end(), name) == reached_.end()) reached_.push_back(name);
+}
+
+void ScreenWalk::CheckTexts(const std::string& station) {
+    for (const Drawn& drawn : drawn_) {
+        const CTextBoxDrawing& d = drawn.box;
+        const std::string& text = drawn.text;
+        const CWidget* widget = drawn.widget;
+        if (d.linesDrawn == 0) continue;
+        const std::string place = PlaceOf(drawn.form, widget);
+        std::ostringstream box;
+        box << d.right - d.left << " x " << d.bottom - d.top << " at " << d.left << "," << d.top;
+        if (d.cut) {
+            Add(station, place, Check::kTextCut,
+                Quoted(text) + ": " + std::to_string(d.linesDrawn) + " line(s) shown in the box " + box.str() +
+                    ", the rest cut");
+        }
+        // The glyphs must stay inside the element (the widget they belong to, else their own box); an
+        // outlined text's outline stands out by up to two pixels.
+        constexpr int kOutline = 2;
+        const int left = (widget ? widget->x : d.left) - kOutline;
+        const int right = (widget ? widget->x + widget->w : d.right) + kOutline;
+        const int bottom = (widget ? widget->y + widget->h : d.bottom) + kOutline;
+        std::ostringstream element;
+        if (widget)
+            element << "the element " << widget->w << " x " << widget->h << " at " << widget->x << "," << widget->y;
+        else
+            element << "the box " << box.str();
+        if (d.inkRight >= right || d.inkLeft < left) {
+            std::ostringstream detail;
+            detail << Quoted(text) << ": glyphs from x " << d.inkLeft << " to " << d.inkRight << " in " << element.str();
+            Add(station, place, Check::kTextPastEdge, detail.str());
+        }
+        const int inkBottom = d.top + (d.linesDrawn - 1) * d.lineHeight + d.glyphHeight;
+        if (inkBottom > bottom) {
+            std::ostringstream detail;
+            detail << Quoted(text) << ": glyphs down to y " << inkBottom - 1 << " in " << element.str();
+            Add(station, place, Check::kTextBelowElement, detail.str());
+        }
+    }
+}
+
+void ScreenWalk::CheckTextViewRows(const std::string& station) {
+    // The rows a text view holds were drawn when they rolled in, not on a redraw; they must fit its
+    // width too.
+    for (const CForm* form : ShownForms())
+        for (int k = 0; k < form->widgets.GetCount(); ++k) {
+            const auto* view = dynamic_cast<const CTextView*>(form->widgets.At<CWidget>(k));
+            if (!view || !view->IsShown() || !view->fonts) continue;
+            view->fonts->Select(view->font, 0, 0);
+            const i32 room = static_cast<i32>(view->w) - (view->centred ? 0 : view->margin);
+            for (u32 r = 0; r < view->rows.Count(); ++r) {
+                const char* text = view->rows.At(r).text.GetText();
+                i32 widest = 0, lines = 0;
+                view->fonts->MeasureText(text, 0x7FFF, widest, lines);
+                // widest is the advance of the glyphs plus one; the last glyph's own gap is no ink.
+                const i32 ink = widest - 2;
+                if (ink > room)
+                    Add(station, PlaceOf(form, view), Check::kTextPastEdge,
+                        Quoted(text) + ": a row " + std::to_string(ink) + " wide in a view with " +
+                            std::to_string(room) + " for it");
+            }
+        }
+}
+
+void ScreenWalk::CheckPlaces(const std::string& station) {
+    const int width = Game()->video->Width(), height = Game()->video->Height();
+    for (const CForm* form : ShownForms()) {
+        if (form->width > 0 && form->height > 0 &&
+            (static_cast<int>(form->x + form->width) > width || static_cast<int>(form->y + form->height) > height)) {
+            std::ostringstream detail;
+            detail << form->width << " x " << form->height << " at " << form->x << "," << form->y << " in a window of "
+                   << width << " x " << height;
+            Add(station, PlaceOf(form, nullptr), Check::kOutsideWindow, detail.str());
+        }
+        for (int k = 0; k < form->widgets.GetCount(); ++k) {
+            const CWidget* w = form->widgets.At<CWidget>(k);
+            if (!w || !w->IsShown() || w->w == 0 || w->h == 0) continue;
+            if (w->x + w->w > width || w->y + w->h > height) {
+                std::ostringstream detail;
+                detail << w->w << " x " << w->h << " at " << w->x << "," << w->y << " in a window of " << width
+                       << " x " << height;
+                Add(station, PlaceOf(form, w), Check::kOutsideWindow, detail.str());
+            }
+        }
+    }
+}
+
+void ScreenWalk::CheckPictures(const std::string& station) {
+    auto where = [](const CWidget& w) {
+        return std::to_string(w.w) + " x " + std::to_string(w.h) + " at " + std::to_string(w.x) + "," +
+               std::to_string(w.y);
+    };
+    for (const CForm* form : ShownForms())
+        for (int k = 0; k < form->widgets.GetCount(); ++k) {
+            const CWidget* w = form->widgets.At<CWidget>(k);
+            if (!w || !w->IsShown()) continue;
+            if (const auto* view = dynamic_cast<const CPictureView*>(w)) {
+                if (!view->picture && !view->rawPicture && !view->placeholder)
+                    Add(station, PlaceOf(form, w), Check::kPlaceholder, "shows the placeholder in " + where(*w));
+                continue;
+            }
+            // A picture widget whose pictures are not there draws nothing at all.
+            bool missing = false;
+            if (const auto* frame = dynamic_cast<const CPicture*>(w))
+                missing = frame->frameSet == nullptr || frame->frameSet[0] == nullptr;
+            else if (const auto* animation = dynamic_cast<const CAnimation*>(w))
+                missing = animation->source != 0 ? animation->basePicture == nullptr
+                                                 : animation->frames == nullptr || animation->frames[0] == nullptr;
+            else if (const auto* button = dynamic_cast<const CBitmapButton*>(w))
+                missing = button->hasPictures != 0 && button->pictures[0] == nullptr;
+            else if (const auto* panel = dynamic_cast<const CPanel*>(w))
+                missing = panel->picture == nullptr;
+            if (missing) Add(station, PlaceOf(form, w), Check::kMissingPicture, "draws no picture in " + where(*w));
+        }
+}
+
+std::vector<Rect> ScreenWalk::MovingParts(bool withTextViews) const {
+    std::vector<Rect> parts;
+    const std::vector<CForm*> forms = ShownForms();
+    if (auto* view = dynamic_cast<const CGameScreen*>(forms.front())) {
+        const auto& v = view->viewState;
+        parts.push_back({static_cast<int>(v.viewX), static_cast<int>(v.viewY), static_cast<int>(v.viewWidth),
+                         static_cast<int>(v.viewHeight)});
+    }
+    for (const CForm* form : forms)
+        for (int k = 0; k < form->widgets.GetCount(); ++k) {
+            const CWidget* w = form->widgets.At<CWidget>(k);
+            if (!w || !w->IsShown()) continue;
+            // A scrolling text draws its lines as it steps, not when the screen is drawn, and the line
+            // that enters shows below its box until it has risen into it.
+            if (const auto* text = dynamic_cast<const CTimedText*>(w)) {
+                parts.push_back({w->x, w->y, w->w, w->h + text->linePitch});
+                continue;
+            }
+            // The game view's map follows the player as he walks.
+            const bool moving = dynamic_cast<const CAnimation*>(w) || dynamic_cast<const CTextEntry*>(w) ||
+                                dynamic_cast<const CMapView*>(w) ||
+                                (withTextViews && dynamic_cast<const CTextView*>(w));
+            if (moving) parts.push_back({w->x, w->y, w->w, w->h});
+        }
+    return parts;
+}
+
+void ScreenWalk::CompareFrames(const std::string& station, Check check, const Rgb565Image& expected,
+                               const Rgb565Image& got, const std::vector<Rect>& masks) {
+    if (expected.width != got.width || expected.height != got.height) {
+        Add(station, "frame", check, "the frame changed its size");
+        return;
+    }
+    int count = 0, left = got.width, top = got.height, right = -1, bottom = -1;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+            if (expected.At(x, y) == got.At(x, y)) continue;
+            if (std::any_of(masks.begin(), masks.end(), [&](const Rect& r) { return Overlaps(r, x, y); })) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (count == 0) return;
+    // Named by the topmost form and widget under the middle of the differing pixels.
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const CForm* form = nullptr;
+    const CWidget* widget = nullptr;
+    WidgetAt(cx, cy, form, widget);
+    // Both frames beside the sheets, for a person to see what differs.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(VANTREL_BINARY_DIR) / "screenwalk";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::string stem = walk_ + "-" + std::to_string(++comparedFrames_);
+    std::replace(stem.begin(), stem.end(), ' ', '-');
+    testing_support::WritePng((folder / (stem + "-expected.png")).string(), expected);
+    testing_support::WritePng((folder / (stem + "-got.png")).string(), got);
+    std::ostringstream detail;
+    detail << count << " pixels differ within x " << left << ".." << right << ", y " << top << ".." << bottom
+           << " (" << stem << "-expected.png, -got.png)";
+    Add(station, PlaceOf(form, widget) + " @" + station, check, detail.str());
+}
+
+void ScreenWalk::Look(const std::string& station) {
+    Probe(station);
+    CGame* game = Game();
+    const u32 id = CurrentScreenId(*game);
+    Reach("screen " + std::to_string(id));
+    for (const CForm* form : ShownForms()) Reach(ClassName(typeid(*form)));
+    Reach(station);
+    sheets_[id].push_back({station, Capture()});
+}
+
+void ScreenWalk::Probe(const std::string& station) {
+    lastStation_ = station;
+    Tick(30);
+    ASSERT_NE(Game(), nullptr);
+    const Rgb565Image shown = Capture();
+    CheckTextViewRows(station);
+    const Rgb565Image fresh = DrawAfresh();
+    CompareFrames(station, Check::kStalePixels, fresh, shown, MovingParts(true));
+    CheckTexts(station);
+    CheckPlaces(station);
+    CheckPictures(station);
+}
+
+void ScreenWalk::Dialog(const std::string& station, const std::function<void()>& open,
+                        const std::function<void()>& close, const std::function<void()>& inside, bool closingActs) {
+    Tick(30);
+    const size_t formsBefore = ShownForms().size();
+    const std::vector<Rect> moving = MovingParts(false);
+    const Rgb565Image before = Capture();
+    open();
+    if (ShownForms().size() <= formsBefore) {
+        ADD_FAILURE() << walk_ << ": " << station << " did not open";
+        return;
+    }
+    Look(station);
+    if (inside) inside();
+    close();
+    Tick(30);
+    if (ShownForms().size() != formsBefore) {
+        ADD_FAILURE() << walk_ << ": " << station << " did not close";
+        return;
+    }
+    const Rgb565Image after = Capture();
+    Probe(station + ", closed");
+    if (!closingActs) CompareFrames(station, Check::kLeftBehind, before, after, moving);
+}
+
+void ScreenWalk::WriteSheets() const {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(VANTREL_BINARY_DIR) / "screenwalk";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::map<std::string, std::string> owners;
+    for (const PlanItem& item : WalkPlan()) owners[item.name] = item.walk;
+    for (const auto& [id, frames] : sheets_) {
+        // A screen's sheet comes from the walk that owns it; another walk that shows more of it (a
+        // dialog of its own over it) writes its frames to a sheet of its own beside it.
+        if (frames.empty()) continue;
+        const auto owner = owners.find("screen " + std::to_string(id));
+        const bool owned = owner != owners.end() && owner->second == walk_;
+        constexpr int kColumns = 3, kGap = 8;
+        const int frameW = frames.front().image.width, frameH = frames.front().image.height;
+        const int rows = static_cast<int>((frames.size() + kColumns - 1) / kColumns);
+        const int columns = std::min<int>(kColumns, static_cast<int>(frames.size()));
+        Rgb565Image sheet;
+        sheet.width = columns * frameW + (columns + 1) * kGap;
+        sheet.height = rows * frameH + (rows + 1) * kGap;
+        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0x4208);
+        std::ostringstream legend;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Rgb565Image& image = frames[i].image;
+            const int x0 = kGap + static_cast<int>(i % kColumns) * (frameW + kGap);
+            const int y0 = kGap + static_cast<int>(i / kColumns) * (frameH + kGap);
+            for (int y = 0; y < std::min(frameH, image.height); ++y)
+                for (int x = 0; x < std::min(frameW, image.width); ++x)
+                    sheet.pixels[static_cast<size_t>(y0 + y) * sheet.width + x0 + x] = image.At(x, y);
+            StampNumber(sheet, x0, y0, static_cast<int>(i + 1));
+            legend << i + 1 << ": " << frames[i].caption << "\n";
+        }
+        std::string name = ScreenName(id) + (owned ? "" : " by " + walk_);
+        std::replace(name.begin(), name.end(), ' ', '-');
+        if (id < 10) name = "0" + name;
+        const fs::path png = folder / (name + ".png");
+        EXPECT_TRUE(testing_support::WritePng(png.string(), sheet)) << png;
+        std::ofstream(folder / (name + ".txt")) << legend.str();
+        std::cout << "[ sheet    ] " << png.string() << "\n" << legend.str();
+    }
+}
+
+void ScreenWalk::Finish() {
+    std::cout << "[ reached  ] " << walk_ << ":";
+    for (const std::string& name : reached_) std::cout << "\n    " << name;
+    std::cout << "\n";
+    WriteSheets();
+
+    const std::vector<KnownFinding>& known = KnownFindings();
+    for (const Finding& f : findings_) {
+        const auto match = std::find_if(known.begin(), known.end(), [&](const KnownFinding& k) {
+            return k.check == f.check && f.place.rfind(k.place, 0) == 0;
+        });
+        if (match != known.end()) {
+            std::cout << "[ known    ] point " << match->issuePoint << ": " << f.place << ": " << CheckName(f.check)
+                      << ": " << f.detail << " (at " << f.station << ")\n";
+            continue;
+        }
+        ADD_FAILURE() << walk_ << " at " << f.station << ": " << f.place << ": " << CheckName(f.check) << ": "
+                      << f.detail;
+    }
+    for (const PlanItem& item : WalkPlan())
+        if (walk_ == item.walk && std::find(reached_.begin(), reached_.end(), item.name) == reached_.end())
+            ADD_FAILURE() << walk_ << " did not reach " << item.name;
+}
+
+}  // namespace screenwalk

@@ -1,0 +1,165 @@
+// The screen walk: the real game on the built world, driven through its screens and dialogs as a
+// player reaches them, with every state it stands in looked at the same way. At each look the walk
+// finds
+// - texts that do not fit: the text boxes drawn, watched as the fonts draw them, that lost lines for
+//   want of room, or whose glyphs pass the box's edge (a word wider than the element);
+// - widgets and forms that lie outside the window;
+// - picture views that show the missing-picture placeholder;
+// - stale pixels: the frame as the screen drew it step by step differs from the same state drawn
+//   afresh, or a dialog that closed left the screen under it changed.
+// Each look puts the frame on the contact sheet of the screen: screenwalk/<id>-<screen>.png in the build
+// folder, from the walk that the plan makes the screen's owner (another walk's frames of it go to
+// <id>-<screen>-by-<walk>.png), each frame numbered and a legend beside it in a .txt. A look also
+// names what it reached: the screen, every form shown (dialogs, hosted pages) and the station itself.
+// A walk fails for a finding that the table of known findings does not hold, and for a station or
+// dialog of its plan that it did not reach. Frames that differ where they should not are written
+// beside the sheets as <walk>-<n>-expected.png and -got.png.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/TextBoxWatch.h"
+#include "tests/app/PanelPlayRig.h"
+#include "tests/support/Png.h"
+
+class CEnchantSelectDialog;
+class CForm;
+class CListBox;
+class CWidget;
+struct CItemInstance;
+
+namespace screenwalk {
+
+enum class Check {
+    kTextCut,
+    kTextPastEdge,
+    kTextBelowElement,
+    kOutsideWindow,
+    kPlaceholder,
+    kMissingPicture,
+    kStalePixels,
+    kLeftBehind,
+};
+const char* CheckName(Check check);
+
+struct Finding {
+    std::string station;  // where the walk stood
+    std::string place;    // the form and widget ("CSpellBookDialog CTextLabel#220")
+    Check check;
+    std::string detail;
+};
+
+// A finding that another part of the work mends: the walk lists it and passes. `place` is matched
+// against the start of a finding's place.
+struct KnownFinding {
+    const char* place;
+    Check check;
+    int issuePoint;
+    const char* what;
+};
+const std::vector<KnownFinding>& KnownFindings();
+
+// Which walk reaches each screen, dialog, page and station of the game.
+struct PlanItem {
+    const char* walk;
+    const char* name;  // "screen 9", a form's class, or a station's name
+};
+const std::vector<PlanItem>& WalkPlan();
+// The names a screen's id is shown as ("9 main menu").
+std::string ScreenName(u32 id);
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class ScreenWalk : public testing_support::PanelPlayRig, private ITextBoxWatcher {
+public:
+    explicit ScreenWalk(const char* walkName);
+    ~ScreenWalk();
+    ScreenWalk(const ScreenWalk&) = delete;
+    ScreenWalk& operator=(const ScreenWalk&) = delete;
+
+    // Looks at what is shown now, after a tick that draws what is pending.
+    void Look(const std::string& station);
+    // The checks of a look, without a frame on the sheet.
+    void Probe(const std::string& station);
+    // A dialog over what is shown: `open` must show one more form; the walk looks at it, runs
+    // `inside` (which may look at more), then `close`. The screen under it must then be drawn as
+    // cleanly as afresh, and, unless `closingActs` (the closing changes what the screen shows), look
+    // as it did before the dialog opened.
+    void Dialog(const std::string& station, const std::function<void()>& open, const std::function<void()>& close,
+                const std::function<void()>& inside = {}, bool closingActs = false);
+    // A row of a list box, tapped, and a tick.
+    void TapRow(const CListBox& list, i32 row);
+    // The enchant selection's row of an item, chosen with a tap (paging down until it shows); false,
+    // with a failure, when the selection does not offer it.
+    bool ChooseItem(CEnchantSelectDialog& selection, const CItemInstance* item);
+    // The main menu's entry of that text, tapped, and the ticks for what it opens.
+    bool ChooseInMenu(const char* entry);
+    // The message box or prompt shown on top answered with one of its buttons (CButtonBar::kOk ...),
+    // tapped once it takes taps; false when no such button shows.
+    bool Answer(u32 button);
+    // Forms shown now, from the current screen up through its hosted page and modal children.
+    std::vector<CForm*> ShownForms() const;
+
+    // Prints the screens, dialogs and stations reached, writes the contact sheets, fails for
+    // findings not known and for the walk's plan items not reached.
+    void Finish();
+
+    const std::vector<Finding>& Findings() const { return findings_; }
+    // The findings of one check, each as "place: detail" (empty when the walk found none).
+    std::vector<std::string> Found(Check check) const;
+
+private:
+    struct SheetFrame {
+        std::string caption;
+        testing_support::Rgb565Image image;
+    };
+
+    void TextBoxDrawn(const CTextBoxDrawing& drawing) override;
+    // The frame drawn afresh from the state the screen is in; then every widget shown draws once more
+    // on its own with the text boxes watched, which tells whose each text is. The screen's pixels and
+    // redraw marks are put back afterwards, so that the game goes on as it was.
+    testing_support::Rgb565Image DrawAfresh();
+    void CheckTexts(const std::string& station);
+    void CheckTextViewRows(const std::string& station);
+    void CheckPlaces(const std::string& station);
+    void CheckPictures(const std::string& station);
+    // Rectangles whose pixels change by themselves (animations, carets, scrolling text, the 3D view).
+    std::vector<Rect> MovingParts(bool withTextViews) const;
+    void CompareFrames(const std::string& station, Check check, const testing_support::Rgb565Image& expected,
+                       const testing_support::Rgb565Image& got, const std::vector<Rect>& masks);
+    void Add(const std::string& station, const std::string& place, Check check, const std::string& detail);
+    void Reach(const std::string& name);
+    std::string PlaceOf(const CForm* form, const CWidget* widget) const;
+    // The topmost shown form and widget at a point (no widget: the form alone).
+    void WidgetAt(int px, int py, const CForm*& form, const CWidget*& widget) const;
+    void WriteSheets() const;
+
+    std::string walk_;
+    std::vector<Finding> findings_;
+    std::set<std::string> findingKeys_;
+    std::vector<std::string> reached_;
+    std::map<u32, std::vector<SheetFrame>> sheets_;
+    struct Drawn {
+        CTextBoxDrawing box;
+        std::string text;
+        const CForm* form;
+        const CWidget* widget;
+    };
+    std::vector<Drawn> drawn_;
+    const CForm* drawingForm_ = nullptr;
+    const CWidget* drawingWidget_ = nullptr;
+    ITextBoxWatcher* previousWatcher_ = nullptr;
+    int comparedFrames_ = 0;
+    std::string lastStation_ = "the start";
+};
+
+// The class name of an object, without its namespace or decoration.
+std::string ClassName(const std::type_info& type);
+
+}  // namespace screenwalk

@@ -1,0 +1,14 @@
+// The builder's numbering of the 69 map pictures that the automap draws (interface pictures 3400 + i),
+// where the worlds' map marks name them: the picture painter and the sections' marks share it.
+#pragma once
+
+#include <cstdint>
+
+namespace mappictures {
+
+// A door in side 0..3 of a cell (north, east, south, west): pictures 21..24.
+inline constexpr uint16_t kDoorInSide = 21;
+// The wall that a door or gate stands in, carried through side 0..3: pictures 25..28.
+inline constexpr uint16_t kWallThroughSide = 25;
+
+}  // namespace mappictures

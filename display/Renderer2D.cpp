@@ -39,8 +39,10 @@ struct Fetch {
     }
     u32 Block(i32 c) const {
         if (Enc == 1) return row[c >> 1];
-        const u8* b = row + 2 * (c >> 1);
-        return static_cast<u32>(b[0] | (b[1] << 8));
+        static_assert(std::endian::native == std::endian::little, "block indices are read as words");
+        u16 k;
+        std::memcpy(&k, row + 2 * (c >> 1), 2);
+        return k;
     }
     u16 Entry(u64 index) const {
         if constexpr (Checked) return index < count ? table[index] : 0;
@@ -181,67 +183,94 @@ inline void PutUnlessClear(u16& d, u16 colour, bool clear) {
     d = static_cast<u16>((d & keep) | (colour & ~keep));
 }
 
-// Four neighbouring pixels at once: the four colours and the target's four pixels merged in one
-// 64-bit word, so that a see-through texel costs neither a branch nor a store of its own.
-inline void PutFourUnlessClear(u16* d, u16 a, u16 b, u16 c, u16 e, bool ca, bool cb, bool cc, bool ce) {
-    static_assert(std::endian::native == std::endian::little, "pixel lanes are laid out little-endian");
-    const u64 colours = u64{a} | (u64{b} << 16) | (u64{c} << 32) | (u64{e} << 48);
-    const u64 keep = (ca ? 0xFFFFull : 0) | (cb ? 0xFFFFull << 16 : 0) | (cc ? 0xFFFFull << 32 : 0) |
-                     (ce ? 0xFFFFull << 48 : 0);
-    u64 old;
-    std::memcpy(&old, d, 8);
-    const u64 out = (old & keep) | (colours & ~keep);
-    std::memcpy(d, &out, 8);
+// The transparent blits on an unturned screen take a line in runs of this many pixels: the run's
+// colours are looked up into a buffer first, see-through texels as the see-through colour, and then
+// merged into the frame. See-through texels lie scattered in most pictures, so a branch per pixel
+// would often be mispredicted; the merge instead tests and selects eight pixels at once.
+constexpr i32 kMergeRun = 256;
+
+// Eight pixels in one vector register (the compilers' vector extension: SSE2 on x86-64).
+using Pixels8 = u16 __attribute__((vector_size(16)));
+
+// Writes every colour of the run but the see-through ones.
+inline void MergeUnlessClear(u16* d, const u16* colours, i32 n) {
+    i32 j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Pixels8 c, old;
+        std::memcpy(&c, colours + j, sizeof c);
+        std::memcpy(&old, d + j, sizeof old);
+        const Pixels8 clear = c == kTransparentPixel;
+        old = (old & clear) | (c & ~clear);
+        std::memcpy(d + j, &old, sizeof old);
+    }
+    for (; j < n; ++j) PutUnlessClear(d[j], colours[j], colours[j] == kTransparentPixel);
 }
 
-// One line of a transparent blit on an unturned screen, left to right, four pixels a round; the
-// block encodings take a block's pair of colours for this line together.
+// The colours of n pixels from source column col on, by columnStep (1, or -1 for the mirrored blit);
+// a see-through texel (a block of index 0 too) comes out as the see-through colour.
 template <int Enc, bool Checked>
-void TransparentLine(const Fetch<Enc, Checked>& f, u16* d, i32 col, i32 w) {
+void LookUpRun(const Fetch<Enc, Checked>& f, u16* out, i32 col, i32 columnStep, i32 n) {
+    auto single = [&f](i32 c) -> u16 {
+        u16 colour;
+        return f.Solid(c, colour) ? colour : kTransparentPixel;
+    };
+    if (columnStep != 1) {
+        for (i32 j = 0; j < n; ++j, col += columnStep) out[j] = single(col);
+        return;
+    }
+    i32 j = 0;
     if constexpr (Enc == 0) {
         const u8* src = f.row + col;
-        i32 j = 0;
-        for (; j + 4 <= w; j += 4) {
+        for (; j + 4 <= n; j += 4) {
             const u16 a = f.Entry(src[j]), b = f.Entry(src[j + 1]), c = f.Entry(src[j + 2]),
                       e = f.Entry(src[j + 3]);
-            PutFourUnlessClear(d + j, a, b, c, e, a == kTransparentPixel, b == kTransparentPixel,
-                               c == kTransparentPixel, e == kTransparentPixel);
+            out[j] = a;
+            out[j + 1] = b;
+            out[j + 2] = c;
+            out[j + 3] = e;
         }
-        for (; j < w; ++j) {
-            const u16 colour = f.Entry(src[j]);
-            PutUnlessClear(d[j], colour, colour == kTransparentPixel);
-        }
+        for (; j < n; ++j) out[j] = f.Entry(src[j]);
     } else {
-        auto single = [&](i32 j) {
-            const u32 k = f.Block(col + j);
-            const u16 colour = f.Entry(4ull * k + f.sub + ((col + j) & 1));
-            PutUnlessClear(d[j], colour, (colour == kTransparentPixel) | (k == 0));
+        if (col & 1) {
+            out[j] = single(col);
+            ++j;
+        }
+        // A block's two colours for this line at once; block 0 gives two see-through ones.
+        auto pair = [&f](u32 k) -> u32 {
+            u32 v;
+            if constexpr (Checked) {
+                v = f.Entry(4ull * k + f.sub) | (u32{f.Entry(4ull * k + f.sub + 1)} << 16);
+            } else {
+                static_assert(std::endian::native == std::endian::little, "colour pairs are read as words");
+                std::memcpy(&v, f.table + 4 * static_cast<size_t>(k) + f.sub, 4);
+            }
+            return k ? v : 0xFFFFFFFFu;
         };
-        i32 j = 0;
-        if (col & 1) single(j++);
-        for (; j + 4 <= w; j += 4) {
-            const u32 k0 = f.Block(col + j), k1 = f.Block(col + j + 2);
-            const u64 at0 = 4ull * k0 + f.sub, at1 = 4ull * k1 + f.sub;
-            const u16 a = f.Entry(at0), b = f.Entry(at0 + 1), c = f.Entry(at1), e = f.Entry(at1 + 1);
-            PutFourUnlessClear(d + j, a, b, c, e, (a == kTransparentPixel) | (k0 == 0),
-                               (b == kTransparentPixel) | (k0 == 0), (c == kTransparentPixel) | (k1 == 0),
-                               (e == kTransparentPixel) | (k1 == 0));
+        for (; j + 4 <= n; j += 4) {
+            const u32 a = pair(f.Block(col + j)), b = pair(f.Block(col + j + 2));
+            std::memcpy(out + j, &a, 4);
+            std::memcpy(out + j + 2, &b, 4);
         }
-        for (; j + 2 <= w; j += 2) {
-            const u32 k = f.Block(col + j);
-            const u64 at = 4ull * k + f.sub;
-            const u16 a = f.Entry(at), b = f.Entry(at + 1);
-            PutUnlessClear(d[j], a, (a == kTransparentPixel) | (k == 0));
-            PutUnlessClear(d[j + 1], b, (b == kTransparentPixel) | (k == 0));
-        }
-        if (j < w) single(j);
+        for (; j < n; ++j) out[j] = single(col + j);
     }
 }
 
-// Left to right on an unturned screen: the step is known, so the loops unroll.
+// One line of a transparent blit on an unturned screen.
+template <int Enc, bool Checked>
+void TransparentLine(const Fetch<Enc, Checked>& f, u16* d, i32 col, i32 columnStep, i32 w) {
+    alignas(16) u16 colours[kMergeRun];
+    for (i32 j = 0; j < w; j += kMergeRun, col += kMergeRun * columnStep) {
+        const i32 n = std::min(kMergeRun, w - j);
+        LookUpRun(f, colours, col, columnStep, n);
+        MergeUnlessClear(d + j, colours, n);
+    }
+}
+
+// On an unturned screen the step along a line is known, so the loops unroll. The source runs left to
+// right, or for the transparent kind either way.
 template <int Enc, Kind K, bool Checked>
 void BlitSpansUnit(const CFrameTarget& t, const Clip& c, const CPictureData& p, i32 stride, i32 column0,
-                   i32 row0) {
+                   i32 columnStep, i32 row0) {
     Fetch<Enc, Checked> f(p, stride);
     u16* line = t.pixels + FrameOffset(t, c.x, c.y);
     for (i32 i = 0; i < c.h; ++i, line += t.yStep) {
@@ -249,7 +278,7 @@ void BlitSpansUnit(const CFrameTarget& t, const Clip& c, const CPictureData& p, 
         if constexpr (K == Kind::Opaque)
             OpaqueLine(f, line, column0, c.w);
         else if constexpr (K == Kind::Transparent)
-            TransparentLine(f, line, column0, c.w);
+            TransparentLine(f, line, column0, columnStep, c.w);
         else
             for (i32 j = 0; j < c.w; ++j) line[j] = BlendHalf(f.Colour(column0 + j), line[j]);
     }
@@ -258,8 +287,9 @@ void BlitSpansUnit(const CFrameTarget& t, const Clip& c, const CPictureData& p, 
 template <int Enc, Kind K, bool Checked>
 void BlitEncoding(const CFrameTarget& t, const Clip& c, const CPictureData& p, i32 stride, i32 column0,
                   i32 columnStep, i32 row0) {
-    if (t.xStep == 1 && t.orientation == 0 && columnStep == 1)
-        BlitSpansUnit<Enc, K, Checked>(t, c, p, stride, column0, row0);
+    const bool unturned = t.xStep == 1 && t.orientation == 0;
+    if (unturned && (columnStep == 1 || K == Kind::Transparent))
+        BlitSpansUnit<Enc, K, Checked>(t, c, p, stride, column0, columnStep, row0);
     else
         BlitSpans<Enc, K, Checked>(t, c, p, stride, column0, columnStep, row0);
 }

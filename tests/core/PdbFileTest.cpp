@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,46 @@ TEST_F(PdbFileTest, DuplicateKeysYieldTheFirstRecord) {
     CRecordData* rec = reader.ReadRecord(7);
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->data[0], 1);
+    FreeDataBlock(rec);
+}
+
+// Keys out of order in the file, some repeated, some missing: every look-up gives the record that a
+// walk of the record list in file order meets first, and reopening another file forgets the first.
+TEST_F(PdbFileTest, KeysInAnyOrderYieldTheFirstRecordOfTheirKey) {
+    const u16 keys[] = {9, 3, 9, 0, 3, 65535, 7, 3, 1000, 2, 1};
+    CPdbFile writer(nullptr, &finder);
+    writer.InitSavedGameHeader("order");
+    for (u8 i = 0; i < std::size(keys); ++i) writer.AddRecord(keys[i], &i, 1);
+    ASSERT_EQ(writer.Save("order"), 1);
+    CPdbFile other(nullptr, &finder);
+    other.InitSavedGameHeader("other");
+    const u8 mark = 99;
+    other.AddRecord(4, &mark, 1);
+    ASSERT_EQ(other.Save("other"), 1);
+
+    CPdbFile reader(nullptr, &finder);
+    ASSERT_EQ(reader.Open("order", "VnTS"), 1);
+    for (u32 key : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 9u, 999u, 1000u, 65535u, 65536u + 9}) {
+        int first = -1;
+        for (int i = 0; i < static_cast<int>(std::size(keys)); ++i)
+            if (key == keys[i]) {
+                first = i;
+                break;
+            }
+        CRecordData* rec = reader.ReadRecord(key);
+        if (first < 0) {
+            EXPECT_EQ(rec, nullptr) << key;
+        } else {
+            ASSERT_NE(rec, nullptr) << key;
+            EXPECT_EQ(rec->data[0], first) << key;
+        }
+        FreeDataBlock(rec);
+    }
+    ASSERT_EQ(reader.Open("other", "VnTS"), 1);
+    EXPECT_EQ(reader.ReadRecord(3), nullptr);
+    CRecordData* rec = reader.ReadRecord(4);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->data[0], 99);
     FreeDataBlock(rec);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,6 +207,73 @@ TEST(PointerArray, FindRecordByIdMatchesNamesExactly) {
     EXPECT_EQ(FindRecordByIdAtWord2<Record>(a, "base_potion"), &potion);
     CPointerArray empty;
     EXPECT_EQ(FindRecordById<Record>(empty, "x"), nullptr);
+}
+
+// The look-up by id keeps answering with the first element of that name while the array changes
+// between look-ups: grows at its end, loses, gains or swaps elements in the middle, or is emptied.
+TEST(PointerArray, FindRecordByIdFollowsEveryChangeOfTheArray) {
+    Record a1{"a"}, b{"b"}, a2{"a"}, c{"c"}, d{"d"};
+    CPointerArray arr;
+    arr.Add(&a1);
+    arr.Add(&b);
+    EXPECT_EQ(FindRecordById<Record>(arr, "a"), &a1);
+    EXPECT_EQ(FindRecordById<Record>(arr, "c"), nullptr);
+    arr.Add(&a2);
+    arr.Add(&c);
+    EXPECT_EQ(FindRecordById<Record>(arr, "a"), &a1) << "a duplicate name yields the first element";
+    EXPECT_EQ(FindRecordById<Record>(arr, "c"), &c) << "elements added after a look-up are found";
+    arr.RemoveAt(0);
+    EXPECT_EQ(FindRecordById<Record>(arr, "a"), &a2);
+    arr.InsertAt(0, &d);
+    EXPECT_EQ(FindRecordById<Record>(arr, "d"), &d);
+    EXPECT_EQ(FindRecordById<Record>(arr, "b"), &b);
+    arr.SetAt(1, &c);  // b replaced in the middle
+    EXPECT_EQ(FindRecordById<Record>(arr, "b"), nullptr);
+    EXPECT_EQ(FindRecordById<Record>(arr, "c"), &c);
+    c.name = "f";  // a name changed behind the array's back: never found under the old one
+    EXPECT_EQ(FindRecordById<Record>(arr, "c"), nullptr);
+    c.name = "c";
+    arr.RemoveAll();
+    EXPECT_EQ(FindRecordById<Record>(arr, "a"), nullptr);
+    arr.Add(&d);
+    EXPECT_EQ(FindRecordById<Record>(arr, "d"), &d);
+}
+
+// The look-up by id against the plain first-match walk, after every step of a long random sequence of
+// changes: duplicate names, null elements and elements without a name, names never added, and every
+// way the array changes (growth at the end, insertion, removal, replacement, emptying).
+TEST(PointerArray, FindRecordByIdAgreesWithAWalkAfterEveryChange) {
+    const char* names[] = {"a", "b", "c", "d", "base_a", "base_b"};
+    std::vector<Record> pool;
+    for (const char* n : names)
+        for (int copy = 0; copy < 3; ++copy) pool.push_back({n});
+    pool.push_back({nullptr});
+    auto walk = [](const CPointerArray& arr, const char* id) -> Record* {
+        for (int i = 0; i < arr.GetCount(); ++i) {
+            auto* r = arr.At<Record>(i);
+            if (r && r->name && std::string(r->name) == id) return r;
+        }
+        return nullptr;
+    };
+    std::mt19937 rng(46);
+    CPointerArray arr;
+    arr.SetOwnsElements(0);
+    auto anyElement = [&]() -> void* { return rng() % 10 == 0 ? nullptr : &pool[rng() % pool.size()]; };
+    for (int step = 0; step < 3000; ++step) {
+        const int at = arr.GetCount() ? static_cast<int>(rng() % arr.GetCount()) : 0;
+        switch (rng() % 12) {
+        case 0: arr.InsertAt(at, anyElement()); break;
+        case 1: arr.RemoveAt(at); break;
+        case 2: arr.SetAt(at, anyElement()); break;
+        case 3: arr.Remove(arr.GetAt(at)); break;
+        case 4:
+            if (rng() % 20 == 0) arr.RemoveAll();
+            break;
+        default: arr.Add(anyElement()); break;
+        }
+        for (const char* id : {"a", "b", "c", "d", "base_a", "base_b", "e", "", "base_"})
+            ASSERT_EQ(FindRecordById<Record>(arr, id), walk(arr, id)) << "step " << step << ", id " << id;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The texture set, the sky choice and the open-worlds list.
+// The texture set, the world record lists, the sky choice and the open-worlds list.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FileFinder.h"
 #include "core/PdbFile.h"
@@ -12,6 +13,7 @@
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "data/WorldLists.h"
+#include "data/WorldRecords.h"
 #include "tests/data/WorldFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/ByteWriter.h"
@@ -90,6 +92,125 @@ TEST(TextureSetTest, SecondTableIsSearchedFromIndexZero) {
     EXPECT_EQ(set.IndexOfSecond(set.FindSecondByName("tex_b")), 1);
     EXPECT_EQ(set.IndexOfSecond(nullptr), 65535);
     EXPECT_EQ(set.FindSecondByName("tex_b")->value, 3);
+}
+
+// A '<' record of pictures with the given names (records 100 + i), and an '=' record of second-table
+// entries with the given names.
+std::vector<uint8_t> NamedFirstTable(const std::vector<std::string>& names) {
+    ByteWriter w;
+    w.U8('<');
+    w.Align(2);
+    w.U16(static_cast<u16>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        w.Text(names[i]);
+        w.U8(0);
+        w.Align(4);
+        w.U32(0xDEADBEEF);
+        w.Align(2);
+        w.U16(static_cast<u16>(100 + i));
+    }
+    return w.Take();
+}
+
+std::vector<uint8_t> NamedSecondTable(const std::vector<std::string>& names) {
+    ByteWriter w;
+    w.U8('=');
+    w.Align(2);
+    w.U16(static_cast<u16>(names.size()));
+    for (const std::string& name : names) {
+        w.Text(name);
+        w.U8(0);
+        w.Text("second");
+        w.U8(0);
+        w.Align(2);
+        w.U16(3);
+        w.Align(2);
+        w.U16(500);
+    }
+    return w.Take();
+}
+
+// Look-ups by name against a walk of the tables in order, while worlds add tables (repeating names
+// of earlier ones), a damaged table is refused, a world is taken back to a mark, pictures are added
+// one by one and everything is released.
+TEST(TextureSetTest, LookUpsByNameAgreeWithAWalkWhileTheTablesChange) {
+    CTextureSet set;
+    auto walkFirst = [&set](const std::string& name) -> u16 {
+        for (u32 i = 1; i < set.PictureCount(); ++i)
+            if (set.PictureAt(i)->name && name == set.PictureAt(i)->name) return static_cast<u16>(i);
+        return 0;
+    };
+    auto walkSecond = [&set](const std::string& name) -> CSecondPicture* {
+        for (u32 i = 0; i < set.SecondCount(); ++i)
+            if (set.SecondAt(i)->name && name == set.SecondAt(i)->name) return set.SecondAt(i);
+        return nullptr;
+    };
+    auto agree = [&](const char* when) {
+        for (const char* name : {"a", "b", "c", "d", "e", "added", "missing", ""}) {
+            EXPECT_EQ(set.FindPictureIndex(name), walkFirst(name)) << when << ": " << name;
+            EXPECT_EQ(set.FindSecondByName(name), walkSecond(name)) << when << ": " << name;
+        }
+    };
+    agree("empty");
+    ASSERT_TRUE(set.LoadFirstTable(nullptr, MakeRecord(NamedFirstTable({"a", "b", "a"}))));
+    ASSERT_TRUE(set.LoadSecondTable(nullptr, MakeRecord(NamedSecondTable({"b", "c", "b"}))));
+    agree("first world");
+    const CTextureSet::Mark mark = set.GetMark();
+    ASSERT_TRUE(set.LoadFirstTable(nullptr, MakeRecord(NamedFirstTable({"c", "b", "d"}))));
+    ASSERT_TRUE(set.LoadSecondTable(nullptr, MakeRecord(NamedSecondTable({"a", "d"}))));
+    agree("second world");
+    std::vector<uint8_t> cut = NamedFirstTable({"e", "e"});
+    cut[2] = 40;
+    EXPECT_FALSE(set.LoadFirstTable(nullptr, MakeRecord(cut)));
+    agree("damaged table");
+    set.TruncateTo(mark);
+    agree("back to the mark");
+    ASSERT_TRUE(set.LoadFirstTable(nullptr, MakeRecord(NamedFirstTable({"e", "d"}))));
+    ASSERT_TRUE(set.LoadSecondTable(nullptr, MakeRecord(NamedSecondTable({"e"}))));
+    agree("third world");
+    set.Add("added", std::make_unique<CRecordHolder>());
+    set.Add("a", std::make_unique<CRecordHolder>());
+    agree("added pictures");
+    set.ReleaseAll();
+    agree("released");
+    set.Add("c", std::make_unique<CRecordHolder>());
+    agree("added after the release");
+}
+
+// A world record list finds the first element of an id, before and after it grows, is cut back to a
+// count (a damaged record's elements) or cleared; elements without an id are never found.
+TEST(WorldRecordListTest, FindByIdAgreesWithAWalkWhileTheListChanges) {
+    CQuestList list;
+    auto add = [&list](const char* id) {
+        auto q = std::make_unique<CQuest>();
+        q->id = id;
+        list.items.push_back(std::move(q));
+    };
+    auto walk = [&list](const std::string& id) -> CQuest* {
+        for (const auto& q : list.items)
+            if (q->id && id == q->id) return q.get();
+        return nullptr;
+    };
+    auto agree = [&](const char* when) {
+        for (const char* id : {"a", "b", "c", "d", "missing", ""})
+            EXPECT_EQ(list.FindById(id), walk(id)) << when << ": " << id;
+        EXPECT_EQ(list.FindById(nullptr), nullptr) << when;
+    };
+    agree("empty");
+    for (const char* id : {"a", "b", "a", static_cast<const char*>(nullptr)}) add(id);
+    agree("grown");
+    add("c");
+    add("b");
+    agree("grown after a look-up");
+    list.TruncateTo(2);
+    agree("cut back");
+    add("d");
+    add("c");
+    agree("grown after the cut");
+    list.Clear();
+    agree("cleared");
+    add("d");
+    agree("grown after the clear");
 }
 
 TEST(TextureSetTest, PicturesLoadOnDemandFourBytesIntoTheirRecords) {

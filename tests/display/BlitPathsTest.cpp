@@ -36,11 +36,11 @@ std::vector<u8> RandomPicture(std::mt19937& rng, u8 encoding, i16 width, i16 hei
 }
 
 struct Frames {
-    static constexpr int kWidth = 61, kHeight = 47;
-    Frame f[3] = {Frame(kWidth, kHeight, 0), Frame(kWidth, kHeight, 1), Frame(kWidth, kHeight, 2)};
-    explicit Frames(std::mt19937& rng) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+    Frame f[3];
+    explicit Frames(std::mt19937& rng, int width = 61, int height = 47)
+        : f{Frame(width, height, 0), Frame(width, height, 1), Frame(width, height, 2)} {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 const u16 c = static_cast<u16>(rng());
                 for (Frame& frame : f) frame.Set(x, y, c);
             }
@@ -119,6 +119,30 @@ TEST(BlitPathsTest, UnturnedAndTurnedScreensDrawTheSame) {
             ASSERT_EQ(unturned, frames.f[1].Logical());
             ASSERT_EQ(unturned, frames.f[2].Logical());
         }
+        for (const Frame& f : frames.f) ASSERT_TRUE(f.GuardsIntact());
+    }
+}
+
+// The transparent blits take a line of an unturned screen in runs of a few hundred pixels; lines much
+// longer than a run, from any first column and in both directions, must draw as the plain loops do.
+TEST(BlitPathsTest, TransparentLinesLongerThanARunDrawTheSame) {
+    std::mt19937 rng(46);
+    for (int trial = 0; trial < 24; ++trial) {
+        const u8 encoding = static_cast<u8>(trial % 3);
+        const i16 width = static_cast<i16>(2 * (200 + rng() % 250));
+        const std::vector<u8> record = RandomPicture(rng, encoding, width, 6);
+        CPictureData picture;
+        ASSERT_TRUE(ReadPicture(record.data(), record.size(), picture));
+        Frames frames(rng, 1000, 8);
+        const int x = static_cast<int>(rng() % 80) - 40, sx = static_cast<int>(rng() % 7);
+        for (Frame& f : frames.f) {
+            f.R().DrawPictureTransparent(x, 0, picture, width, sx, 0, width, 3);
+            f.R().DrawPictureTransparentMirrored(x + 1, 3, picture, width, width - sx, 5);
+        }
+        SCOPED_TRACE("trial " + std::to_string(trial) + " encoding " + std::to_string(encoding));
+        const std::vector<u16> unturned = frames.f[0].Logical();
+        ASSERT_EQ(unturned, frames.f[1].Logical());
+        ASSERT_EQ(unturned, frames.f[2].Logical());
         for (const Frame& f : frames.f) ASSERT_TRUE(f.GuardsIntact());
     }
 }

@@ -89,8 +89,8 @@ void CLockPickDialog::ShowPick(const PickEntry* shown) {
         // Loaded here: no other screen need have shown the pick since the game was loaded.
         pickPicture.SetPicture(WidgetGameData().FindPicture(entry.item->type->texts[1]), 1, 0, 0);
     }
-    pickText.state |= kWidgetRedraw;
-    pickPicture.state |= kWidgetRedraw;
+    // The box's words, like the result line's, are drawn over the backdrop.
+    flags |= kFormRedrawAll;
 }
 
 int CLockPickDialog::SkillWith(const CItemInstance* pick) const {
@@ -103,7 +103,15 @@ void CLockPickDialog::ShowChance() {
     const int difficulty = target ? craft::LockDifficulty(target->GetLockWord()) : 0;
     CStr text;
     text.Format("Chance: %s", craft::LockChanceWord(have, SkillWith(pick), difficulty));
-    result.SetText(text.GetText());
+    ShowResult(text.GetText());
+}
+
+// The result line and the pick's text box draw their letters straight onto the backdrop: a changed
+// text needs the backdrop under it first, or the frame drawn at once (after the tap that tried the
+// lock) shows the new words over the old ones.
+void CLockPickDialog::ShowResult(const char* text) {
+    result.SetText(text);
+    flags |= kFormRedrawAll;
 }
 
 u32 CLockPickDialog::Pick() {
@@ -130,7 +138,7 @@ u32 CLockPickDialog::Pick() {
         return parent ? parent->OnCommand(kPick) : 0;
     case craft::PickResult::Failed:
         WidgetGameData().PlaySound("bsnd_lockpicktry", 10);
-        result.SetText("Failed");
+        ShowResult("Failed");
         // A pick that broke in the attempt has left the list at once, but the player sees it as
         // "broken" while "Failed" shows; the next pick shows after.
         brokenShown = attempt.pickLeft;

@@ -77,6 +77,7 @@ private:
     // The name and condition of a pick in the text box (null: empty).
     void ShowPick(const PickEntry* shown);
     void ShowChance();
+    void ShowResult(const char* text);
     int SkillWith(const CItemInstance* pick) const;
     u32 Pick();
 

@@ -679,6 +679,73 @@ TEST(NpcScreensInGame, AFailedPickShowsFailedForASecond) {
     EXPECT_EQ(labelPixels(), chance) << "the chance again after the second";
 }
 
+// The same failure as a player clicks it in the window: the press and the release come as window
+// events, the button held for a tenth of a second while the frame's timer runs (and repeats the
+// pen over the view), and every frame the window shows is read. From the frame after the release
+// on, "Failed" stands alone in its place, drawn over nothing of the chance it replaced, for the
+// whole second; then the chance alone again.
+TEST(NpcScreensInGame, AFailedPickClickedInTheWindowShowsOnlyFailedInEveryFrameForASecond) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    const CItemType* pickType = game.worldLists->items.FindItemType("base_key_lockpickbeginner");
+    ASSERT_NE(pickType, nullptr);
+    ASSERT_NE(game.player.AddItemCopies(1, *pickType), nullptr);
+    game.player.skills[craft::kLockpickSkill] = 1;
+    u16 lock = 15u << 6;  // beyond any hand, no trap: every attempt fails
+    view->PickLock(lock);
+    auto* dialog = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    ASSERT_NE(dialog, nullptr);
+    rig.Settle();
+    const CTextLabel& label = dialog->result;
+    auto shownLabel = [&] {
+        plat::ClientImage shown;
+        EXPECT_TRUE(rig.window->ReadClientImage(shown));
+        testing_support::Rgb565Image frame{shown.width, shown.height, shown.pixels};
+        return testing_support::Crop(frame, label.x, label.y, static_cast<int>(label.w), static_cast<int>(label.h))
+            .pixels;
+    };
+    // The chance as it shows, and "Failed" as a whole redraw of the dialog shows it.
+    const std::vector<uint16_t> chance = shownLabel();
+    const std::string chanceText = label.text.GetText();
+    dialog->result.SetText("Failed");
+    dialog->flags |= kFormRedrawAll;
+    rig.Tick(30);
+    const std::vector<uint16_t> failedAlone = shownLabel();
+    dialog->result.SetText(chanceText.c_str());
+    dialog->flags |= kFormRedrawAll;
+    rig.Tick(30);
+    ASSERT_TRUE(shownLabel() == chance);
+    ASSERT_TRUE(failedAlone != chance);
+
+    const i32 px = dialog->pickButton.x + static_cast<i32>(dialog->pickButton.w) / 2;
+    const i32 py = dialog->pickButton.y + static_cast<i32>(dialog->pickButton.h) / 2;
+    auto run = [&](u32 ms) {
+        for (u32 t = 0; t < ms; t += 10) {
+            rig.env.clock.Advance(10);
+            rig.Drain();
+        }
+    };
+    rig.window->SetKeyDown(plat::vk::LButton, true);
+    rig.window->PushMouse(plat::EventType::LButtonDown, px, py);
+    rig.Drain();
+    run(100);
+    ASSERT_EQ(std::string(label.text.GetText()), chanceText) << "the press alone tries nothing";
+    rig.window->SetKeyDown(plat::vk::LButton, false);
+    rig.window->PushMouse(plat::EventType::LButtonUp, px, py);
+    rig.Drain();
+    ASSERT_STREQ(label.text.GetText(), "Failed");
+    EXPECT_TRUE(shownLabel() == failedAlone) << "the frame of the release";
+    for (u32 shown = 10; shown < 960; shown += 10) {
+        run(10);
+        ASSERT_TRUE(shownLabel() == failedAlone) << "after " << shown << " ms";
+    }
+    run(100);
+    EXPECT_TRUE(shownLabel() == chance) << "the chance again after the second";
+    EXPECT_EQ(view->modalChild, dialog);
+}
+
 // The enchanter's service: the selection of the player's enchantable items over its menu.
 TEST(NpcScreensInGame, TheEnchanterOffersTheItemsToEnchant) {
     TownRig rig;

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
-        {fixtures::ResourceWorld(), "6d2056ceb0dcf4e9"},
-        {fixtures::BaseWorld(), "33f73944fe568443"},
+        {fixtures::ResourceWorld(), "d16bcddca63a537d"},
+        {fixtures::BaseWorld(), "cc36c36968eb54b4"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -66,6 +66,24 @@ ViewPose PoseOf(const CGameScreen& view) {
     return {view.section, view.playerX, view.playerY, view.facing, view.gameClock.Minutes()};
 }
 
+// Opens the spell book with its key, chooses the wand among the magic items, casts with the key and
+// waits until the view is free again.
+void CastFromWand(PanelPlayRig& rig, CGameScreen* view, const CItemInstance* wand) {
+    rig.Key('C');
+    rig.Tick(30);
+    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
+    ASSERT_EQ(view->modalChild, &book);
+    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
+    int wandRow = -1;
+    for (i32 i = 0; i < book.entries.GetCount() && wandRow < 0; ++i) {
+        book.entries.selection = i;
+        if (book.GetSelectedItem() == wand) wandRow = i;
+    }
+    ASSERT_GE(wandRow, 0) << "the wand stands among the magic items";
+    rig.Key('C');
+    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+}
+
 TEST(PanelsInGame, ThePortraitAndTheKeyOpenTheItemsAndTheViewComesBackAsItWas) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartNewGame());
@@ -639,19 +657,7 @@ TEST(PanelsInGame, TheEnchanterPutsASpellIntoAWandThatThenCastsIt) {
 
     // The spell book's magic items: the wand chosen, the spell key casts its spell.
     player.hp = 3;
-    rig.Key('C');
-    rig.Tick(30);
-    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
-    ASSERT_EQ(view->modalChild, &book);
-    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
-    int itemRow = -1;
-    for (i32 i = 0; i < book.entries.GetCount() && itemRow < 0; ++i) {
-        book.entries.selection = i;
-        if (book.GetSelectedItem() == wand) itemRow = i;
-    }
-    ASSERT_GE(itemRow, 0) << "the wand stands among the magic items";
-    rig.Key('C');
-    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+    ASSERT_NO_FATAL_FAILURE(CastFromWand(rig, view, wand));
     rig.SettleView();
     EXPECT_GT(player.hp, 3) << "the wand's spell healed";
     EXPECT_EQ(wand->count, 4) << "one charge spent";
@@ -887,19 +893,7 @@ TEST(PanelsInGame, TheWorldsOwnKitWandAndSmithServeANewPlayer) {
     const int full = craft::WandMaximum(*wand);
     ASSERT_GT(full, 1);
     ASSERT_EQ(wand->count, full) << "found charged";
-    rig.Key('C');
-    rig.Tick(30);
-    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
-    ASSERT_EQ(view->modalChild, &book);
-    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
-    int wandRow = -1;
-    for (i32 i = 0; i < book.entries.GetCount() && wandRow < 0; ++i) {
-        book.entries.selection = i;
-        if (book.GetSelectedItem() == wand) wandRow = i;
-    }
-    ASSERT_GE(wandRow, 0) << "the wand stands among the magic items";
-    rig.Key('C');
-    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+    ASSERT_NO_FATAL_FAILURE(CastFromWand(rig, view, wand));
     rig.CloseMessages();
     ASSERT_EQ(wand->count, full - 1) << "a charge spent";
 

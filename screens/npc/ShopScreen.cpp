@@ -1,5 +1,6 @@
 #include "screens/npc/ShopScreen.h"
 
+#include "core/LayoutTable.h"
 #include "core/Str.h"
 #include "data/ItemText.h"
 #include "data/ItemType.h"
@@ -75,9 +76,13 @@ void CShopScreen::Layout() {
     const bool large = IsLargeLayoutMode(mode);
     CRecordHolder* const* frames =
         InterfacePictureSet(game, large ? kPictureLargeFrameSet : kPictureCompactFrameSet, 9);
+    // The frame round the whole screen is the panel's and the dialogs': the small screens' own set in
+    // the small layouts, the large one elsewhere.
+    CRecordHolder* const* screenFrame =
+        InterfacePictureSet(game, IsSmallLayoutMode(mode) ? kPictureCompactFrameSet : kPictureLargeFrameSet, 9);
     for (int i = 0; i < 5; ++i) {
         PlaceWidget(*this, decorations[i], kLayoutGroup, kPictureElements[i]);
-        decorations[i].frameSet = i == 0 ? nullptr : frames;
+        decorations[i].frameSet = i == 0 ? screenFrame : frames;
         decorations[i].transparent = 1;
         decorations[i].sides = 0x0F;
     }

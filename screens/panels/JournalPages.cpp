@@ -54,7 +54,8 @@ void CQuestPage::Open(const CPlayer& player, const CQuestList* quests, u32& filt
     RemoveAllWidgets();
     GetLayoutSize(game, kLayoutGroup, width, height);
     drawBackground = 0;
-    PlaceWidget(*this, backdrop, kLayoutGroup, 348);
+    // The page's frame inside the panel's, as the spells page beside it has.
+    PlaceListFrame(*this, backdrop, kLayoutGroup, 348);
     PlaceLabel(*this, title, kLayoutGroup, 333, "Quests", kLeft, 1, 0xC8C8C8);
     PlaceListFrame(*this, listFrame, kLayoutGroup, 334);
     if (PlaceWidget(*this, list, kLayoutGroup, kList)) SetupCharacterList(list, game);

@@ -175,14 +175,7 @@ const std::vector<PlanItem>& WalkPlan() {
 
 // Each entry goes when the work of its point is in: the walk then finds nothing there.
 const std::vector<KnownFinding>& KnownFindings() {
-    static const std::vector<KnownFinding> known = {
-        // 2: pictures that are there.
-        // The frame pictures of the screens (19, and the quest page's 348), which the panel screen's
-        // frame pictures 19 and 324 bring.
-        {"CShopScreen CPicture#19", Check::kMissingPicture, 2, "the shop's frame, with the panel frame pictures"},
-        {"CQuestPage CPicture#348", Check::kMissingPicture, 2,
-         "the quest page's own picture, with the panel frame pictures"},
-    };
+    static const std::vector<KnownFinding> known = {};
     return known;
 }
 

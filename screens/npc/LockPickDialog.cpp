@@ -78,6 +78,9 @@ void CLockPickDialog::ShowPickCondition() {
 }
 
 void CLockPickDialog::ShowPick(const PickEntry* shown) {
+    // Without a usable pick the slot is empty, as an empty item place is elsewhere; a pick whose
+    // picture is missing still shows the placeholder.
+    pickPicture.emptyBlank = shown ? 0 : 1;
     if (!shown) {
         pickText.SetText("", "", 0, 0);
         pickPicture.SetPicture(nullptr, 1, 0, 0);

@@ -199,7 +199,8 @@ TEST(ScreenWalk, GameView) {
         [&] { walk.Answer(CButtonBar::kNo); });
 
     // The crypt's door without a key: its prompt, then Pick and the lock-picking dialog.
-    walk.Give("base_key_lockpickbeginner");
+    CItemInstance* pick = walk.Give("base_key_lockpickbeginner");
+    ASSERT_NE(pick, nullptr);
     ASSERT_TRUE(walk.InMap("base_crypt", 17, 27, testing_support::kNorth));
     walk.Dialog(
         "game view: the door prompt", [&] { walk.Use(); walk.SettleView(); },
@@ -211,6 +212,17 @@ TEST(ScreenWalk, GameView) {
     auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
     ASSERT_NE(picking, nullptr);
     walk.Look("game view: picking the lock");
+    walk.TapWidget(picking->closeButton);
+    walk.SettleView();
+    // The pick worn past use: the door still asks, and the dialog has no pick to show in its slot.
+    pick->count = 0;
+    walk.Use();
+    walk.SettleView();
+    walk.TapWidget(view->messageBar.buttons[9]);
+    walk.Tick(30);
+    ASSERT_EQ(view->modalChild, picking);
+    ASSERT_EQ(picking->PickCount(), 0);
+    walk.Look("game view: picking the lock without a usable pick");
     walk.TapWidget(picking->closeButton);
     walk.SettleView();
 

@@ -641,6 +641,45 @@ TEST(NpcScreensInGame, ALockIsPickedFromTheGameView) {
     EXPECT_EQ(view->modalChild, nullptr);
 }
 
+// Escape in the lock-picking dialog is its Cancel: the dialog goes, the lock stays as it was, and
+// neither the main menu nor anything else opens behind it. The key comes as the window's key press.
+TEST(NpcScreensInGame, EscapeClosesTheLockPickingDialogAsCancelDoes) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    const CItemType* pickType = game.worldLists->items.FindItemType("base_key_lockpickbeginner");
+    ASSERT_NE(pickType, nullptr);
+    CItemInstance* pick = game.player.AddItemCopies(1, *pickType);
+    ASSERT_NE(pick, nullptr);
+    const u16 condition = pick->count;
+    const struct {
+        const char* what;
+        bool withPick;
+    } cases[] = {{"with a pick to try", true}, {"with no usable pick", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.withPick) game.player.RemoveItem(pick);
+        u16 lock = static_cast<u16>((3u << 6) | (2u << 10));  // level 3, trapped
+        const u16 before = lock;
+        view->PickLock(lock);
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
+        auto* dialog = dynamic_cast<CLockPickDialog*>(view->modalChild);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->PickCount(), c.withPick ? 1 : 0);
+        rig.Settle();
+        rig.window->PushKeyDown(27);
+        rig.Drain();
+        rig.Tick(30);
+        EXPECT_EQ(view->modalChild, nullptr);
+        EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
+        EXPECT_EQ(rig.Current(), view) << "Escape closed the dialog only";
+        EXPECT_EQ(lock, before);
+        if (c.withPick) EXPECT_EQ(pick->count, condition) << "no attempt was made";
+        rig.Settle();
+    }
+}
+
 // A failed attempt on an untrapped lock: "Failed" stays on the screen for the second the player has
 // to read it, whatever the view does behind the dialog meanwhile, then the chance shows again.
 TEST(NpcScreensInGame, AFailedPickShowsFailedForASecond) {

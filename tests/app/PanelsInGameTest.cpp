@@ -802,6 +802,52 @@ TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
     EXPECT_EQ(left, 0) << "pixels of the door prompt left beside the lock-picking dialog";
 }
 
+// The lock-picking dialog as the player opens it, Pick on the crypt door's prompt, closed by Escape
+// as its Cancel closes it: at once, and after a failed try. The door stays locked and the view takes
+// keys again.
+TEST(PanelsInGame, EscapeClosesTheLockPickingDialogOpenedFromTheDoorPrompt) {
+    for (const bool tryFirst : {false, true}) {
+        SCOPED_TRACE(tryFirst ? "after a failed try" : "at once");
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        CGame& game = *rig.Game();
+        CGameScreen* view = rig.View();
+        ASSERT_NE(rig.Give("base_key_lockpickbeginner"), nullptr);
+        game.player.skills[craft::kLockpickSkill] = 1;
+        CWorld* world = game.worlds->Current();
+        CMapSection* crypt = world->FindSectionByName("base_crypt");
+        ASSERT_NE(crypt, nullptr);
+        view->EnterMapAt(world, crypt, 17, 27, 0);
+        rig.SettleView();
+        rig.Calm();
+        const CPlacement* door = crypt->FindPlacementByName("base_crypt_door");
+        ASSERT_NE(door, nullptr);
+        const u16 lock = door->level;
+        rig.Use();
+        rig.SettleView();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeDoorPrompt);
+        rig.TapWidget(view->messageBar.buttons[9]);  // "Pick"
+        rig.Tick(30);
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
+        auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+        ASSERT_NE(picking, nullptr);
+        rig.Tick(30);
+        if (tryFirst) {
+            rig.TapWidget(picking->pickButton);
+            rig.Tick(30);
+            ASSERT_EQ(view->modalChild, picking) << "the try failed and the dialog stays";
+        }
+        rig.window->PushKeyDown(27);
+        rig.Drain();
+        rig.Tick(30);
+        EXPECT_EQ(view->modalChild, nullptr);
+        EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
+        EXPECT_EQ(rig.Current(), view) << "Escape closed the dialog and opened nothing";
+        if (!tryFirst) EXPECT_EQ(door->level, lock);
+        EXPECT_NE(door->flags & mapobject::kClosed, 0);
+    }
+}
+
 // What the world itself holds for the crafts, found and used as a player does, nothing given: the
 // storeroom opened with the key from the vault's chest, its cupboard's mortar and herbs brewing a
 // healing potion; the charged wand from the crypt's chest, a charge spent, refilled by the enchanter

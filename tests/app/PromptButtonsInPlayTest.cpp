@@ -1,0 +1,184 @@
+// The game view's prompts answered with the mouse as a player clicks in the window: the press and the
+// release come as the window's own events, at the middle and at the edges of a button (the pen's
+// coordinates are rounded down to even numbers on the way), tapped at once or held while the frame's
+// timer runs and repeats the held pen over the 3D view the prompts stand on. Each answer closes its
+// prompt and does what the button says, and the prompt does not come back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
+#include "tests/app/PanelPlayRig.h"
+#include "ui/ButtonBar.h"
+#include "ui/Buttons.h"
+#include "world/GameScreen.h"
+#include "world/MapInteractions.h"
+#include "world/Player.h"
+
+namespace {
+
+using testing_support::PanelPlayRig;
+
+constexpr i32 kWest = 90;
+
+// Where on a button a click lands: the pen's coordinates are even, so the first column and row a
+// click can reach is the first even one inside.
+struct ClickSpot {
+    const char* name;
+    int xPart, yPart;  // 0 the first reachable pixel, 1 the middle, 2 the last pixel
+};
+constexpr ClickSpot kSpots[] = {{"middle", 1, 1}, {"top left", 0, 0}, {"bottom right", 2, 2}};
+
+i32 SpotCoordinate(i32 start, i32 length, int part) {
+    if (part == 1) return start + length / 2;
+    if (part == 2) return start + length - 1;
+    return start + (start & 1);
+}
+
+struct PromptRig : PanelPlayRig {
+    // A click as the window delivers it: the press, the button held for `holdMs` while the timer
+    // runs (every 10 ms of the clock), the release.
+    void Click(i32 x, i32 y, u32 holdMs) {
+        window->SetKeyDown(plat::vk::LButton, true);
+        window->PushMouse(plat::EventType::LButtonDown, x, y);
+        Drain();
+        for (u32 t = 0; t < holdMs; t += 10) {
+            env.clock.Advance(10);
+            Drain();
+        }
+        window->SetKeyDown(plat::vk::LButton, false);
+        window->PushMouse(plat::EventType::LButtonUp, x, y);
+        Drain();
+    }
+    // The shown button of the view's message box that answers with `flag`, or null.
+    const CTextButton* Button(u32 flag) const {
+        const CGameScreen* view = View();
+        if (view->modalChild != &view->messageBar) return nullptr;
+        for (const CTextButton& b : view->messageBar.buttons)
+            if (b.IsShown() && b.commandId == flag) return &b;
+        return nullptr;
+    }
+    bool InMap(const char* name, i32 x, i32 y, i32 facing) {
+        CWorld* world = Game()->worlds->Current();
+        CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
+        if (!map) return false;
+        View()->EnterMapAt(world, map, x, y, 0);
+        SettleView();
+        Calm();
+        PlaceAt(x, y, facing);
+        return View()->section == map;
+    }
+};
+
+struct PromptCase {
+    const char* what;
+    u32 mode;    // the view's screen mode while the prompt shows
+    u32 answer;  // the button clicked
+    // Brings the prompt up; false when it could not.
+    bool (*open)(PromptRig&);
+    // What the answer did, checked after the view settled.
+    void (*check)(PromptRig&);
+};
+
+bool OpenLadderPrompt(PromptRig& rig) {
+    if (!rig.InMap("base_cellar", 3, 32, kWest)) return false;
+    rig.Key(38);  // onto the ladder
+    rig.SettleView();
+    return true;
+}
+
+// The old well's ladder in the well room, behind the trapped door.
+bool OpenWellLadderPrompt(PromptRig& rig) {
+    if (!rig.InMap("base_cellar", 2, 2, testing_support::kNorth)) return false;
+    rig.Key(38);
+    rig.SettleView();
+    return true;
+}
+
+bool OpenDoorPrompt(PromptRig& rig) {
+    if (rig.Player().CountItems("base_key_lockpickbeginner") == 0 && !rig.Give("base_key_lockpickbeginner"))
+        return false;
+    if (!rig.InMap("base_crypt", 17, 27, testing_support::kNorth)) return false;
+    rig.Use();
+    rig.SettleView();
+    return true;
+}
+
+bool OpenRestPrompt(PromptRig& rig) {
+    for (const char* id : {"base_food_bread", "base_drink_water"})
+        if (rig.Player().CountItems(id) == 0 && !rig.Give(id)) return false;
+    if (!rig.TapLayoutElement(testing_support::kHudGroup, 547)) return false;  // the rest button
+    rig.SettleView();
+    return true;
+}
+
+bool OpenMessage(PromptRig& rig) {
+    rig.View()->PostMessageEvent("A plain message.", 1, nullptr);
+    rig.SettleView();
+    return true;
+}
+
+void StaysInTheCellarBesideTheLadder(PromptRig& rig) {
+    EXPECT_STREQ(rig.View()->section->GetName(), "base_cellar");
+    EXPECT_EQ(rig.View()->playerX, 3) << "stepped back off the ladder";
+    EXPECT_EQ(rig.View()->playerY, 32);
+}
+
+void StaysBesideTheWellsLadder(PromptRig& rig) {
+    EXPECT_STREQ(rig.View()->section->GetName(), "base_cellar");
+    EXPECT_EQ(rig.View()->playerX, 2) << "stepped back off the ladder";
+    EXPECT_EQ(rig.View()->playerY, 2);
+}
+
+void ClimbsDownIntoTheCrypt(PromptRig& rig) {
+    for (int i = 0; i < 200 && std::string(rig.View()->section->GetName()) == "base_cellar"; ++i) rig.Tick(30);
+    rig.SettleView();
+    EXPECT_STREQ(rig.View()->section->GetName(), "base_crypt");
+}
+
+void PickingOpens(PromptRig& rig) { EXPECT_EQ(rig.View()->screenMode, CGameScreen::kModeLockPick); }
+
+void NothingMore(PromptRig&) {}
+
+const PromptCase kCases[] = {
+    {"the ladder's prompt, No", CGameScreen::kModeMapPrompt, CButtonBar::kNo, OpenLadderPrompt,
+     StaysInTheCellarBesideTheLadder},
+    {"the well's ladder, No", CGameScreen::kModeMapPrompt, CButtonBar::kNo, OpenWellLadderPrompt,
+     StaysBesideTheWellsLadder},
+    {"the ladder's prompt, Yes", CGameScreen::kModeMapPrompt, CButtonBar::kYes, OpenLadderPrompt,
+     ClimbsDownIntoTheCrypt},
+    {"the door prompt, Cancel", CGameScreen::kModeDoorPrompt, CButtonBar::kCancel, OpenDoorPrompt, NothingMore},
+    {"the door prompt, Pick", CGameScreen::kModeDoorPrompt, CMapInteractions::kPick, OpenDoorPrompt,
+     PickingOpens},
+    {"the rest prompt, No", CGameScreen::kModeRestPrompt, CButtonBar::kNo, OpenRestPrompt, NothingMore},
+    {"a message, Ok", CGameScreen::kModeMessage, CButtonBar::kOk, OpenMessage, NothingMore},
+};
+
+TEST(PromptButtonsInPlay, EveryButtonAnswersAClickAnywhereOnItTappedOrHeld) {
+    for (const PromptCase& c : kCases)
+        for (const ClickSpot& spot : kSpots)
+            for (const u32 holdMs : {0u, 150u}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + spot.name + (holdMs ? ", held" : ", tapped"));
+                PromptRig rig;
+                ASSERT_TRUE(rig.Start());
+                CGameScreen* view = rig.View();
+                ASSERT_TRUE(c.open(rig));
+                ASSERT_EQ(view->screenMode, c.mode);
+                const CTextButton* button = rig.Button(c.answer);
+                ASSERT_NE(button, nullptr);
+                const i32 x = SpotCoordinate(button->x, button->w, spot.xPart);
+                const i32 y = SpotCoordinate(button->y, button->h, spot.yPart);
+                rig.Click(x, y, holdMs);
+                EXPECT_NE(view->modalChild, &view->messageBar) << "the prompt closed";
+                EXPECT_NE(view->screenMode, c.mode);
+                for (int i = 0; i < 20; ++i) rig.Tick(30);
+                EXPECT_NE(view->screenMode, c.mode) << "the prompt did not come back";
+                c.check(rig);
+            }
+}
+
+}  // namespace

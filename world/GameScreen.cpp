@@ -440,8 +440,13 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
     };
     if (modalChild) {
         if (down && !moving) release();
+        const CForm* shown = modalChild;
         const u32 result = modalChild->OnPen(px, py, down, moving);
-        return result ? OnDialogResult(result) : 0;
+        const u32 code = result ? OnDialogResult(result) : 0;
+        // A tap that answered the dialog shows the view again in the frame it presents, as the
+        // answering key does: without it the window kept the answered box until the next tick.
+        if (modalChild != shown) Draw();
+        return code;
     }
     const bool inView = viewWidget.Contains(px, py);
     if (IsBusy()) {

@@ -181,4 +181,41 @@ TEST(PromptButtonsInPlay, EveryButtonAnswersAClickAnywhereOnItTappedOrHeld) {
             }
 }
 
+// The answer shows in the frame the click itself presents, as an answer by key does: the prompt's
+// text is gone from the window before the timer's next tick redraws the view.
+TEST(PromptButtonsInPlay, TheFramePresentedByTheClickNoLongerShowsThePrompt) {
+    const struct {
+        const char* what;
+        u32 answer;  // the button clicked; 0: Escape pressed instead
+    } answers[] = {{"No clicked", CButtonBar::kNo}, {"Yes clicked", CButtonBar::kYes}, {"Escape", 0}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        PromptRig rig;
+        ASSERT_TRUE(rig.Start());
+        CGameScreen* view = rig.View();
+        ASSERT_TRUE(OpenLadderPrompt(rig));
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeMapPrompt);
+        const CTextView* text = view->messageBar.servedView;
+        ASSERT_NE(text, nullptr);
+        auto shownText = [&] {
+            plat::ClientImage shown;
+            EXPECT_TRUE(rig.window->ReadClientImage(shown));
+            const testing_support::Rgb565Image frame{shown.width, shown.height, shown.pixels};
+            return testing_support::Crop(frame, text->x, text->y, static_cast<int>(text->w), static_cast<int>(text->h))
+                .pixels;
+        };
+        const std::vector<uint16_t> prompt = shownText();
+        if (a.answer == 0) {
+            rig.window->PushKeyDown(27);
+            rig.Drain();
+        } else {
+            const CTextButton* button = rig.Button(a.answer);
+            ASSERT_NE(button, nullptr);
+            rig.Click(button->x + button->w / 2, button->y + button->h / 2, 0);
+        }
+        ASSERT_EQ(view->modalChild, nullptr);
+        EXPECT_TRUE(shownText() != prompt) << "the window still shows the answered prompt";
+    }
+}
+
 }  // namespace

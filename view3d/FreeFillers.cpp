@@ -80,7 +80,7 @@ template <typename LeftSide, typename RightSide, bool StopWhenReversed = false, 
 u32 RowLoop(const CFillArgs& args, Span&& span) {
     const CScreenVertex* v = args.vertices;
     CEdgeWalker left, right;
-    InitEdgeWalkers(v, args.count, false, left, right);
+    InitEdgeWalkersOf<false>(v, args.count, left, right);
     LeftSide ls;
     RightSide rs;
     const i32 bottom = v[left.end].y;
@@ -88,7 +88,7 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
     bool leftMoves = true, rightMoves = true;  // upright edges keep their x
     for (i32 y = FirstCentre(v[left.start].y); y < bottom; y += 16) {
         if (y >= v[left.to].y) {
-            if (!StepEdgeBackward(left, y)) break;
+            if (!WalkEdgeTo<false, false, true>(left, y)) break;
             ls.SetUp(left, args.texCoords, args.fog);
             leftMoves = left.x.Moves();
         } else {
@@ -96,7 +96,7 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
             ls.Step();
         }
         if (y >= v[right.to].y) {
-            if (!StepEdgeForward(right, y)) break;
+            if (!WalkEdgeTo<false, true, false>(right, y)) break;
             rs.SetUp(right, args.texCoords, args.fog);
             rightMoves = right.x.Moves();
         } else {

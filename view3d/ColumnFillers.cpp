@@ -43,7 +43,7 @@ struct ColumnSide {
         }
         uMoves = HasU && U.Moves(), vMoves = HasV && V.Moves(), fMoves = HasFog && F.Moves();
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if (HasU && uMoves) U.Step();
         if (HasV && vMoves) V.Step();
         if constexpr (Perspective) W.Step();

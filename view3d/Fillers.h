@@ -40,7 +40,7 @@ struct CEdgeStepper {
     bool Moves() const { return step != 0 || errorIncrement != 0; }
 
     // Without a branch: whether the remainder carries is as good as random from row to row.
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         value += step;
         error += errorIncrement;
         const bool carry = error >= denominator;
@@ -228,7 +228,7 @@ inline i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step) {
 }
 
 // Spread form of an RGB565 colour: green in bits 21..26, red in 11..15, blue in 0..4.
-inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu; }
+[[gnu::always_inline]] inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu; }
 // The fixed fog colour, white in spread form.
 inline constexpr u32 kFixedFogColour = 0x07E0F81Fu;
 
@@ -246,7 +246,7 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u32>(f) > 32 ? 32 : f;
 }
 // The texel moved towards the fog colour: f = 0 gives the fog colour, 32 the texel.
-inline u16 FogBlend(u16 texel, u32 fogSpread, i32 f) {
+[[gnu::always_inline]] inline u16 FogBlend(u16 texel, u32 fogSpread, i32 f) {
     u32 r = ((((SpreadColour(texel) - fogSpread) * static_cast<u32>(f)) >> 5) + fogSpread) & 0x07E0F81Fu;
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }

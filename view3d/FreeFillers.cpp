@@ -36,7 +36,7 @@ struct PerspectiveSide {
             SetUpEdgeStepper(F, a.y, b.y, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
         }
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if constexpr (HasU) U.Step();
         if constexpr (HasV) V.Step();
         W.Step();
@@ -63,7 +63,7 @@ struct LinearSide {
             vMoves = V.Moves(), fMoves = F.Moves();
         }
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if (uMoves) U.Step();
         if constexpr (Left) {
             if (vMoves) V.Step();
@@ -415,7 +415,7 @@ struct ReciprocalSide {
                          SaturateI32((static_cast<i64>(uv[w.to].v) << 18) / zb));
         if constexpr (Left) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         U.Step();
         V.Step();
         W.Step();

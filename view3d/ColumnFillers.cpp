@@ -92,7 +92,7 @@ u32 ColumnLoop(const CFillArgs& args, Column&& column) {
         const i32 top = ColumnTop(A.x), bottom = ColumnBottom(B.x);
         if (top >= bottom) continue;
         CSpan span;
-        GetColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
+        ColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
         column(span, top, bottom - top, A.x.value, B.x.value, sa, sb);
         written += static_cast<u32>(bottom - top);
     }

@@ -262,7 +262,7 @@ u32 FillGroundOf(const CFillArgs& args) {
         const i32 uL = std::clamp(StepperQuotient(ls.U, ls.W), 0, uMax),
                   vL = std::clamp(StepperQuotient(ls.V, ls.W), 0, vMax);
         CSpan span;
-        GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+        RowSpanAddresses(*args.target, y >> 4, first, last1, span);
         GroundSpan s{span.start, last1 - first, step, 0, 0, 0, 0, 0, FogFactor(ls.F.value, ls.W.value)};
         if constexpr (Mode != Axis::kColumnConstant) {
             const i32 uR = std::clamp(StepperQuotient(rs.U, rs.W), 0, uMax);
@@ -356,7 +356,7 @@ u32 FillLinearOf(const CFillArgs& args) {
             i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
             const i32 n = last1 - first;
             CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            RowSpanAddresses(*args.target, y >> 4, first, last1, span);
             SteppedCoordinate cu;
             if (unchecked && cu.Split(u, du, n, t.width - 1)) {
                 // The background blends its table once for the spans of one fog factor; the pictures
@@ -491,7 +491,7 @@ u32 FillModelOf(const CFillArgs& args) {
             if (f > 32) f = 32;
             i64 u = uS, v = vS;
             CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            RowSpanAddresses(*args.target, y >> 4, first, last1, span);
             if (unchecked && ParabolaInside(uS, a1u, a2u, n, t.width - 1) &&
                 ParabolaInside(vS, a1v, a2v, n, t.height - 1)) {
                 const bool blended = f != 32 && fogged.For(t, entries, args.fogColour, static_cast<i32>(f),

@@ -18,6 +18,26 @@
 // nothing into any other.
 inline bool KnownOrientation(const CFrameTarget& t) { return t.orientation >= 0 && t.orientation <= 2; }
 
+// GetSpanAddresses and GetColumnSpanAddresses, always inline: a filler asks for one span per row or
+// column, and the compiler's budget for the larger fillers left the call in.
+[[gnu::always_inline]] inline void SpanAddressesOf(const CFrameTarget& t, i32 x0, i32 y0, i32 x1, i32 y1,
+                                                   CSpan& span) {
+    const i64 pitch = t.pitch;
+    switch (t.orientation) {
+    case 0: span.start = t.pixels + (pitch * y0 + x0), span.end = t.pixels + (pitch * y1 + x1); return;
+    case 1: span.start = t.pixels + (y0 - pitch * x0), span.end = t.pixels + (y1 - pitch * x1); return;
+    case 2: span.start = t.pixels + (pitch * x0 - y0), span.end = t.pixels + (pitch * x1 - y1); return;
+    default: return;
+    }
+}
+[[gnu::always_inline]] inline void RowSpanAddresses(const CFrameTarget& t, i32 y, i32 x0, i32 x1, CSpan& span) {
+    SpanAddressesOf(t, x0, y, x1, y, span);
+}
+[[gnu::always_inline]] inline void ColumnSpanAddresses(const CFrameTarget& t, i32 x, i32 y0, i32 y1,
+                                                       CSpan& span) {
+    SpanAddressesOf(t, x, y0, x, y1, span);
+}
+
 // A texture whose colour is read at (x, y), both inside it, the row length its width, through a
 // colour table: its own, or its own blended towards the fog colour (FoggedTable). `Block` is the byte
 // of encoding 0 or the block index of encodings 1 and 2 (any other encoding reads as 2, like

@@ -228,7 +228,9 @@ inline i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step) {
 }
 
 // Spread form of an RGB565 colour: green in bits 21..26, red in 11..15, blue in 0..4.
-[[gnu::always_inline]] inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu; }
+[[gnu::always_inline]] inline u32 SpreadColour(u16 c) {
+    return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu;
+}
 // The fixed fog colour, white in spread form.
 inline constexpr u32 kFixedFogColour = 0x07E0F81Fu;
 

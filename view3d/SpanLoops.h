@@ -30,7 +30,8 @@ inline bool KnownOrientation(const CFrameTarget& t) { return t.orientation >= 0 
     default: return;
     }
 }
-[[gnu::always_inline]] inline void RowSpanAddresses(const CFrameTarget& t, i32 y, i32 x0, i32 x1, CSpan& span) {
+[[gnu::always_inline]] inline void RowSpanAddresses(const CFrameTarget& t, i32 y, i32 x0, i32 x1,
+                                                    CSpan& span) {
     SpanAddressesOf(t, x0, y, x1, y, span);
 }
 [[gnu::always_inline]] inline void ColumnSpanAddresses(const CFrameTarget& t, i32 x, i32 y0, i32 y1,
@@ -132,7 +133,9 @@ struct TexelColumn {
 struct MaskAt {
     const u8* bits;
     MaskAt(const u8* b, i32 /*constant*/) : bits(b) {}
-    [[gnu::always_inline]] bool At(i32 x, i32 y) const { return (bits[16 * (y >> 1) + (x >> 4)] >> ((x >> 1) & 7)) & 1; }
+    [[gnu::always_inline]] bool At(i32 x, i32 y) const {
+        return (bits[16 * (y >> 1) + (x >> 4)] >> ((x >> 1) & 7)) & 1;
+    }
 };
 struct MaskRow {
     const u8* row;

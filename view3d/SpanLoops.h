@@ -14,10 +14,6 @@
 #include <climits>
 #include <iterator>
 
-// Whether the target's orientation is one that span addresses can be found for; the fillers draw
-// nothing into any other.
-inline bool KnownOrientation(const CFrameTarget& t) { return t.orientation >= 0 && t.orientation <= 2; }
-
 // GetSpanAddresses and GetColumnSpanAddresses, always inline: a filler asks for one span per row or
 // column, and the compiler's budget for the larger fillers left the call in.
 [[gnu::always_inline]] inline void SpanAddressesOf(const CFrameTarget& t, i32 x0, i32 y0, i32 x1, i32 y1,

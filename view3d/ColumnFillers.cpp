@@ -43,7 +43,7 @@ struct ColumnSide {
         }
         uMoves = HasU && U.Moves(), vMoves = HasV && V.Moves(), fMoves = HasFog && F.Moves();
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if (HasU && uMoves) U.Step();
         if (HasV && vMoves) V.Step();
         if constexpr (Perspective) W.Step();
@@ -66,7 +66,7 @@ template <typename Upper, typename Lower, typename Column>
 u32 ColumnLoop(const CFillArgs& args, Column&& column) {
     const CScreenVertex* v = args.vertices;
     CEdgeWalker A, B;
-    InitEdgeWalkers(v, args.count, true, A, B);
+    InitEdgeWalkersOf<true>(v, args.count, A, B);
     Upper sa;
     Lower sb;
     const i32 right = v[A.end].x;
@@ -74,7 +74,7 @@ u32 ColumnLoop(const CFillArgs& args, Column&& column) {
     bool upperMoves = true, lowerMoves = true;  // level edges keep their y
     for (i32 x = FirstCentre(v[A.start].x); x < right; x += 16) {
         if (x >= v[A.to].x) {
-            if (!StepColumnEdgeForward(A, x)) break;
+            if (!WalkEdgeTo<true, true, true>(A, x)) break;
             sa.SetUp(A, args.texCoords, args.fog);
             upperMoves = A.x.Moves();
         } else {
@@ -82,7 +82,7 @@ u32 ColumnLoop(const CFillArgs& args, Column&& column) {
             sa.Step();
         }
         if (x >= v[B.to].x) {
-            if (!StepColumnEdgeBackward(B, x)) break;
+            if (!WalkEdgeTo<true, false, false>(B, x)) break;
             sb.SetUp(B, args.texCoords, args.fog);
             lowerMoves = B.x.Moves();
         } else {
@@ -92,7 +92,7 @@ u32 ColumnLoop(const CFillArgs& args, Column&& column) {
         const i32 top = ColumnTop(A.x), bottom = ColumnBottom(B.x);
         if (top >= bottom) continue;
         CSpan span;
-        GetColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
+        ColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
         column(span, top, bottom - top, A.x.value, B.x.value, sa, sb);
         written += static_cast<u32>(bottom - top);
     }

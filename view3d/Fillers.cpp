@@ -37,35 +37,6 @@ void SetUp(CEdgeStepper& s, i32 d, i32 y0, i32 y1, i32 q0, i32 q1, i64 unit, boo
     s.errorIncrement = static_cast<i32>(stepRest);
 }
 
-inline i32 Major(const CScreenVertex& v, bool columns) { return columns ? v.x : v.y; }
-inline i32 Minor(const CScreenVertex& v, bool columns) { return columns ? v.y : v.x; }
-
-// Walks w to the edge that holds `at` on the major axis; `forward` picks the direction, `endTest`
-// whether reaching the end vertex stops the walk.
-bool Walk(CEdgeWalker& w, i32 at, bool forward, bool endTest, bool columns) {
-    const CScreenVertex* v = w.vertices;
-    i32 guard = 0;
-    while (at >= Major(v[w.to], columns)) {
-        if (endTest && w.from == w.end) break;
-        w.from = w.to;
-        w.to = forward ? (w.to + 1 == w.count ? 0 : w.to + 1) : (w.to == 0 ? w.count - 1 : w.to - 1);
-        // A walk without the end test finds a vertex below `at` for every polygon the loops hand it; a
-        // degenerate one must still not walk for ever.
-        if (++guard > w.count) {
-            w.spanBound = kWalkerDone;
-            return false;
-        }
-    }
-    if (endTest && w.from == w.end) {
-        w.spanBound = kWalkerDone;
-        return false;
-    }
-    const CScreenVertex& a = v[w.from];
-    const CScreenVertex& b = v[w.to];
-    SetUpEdgeStepper(w.x, Major(a, columns), Major(b, columns), Minor(a, columns), Minor(b, columns));
-    return true;
-}
-
 // A row of one colour sixteen bytes at a time: the compiler makes a loop of two-byte stores of
 // std::fill on 16-bit pixels.
 void FillRow(u16* p, std::ptrdiff_t n, u16 colour) {
@@ -77,7 +48,7 @@ void FillRow(u16* p, std::ptrdiff_t n, u16 colour) {
 
 }  // namespace
 
-void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
+void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
     i32 d = ((y0 + 7) & ~15) + 8 - y0;
     SetUp(s, d, y0, y1, q0, q1, 16, static_cast<i64>(q1) - q0 > 0);
 }
@@ -88,32 +59,18 @@ void SetUpCellEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
 }
 
 void InitEdgeWalkers(const CScreenVertex* v, i32 n, bool columns, CEdgeWalker& a, CEdgeWalker& b) {
-    i32 tl = 0, tr = 0, bl = 0, br = 0;
-    for (i32 i = 1; i < n; ++i) {
-        i32 M = Major(v[i], columns), m = Minor(v[i], columns);
-        auto M_ = [&](i32 k) { return Major(v[k], columns); };
-        auto m_ = [&](i32 k) { return Minor(v[k], columns); };
-        if (M < M_(tl) || (M == M_(tl) && m < m_(tl))) tl = i;
-        if (M < M_(tr) || (M == M_(tr) && m > m_(tr))) tr = i;
-        if (M > M_(bl) || (M == M_(bl) && m < m_(bl))) bl = i;
-        if (M > M_(br) || (M == M_(br) && m > m_(br))) br = i;
-    }
     a = CEdgeWalker{};
     b = CEdgeWalker{};
-    a.count = b.count = n;
-    a.vertices = b.vertices = v;
-    a.start = tl;
-    a.end = bl;
-    b.start = tr;
-    b.end = br;
-    a.from = a.to = tl;
-    b.from = b.to = tr;
+    if (columns)
+        InitEdgeWalkersOf<true>(v, n, a, b);
+    else
+        InitEdgeWalkersOf<false>(v, n, a, b);
 }
 
-bool StepEdgeBackward(CEdgeWalker& w, i32 y) { return Walk(w, y, false, true, false); }
-bool StepEdgeForward(CEdgeWalker& w, i32 y) { return Walk(w, y, true, false, false); }
-bool StepColumnEdgeForward(CEdgeWalker& w, i32 x) { return Walk(w, x, true, true, true); }
-bool StepColumnEdgeBackward(CEdgeWalker& w, i32 x) { return Walk(w, x, false, false, true); }
+bool StepEdgeBackward(CEdgeWalker& w, i32 y) { return WalkEdgeTo<false, false, true>(w, y); }
+bool StepEdgeForward(CEdgeWalker& w, i32 y) { return WalkEdgeTo<false, true, false>(w, y); }
+bool StepColumnEdgeForward(CEdgeWalker& w, i32 x) { return WalkEdgeTo<true, true, true>(w, x); }
+bool StepColumnEdgeBackward(CEdgeWalker& w, i32 x) { return WalkEdgeTo<true, false, false>(w, x); }
 
 u32 FillFlatPolygon(const CFrameTarget& target, i32 n, const CScreenVertex* v, u16 colour) {
     if (n < 3) return 0;

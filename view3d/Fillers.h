@@ -40,7 +40,7 @@ struct CEdgeStepper {
     bool Moves() const { return step != 0 || errorIncrement != 0; }
 
     // Without a branch: whether the remainder carries is as good as random from row to row.
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         value += step;
         error += errorIncrement;
         const bool carry = error >= denominator;
@@ -49,9 +49,38 @@ struct CEdgeStepper {
     }
 };
 
+// The general set-up of SetUpEdgeStepper, for the values whose products need 64 bits.
+void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
+
 // q from q0 at y0 to q1 at y1 (y0 < y1, 1/16 pixel), sampled at pixel centres from the first centre at
-// or below y0. A constant q counts as falling.
-void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
+// or below y0. A constant q counts as falling. Inline for the usual edge, whose products fit 32 bits:
+// every polygon sets up a few steppers per edge, and most of them are short.
+inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
+    const i64 dy = static_cast<i64>(y1) - y0, dq = static_cast<i64>(q1) - q0;
+    if (dy <= 0 || dy > INT_MAX || dq <= -(1 << 27) || dq >= (1 << 27)) {
+        SetUpEdgeStepperWide(s, y0, y1, q0, q1);
+        return;
+    }
+    s.denominator = static_cast<i32>(dy);
+    if (dq == 0) {  // a quantity constant along the edge, as on the upright sides of a picture
+        s.value = q0;
+        s.sign = -1;
+        s.rising = 0;
+        s.step = s.error = s.errorIncrement = 0;
+        return;
+    }
+    // The quotients truncate towards zero, so those of -|dq| are those of |dq| negated.
+    const u32 d = static_cast<u32>(((y0 + 7) & ~15) + 8 - y0);  // 0..15
+    const u32 adq = static_cast<u32>(dq < 0 ? -dq : dq), udy = static_cast<u32>(dy);
+    const u32 first = adq * d, perSample = adq * 16;
+    const i32 sign = dq > 0 ? 1 : -1;
+    s.sign = sign;
+    s.rising = dq > 0 ? 1 : 0;
+    s.value = static_cast<i32>(q0 + sign * static_cast<i64>(first / udy));  // wraps as the wide set-up does
+    s.step = sign * static_cast<i32>(perSample / udy);
+    s.error = static_cast<i32>(first % udy);
+    s.errorIncrement = static_cast<i32>(perSample % udy);
+}
 // The same with 1,024 units per sample, samples at multiples of 1,024 (the visible-cell scan); here a
 // constant q counts as rising.
 void SetUpCellEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
@@ -69,6 +98,72 @@ struct CEdgeWalker {
 };
 
 inline constexpr i32 kWalkerDone = INT_MAX;
+
+namespace edge_walk {
+template <bool Columns>
+inline i32 Major(const CScreenVertex& v) {
+    return Columns ? v.x : v.y;
+}
+template <bool Columns>
+inline i32 Minor(const CScreenVertex& v) {
+    return Columns ? v.y : v.x;
+}
+}  // namespace edge_walk
+
+// InitEdgeWalkers with the axis known to the compiler.
+template <bool Columns>
+inline void InitEdgeWalkersOf(const CScreenVertex* v, i32 n, CEdgeWalker& a, CEdgeWalker& b) {
+    using edge_walk::Major;
+    using edge_walk::Minor;
+    i32 tl = 0, tr = 0, bl = 0, br = 0;
+    i32 tlM = Major<Columns>(v[0]), tlm = Minor<Columns>(v[0]);
+    i32 trM = tlM, trm = tlm, blM = tlM, blm = tlm, brM = tlM, brm = tlm;
+    for (i32 i = 1; i < n; ++i) {
+        const i32 M = Major<Columns>(v[i]), m = Minor<Columns>(v[i]);
+        if (M < tlM || (M == tlM && m < tlm)) tl = i, tlM = M, tlm = m;
+        if (M < trM || (M == trM && m > trm)) tr = i, trM = M, trm = m;
+        if (M > blM || (M == blM && m < blm)) bl = i, blM = M, blm = m;
+        if (M > brM || (M == brM && m > brm)) br = i, brM = M, brm = m;
+    }
+    a.count = b.count = n;
+    a.vertices = b.vertices = v;
+    a.start = tl;
+    a.end = bl;
+    b.start = tr;
+    b.end = br;
+    a.from = a.to = tl;
+    b.from = b.to = tr;
+    a.spanBound = b.spanBound = 0;
+}
+
+// Walks w to the edge that holds `at` on the major axis and sets up its stepper; `Forward` picks the
+// direction, `EndTest` whether reaching the end vertex stops the walk (span bound kWalkerDone, false).
+template <bool Columns, bool Forward, bool EndTest>
+inline bool WalkEdgeTo(CEdgeWalker& w, i32 at) {
+    using edge_walk::Major;
+    using edge_walk::Minor;
+    const CScreenVertex* v = w.vertices;
+    i32 guard = 0;
+    while (at >= Major<Columns>(v[w.to])) {
+        if (EndTest && w.from == w.end) break;
+        w.from = w.to;
+        w.to = Forward ? (w.to + 1 == w.count ? 0 : w.to + 1) : (w.to == 0 ? w.count - 1 : w.to - 1);
+        // A walk without the end test finds a vertex below `at` for every polygon the loops hand it; a
+        // degenerate one must still not walk for ever.
+        if (++guard > w.count) {
+            w.spanBound = kWalkerDone;
+            return false;
+        }
+    }
+    if (EndTest && w.from == w.end) {
+        w.spanBound = kWalkerDone;
+        return false;
+    }
+    const CScreenVertex& a = v[w.from];
+    const CScreenVertex& b = v[w.to];
+    SetUpEdgeStepper(w.x, Major<Columns>(a), Major<Columns>(b), Minor<Columns>(a), Minor<Columns>(b));
+    return true;
+}
 
 // Finds the top-left, top-right, bottom-left and bottom-right vertices (ties to the lower index) and
 // starts walker a on top-left .. bottom-left and walker b on top-right .. bottom-right. `columns`
@@ -133,7 +228,9 @@ inline i32 SpanCoordinateStart(i32 cL, i32 first, i32 xL, i32 step) {
 }
 
 // Spread form of an RGB565 colour: green in bits 21..26, red in 11..15, blue in 0..4.
-inline u32 SpreadColour(u16 c) { return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu; }
+[[gnu::always_inline]] inline u32 SpreadColour(u16 c) {
+    return ((static_cast<u32>(c) << 16) | c) & 0x07E0F81Fu;
+}
 // The fixed fog colour, white in spread form.
 inline constexpr u32 kFixedFogColour = 0x07E0F81Fu;
 
@@ -151,7 +248,7 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u32>(f) > 32 ? 32 : f;
 }
 // The texel moved towards the fog colour: f = 0 gives the fog colour, 32 the texel.
-inline u16 FogBlend(u16 texel, u32 fogSpread, i32 f) {
+[[gnu::always_inline]] inline u16 FogBlend(u16 texel, u32 fogSpread, i32 f) {
     u32 r = ((((SpreadColour(texel) - fogSpread) * static_cast<u32>(f)) >> 5) + fogSpread) & 0x07E0F81Fu;
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }

@@ -36,7 +36,7 @@ struct PerspectiveSide {
             SetUpEdgeStepper(F, a.y, b.y, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
         }
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if constexpr (HasU) U.Step();
         if constexpr (HasV) V.Step();
         W.Step();
@@ -63,7 +63,7 @@ struct LinearSide {
             vMoves = V.Moves(), fMoves = F.Moves();
         }
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         if (uMoves) U.Step();
         if constexpr (Left) {
             if (vMoves) V.Step();
@@ -80,7 +80,7 @@ template <typename LeftSide, typename RightSide, bool StopWhenReversed = false, 
 u32 RowLoop(const CFillArgs& args, Span&& span) {
     const CScreenVertex* v = args.vertices;
     CEdgeWalker left, right;
-    InitEdgeWalkers(v, args.count, false, left, right);
+    InitEdgeWalkersOf<false>(v, args.count, left, right);
     LeftSide ls;
     RightSide rs;
     const i32 bottom = v[left.end].y;
@@ -88,7 +88,7 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
     bool leftMoves = true, rightMoves = true;  // upright edges keep their x
     for (i32 y = FirstCentre(v[left.start].y); y < bottom; y += 16) {
         if (y >= v[left.to].y) {
-            if (!StepEdgeBackward(left, y)) break;
+            if (!WalkEdgeTo<false, false, true>(left, y)) break;
             ls.SetUp(left, args.texCoords, args.fog);
             leftMoves = left.x.Moves();
         } else {
@@ -96,7 +96,7 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
             ls.Step();
         }
         if (y >= v[right.to].y) {
-            if (!StepEdgeForward(right, y)) break;
+            if (!WalkEdgeTo<false, true, false>(right, y)) break;
             rs.SetUp(right, args.texCoords, args.fog);
             rightMoves = right.x.Moves();
         } else {
@@ -262,7 +262,7 @@ u32 FillGroundOf(const CFillArgs& args) {
         const i32 uL = std::clamp(StepperQuotient(ls.U, ls.W), 0, uMax),
                   vL = std::clamp(StepperQuotient(ls.V, ls.W), 0, vMax);
         CSpan span;
-        GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+        RowSpanAddresses(*args.target, y >> 4, first, last1, span);
         GroundSpan s{span.start, last1 - first, step, 0, 0, 0, 0, 0, FogFactor(ls.F.value, ls.W.value)};
         if constexpr (Mode != Axis::kColumnConstant) {
             const i32 uR = std::clamp(StepperQuotient(rs.U, rs.W), 0, uMax);
@@ -356,7 +356,7 @@ u32 FillLinearOf(const CFillArgs& args) {
             i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
             const i32 n = last1 - first;
             CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            RowSpanAddresses(*args.target, y >> 4, first, last1, span);
             SteppedCoordinate cu;
             if (unchecked && cu.Split(u, du, n, t.width - 1)) {
                 // The background blends its table once for the spans of one fog factor; the pictures
@@ -415,7 +415,7 @@ struct ReciprocalSide {
                          SaturateI32((static_cast<i64>(uv[w.to].v) << 18) / zb));
         if constexpr (Left) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
     }
-    void Step() {
+    [[gnu::always_inline]] void Step() {
         U.Step();
         V.Step();
         W.Step();
@@ -491,7 +491,7 @@ u32 FillModelOf(const CFillArgs& args) {
             if (f > 32) f = 32;
             i64 u = uS, v = vS;
             CSpan span;
-            GetSpanAddresses(*args.target, y >> 4, first, last1, span);
+            RowSpanAddresses(*args.target, y >> 4, first, last1, span);
             if (unchecked && ParabolaInside(uS, a1u, a2u, n, t.width - 1) &&
                 ParabolaInside(vS, a1v, a2v, n, t.height - 1)) {
                 const bool blended = f != 32 && fogged.For(t, entries, args.fogColour, static_cast<i32>(f),

@@ -14,6 +14,27 @@
 #include <climits>
 #include <iterator>
 
+// GetSpanAddresses and GetColumnSpanAddresses, always inline: a filler asks for one span per row or
+// column, and the compiler's budget for the larger fillers left the call in.
+[[gnu::always_inline]] inline void SpanAddressesOf(const CFrameTarget& t, i32 x0, i32 y0, i32 x1, i32 y1,
+                                                   CSpan& span) {
+    const i64 pitch = t.pitch;
+    switch (t.orientation) {
+    case 0: span.start = t.pixels + (pitch * y0 + x0), span.end = t.pixels + (pitch * y1 + x1); return;
+    case 1: span.start = t.pixels + (y0 - pitch * x0), span.end = t.pixels + (y1 - pitch * x1); return;
+    case 2: span.start = t.pixels + (pitch * x0 - y0), span.end = t.pixels + (pitch * x1 - y1); return;
+    default: return;
+    }
+}
+[[gnu::always_inline]] inline void RowSpanAddresses(const CFrameTarget& t, i32 y, i32 x0, i32 x1,
+                                                    CSpan& span) {
+    SpanAddressesOf(t, x0, y, x1, y, span);
+}
+[[gnu::always_inline]] inline void ColumnSpanAddresses(const CFrameTarget& t, i32 x, i32 y0, i32 y1,
+                                                       CSpan& span) {
+    SpanAddressesOf(t, x, y0, x, y1, span);
+}
+
 // A texture whose colour is read at (x, y), both inside it, the row length its width, through a
 // colour table: its own, or its own blended towards the fog colour (FoggedTable). `Block` is the byte
 // of encoding 0 or the block index of encodings 1 and 2 (any other encoding reads as 2, like
@@ -26,7 +47,7 @@ struct TexelsAt {
 
     TexelsAt(const CTextureDesc& t, const u16* colours, i32 /*constant*/)
         : data(t.data), table(colours), width(t.width) {}
-    u32 Block(i32 x, i32 y) const {
+    [[gnu::always_inline]] u32 Block(i32 x, i32 y) const {
         if constexpr (Enc == 0) {
             return data[y * width + x];
         } else {
@@ -36,11 +57,11 @@ struct TexelsAt {
             return static_cast<u32>(b[0] | (b[1] << 8));
         }
     }
-    u16 Colour(u32 block, i32 x, i32 y) const {
+    [[gnu::always_inline]] u16 Colour(u32 block, i32 x, i32 y) const {
         if constexpr (Enc == 0) return table[block];
         return table[4 * block + 2 * static_cast<u32>(y & 1) + static_cast<u32>(x & 1)];
     }
-    u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
+    [[gnu::always_inline]] u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
 };
 
 // One texel row y of a texture: the row's start and, for the block encodings, the table shifted by the
@@ -59,17 +80,17 @@ struct TexelRow {
             table = colours + 2 * (y & 1);
         }
     }
-    u32 Block(i32 x, i32 /*y*/) const {
+    [[gnu::always_inline]] u32 Block(i32 x, i32 /*y*/) const {
         if constexpr (Enc == 0) return row[x];
         if constexpr (Enc == 1) return row[x >> 1];
         const u8* b = row + 2 * (x >> 1);
         return static_cast<u32>(b[0] | (b[1] << 8));
     }
-    u16 Colour(u32 block, i32 x, i32 /*y*/) const {
+    [[gnu::always_inline]] u16 Colour(u32 block, i32 x, i32 /*y*/) const {
         if constexpr (Enc == 0) return table[block];
         return table[4 * block + static_cast<u32>(x & 1)];
     }
-    u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
+    [[gnu::always_inline]] u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
 };
 
 // One texel column x of a texture: the column's start, the distance between its texels (or blocks) and,
@@ -91,35 +112,37 @@ struct TexelColumn {
             stride = (Enc == 1 ? 1 : 2) * (t.width >> 1);
         }
     }
-    u32 Block(i32 /*x*/, i32 y) const {
+    [[gnu::always_inline]] u32 Block(i32 /*x*/, i32 y) const {
         if constexpr (Enc == 0) return column[y * stride];
         if constexpr (Enc == 1) return column[(y >> 1) * stride];
         const u8* b = column + (y >> 1) * stride;
         return static_cast<u32>(b[0] | (b[1] << 8));
     }
-    u16 Colour(u32 block, i32 /*x*/, i32 y) const {
+    [[gnu::always_inline]] u16 Colour(u32 block, i32 /*x*/, i32 y) const {
         if constexpr (Enc == 0) return table[block];
         return table[4 * block + 2 * static_cast<u32>(y & 1)];
     }
-    u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
+    [[gnu::always_inline]] u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
 };
 
 // Mask bits (one per 2 x 2 texels, 16 bytes per two rows) read at (x, y), along a row y, or down a column x.
 struct MaskAt {
     const u8* bits;
     MaskAt(const u8* b, i32 /*constant*/) : bits(b) {}
-    bool At(i32 x, i32 y) const { return (bits[16 * (y >> 1) + (x >> 4)] >> ((x >> 1) & 7)) & 1; }
+    [[gnu::always_inline]] bool At(i32 x, i32 y) const {
+        return (bits[16 * (y >> 1) + (x >> 4)] >> ((x >> 1) & 7)) & 1;
+    }
 };
 struct MaskRow {
     const u8* row;
     MaskRow(const u8* bits, i32 y) : row(bits ? bits + 16 * (y >> 1) : nullptr) {}
-    bool At(i32 x, i32 /*y*/) const { return (row[x >> 4] >> ((x >> 1) & 7)) & 1; }
+    [[gnu::always_inline]] bool At(i32 x, i32 /*y*/) const { return (row[x >> 4] >> ((x >> 1) & 7)) & 1; }
 };
 struct MaskColumn {
     const u8* column;
     i32 shift;
     MaskColumn(const u8* bits, i32 x) : column(bits ? bits + (x >> 4) : nullptr), shift((x >> 1) & 7) {}
-    bool At(i32 /*x*/, i32 y) const { return (column[16 * (y >> 1)] >> shift) & 1; }
+    [[gnu::always_inline]] bool At(i32 /*x*/, i32 y) const { return (column[16 * (y >> 1)] >> shift) & 1; }
 };
 
 // The table entries that a texture's texels reach, its table covering them.
@@ -188,7 +211,7 @@ private:
 
 // The colour stored: the texel, or the texel moved towards the fog colour.
 template <bool Fog>
-inline u16 Shade(u16 colour, u32 fogColour, i32 f) {
+[[gnu::always_inline]] inline u16 Shade(u16 colour, u32 fogColour, i32 f) {
     if constexpr (Fog) return FogBlend(colour, fogColour, f);
     return colour;
 }

@@ -2,7 +2,13 @@
 // by their distance, and silence from them once the view is left.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
 #include "data/MapSection.h"
+#include "data/Spells.h"
+#include "data/WorldLists.h"
 #include "tests/app/NewGameRig.h"
 #include "world/GameScreen.h"
 #include "world/GameViewWorld.h"
@@ -68,6 +74,24 @@ TEST(GameViewSounds, AnObjectNearThePlayerLoopsItsSoundAtItsDistance) {
     EXPECT_TRUE(view->surroundings.Queued().empty()) << "the loops stop when the view is left";
     view->ForgetWorld();
     EXPECT_TRUE(view->surroundings.Queued().empty());
+}
+
+// What the player hears when he casts, from the book or from a wand: the book opening, turning and
+// closing, each spell's own sound as the hands rise, and the release; and a floor trap springing.
+// The game plays them by name, so the built world's sounds must hold every one of them.
+TEST(GameViewSounds, CastingTheBookAndATrapAreHeard) {
+    testing_support::NewGameRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    CGameScreen* view = rig.View();
+    std::vector<std::string> names = {"bsnd_bookopen", "bsnd_bookpage", "bsnd_bookclose", "bsnd_spellcast0",
+                                      "bsnd_trap", "bsnd_trapback"};
+    const CSpellList& spells = rig.Game()->GetWorldLists()->spells;
+    for (int i = 0; i < spells.Count(); ++i) {
+        const CSpell* spell = spells.At(i);
+        ASSERT_NE(spell->texts[2], nullptr) << spell->GetName();
+        names.push_back(spell->texts[2]);
+    }
+    for (const std::string& name : names) EXPECT_TRUE(view->worldAudio.HasSound(name.c_str())) << name;
 }
 
 }  // namespace

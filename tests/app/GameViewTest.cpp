@@ -51,6 +51,15 @@ TEST(GameView, TheCryptAndTheTownAreReachedByTheirPassages) {
         ASSERT_TRUE(view->ChangeMap(place.arrival, 0)) << place.arrival;
         rig.Settle();
         ASSERT_NE(view->section, nullptr);
+        // The hall's rat would come at its own pace, which the world's random numbers set: the frame
+        // is of the hall, so its keepers are sent away first.
+        if (place.golden) {
+            for (const CMonster& m : view->section->monsters) view->window.RemoveCreatureFromCell(view->section, m);
+            view->section->monsters.clear();
+            view->EnterCreatures();
+            view->RebuildViewCaches();
+            rig.Settle();
+        }
         EXPECT_STREQ(view->section->GetName(), place.section);
         EXPECT_EQ(view->playerX, place.x);
         EXPECT_EQ(view->playerY, place.y);

@@ -61,8 +61,9 @@ struct PileRig : testing_support::PlayRig {
 
 constexpr i32 kPileX = 20, kPileY = 16;
 
-// The cellar's bag (coins and an iron helm) lies in the cell ahead of a player at (20, 17) looking
-// north: its two pictures are drawn on the floor there. Everything taken from it, the floor is bare.
+// The cellar's bag (coins, an iron helm and a quiver of arrows) lies in the cell ahead of a player at
+// (20, 17) looking north: its three pictures are drawn on the floor there. Everything taken from it,
+// the floor is bare.
 TEST(ItemPilesInPlay, TheCellarBagIsSeenOnTheFloorUntilItIsEmptied) {
     PileRig rig;
     ASSERT_TRUE(rig.Start());
@@ -70,23 +71,26 @@ TEST(ItemPilesInPlay, TheCellarBagIsSeenOnTheFloorUntilItIsEmptied) {
     ASSERT_STREQ(view->section->GetName(), "base_cellar");
     const CItemType* coins = rig.Type("base_money_100");
     const CItemType* helm = rig.Type("base_helm_iron");
-    ASSERT_TRUE(coins && helm);
-    const u16 coinPicture = rig.PictureOf(*coins), helmPicture = rig.PictureOf(*helm);
+    const CItemType* quiver = rig.Type("base_quiver_cheap");
+    ASSERT_TRUE(coins && helm && quiver);
+    const u16 coinPicture = rig.PictureOf(*coins), helmPicture = rig.PictureOf(*helm),
+              quiverPicture = rig.PictureOf(*quiver);
     ASSERT_NE(coinPicture, 0);
     ASSERT_NE(helmPicture, 0);
+    ASSERT_NE(quiverPicture, 0);
 
     rig.PlaceAt(kPileX, kPileY + 1, kNorth);
     std::vector<u16> pile = rig.PileOf(kPileX, kPileY);
     std::sort(pile.begin(), pile.end());
-    std::vector<u16> expected = {coinPicture, helmPicture};
+    std::vector<u16> expected = {coinPicture, helmPicture, quiverPicture};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(pile, expected);
-    // The view can read both pictures: they are drawn, not left out.
+    // The view can read the pictures: they are drawn, not left out.
     for (u16 id : expected) EXPECT_NE(view->viewState.pictures->GetViewPicture(id), nullptr) << id;
     const testing_support::Rgb565Image withPile = rig.FreshFrame();
     EXPECT_TRUE(testing_support::MatchesGolden("app_gameview_cellar_pile", withPile));
 
-    // On the pile, a tap low in the view looks into the bag; both items are taken.
+    // On the pile, a tap low in the view looks into the bag; its items are taken.
     rig.PlaceAt(kPileX, kPileY, kNorth);
     rig.TapLowInView();
     CPanelScreen* panel = rig.Panel();

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
+#include "data/World.h"
 #include "data/WorldLists.h"
 #include "screens/panels/PanelScreen.h"
 #include "tests/app/PlayRig.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using testing_support::kUseKey;
 using testing_support::PlayRig;
 using testing_support::kNorth;
 using testing_support::kSouth;
@@ -215,6 +217,45 @@ TEST(MapObjectsInPlay, StairsAndTheLadderLeadBetweenTownCellarAndCrypt) {
     EXPECT_STREQ(view->section->GetName(), "base_crypt");
     EXPECT_EQ(view->playerX, 17);
     EXPECT_EQ(view->playerY, 31);
+}
+
+// The crypt's ladder up answers the player in front of it both ways: the use key asks, as a walk into
+// it does; a No leaves the player where he stood, a Yes climbs up to the ladder's foot in the cellar.
+TEST(MapObjectsInPlay, TheCryptLadderAsksOnTheUseKeyAndOnAWalkIntoIt) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    CWorld* world = view->world;
+    CMapSection* crypt = world ? world->FindSectionByName("base_crypt") : nullptr;
+    ASSERT_NE(crypt, nullptr);
+    view->EnterMapAt(world, crypt, 17, 31, 2);
+    rig.SettleView();
+    rig.Calm();
+    const struct {
+        const char* way;
+        u32 key, answer;
+    } ways[] = {{"the use key", kUseKey, CButtonBar::kNo}, {"a walk into it", 38, CButtonBar::kNo},
+                {"the use key", kUseKey, CButtonBar::kYes}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        rig.PlaceAt(17, 32, kSouth);
+        rig.Key(w.key);
+        rig.SettleView();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeMapPrompt);
+        EXPECT_STREQ(view->messageText.GetText(), "Climb up the ladder?");
+        view->OnCommand(w.answer);
+        for (int i = 0; i < 80 && view->section == crypt; ++i) rig.Tick(30);
+        rig.SettleView();
+        if (w.answer == CButtonBar::kNo) {
+            EXPECT_EQ(view->section, crypt);
+            EXPECT_EQ(view->playerX, 17);
+            EXPECT_EQ(view->playerY, 32) << "the player stays in front of the ladder";
+        }
+    }
+    ASSERT_NE(view->section, nullptr);
+    EXPECT_STREQ(view->section->GetName(), "base_cellar");
+    EXPECT_EQ(view->playerX, 3);
+    EXPECT_EQ(view->playerY, 32);
 }
 
 // The ladder down stands in its hatch, see-through between its rungs: something standing in the

@@ -302,9 +302,10 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
                 if (x != view->playerX || y != view->playerY) ++i;
             }
         };
-        // The key lies on the hall's floor beside the ladder's foot, with two healing potions and water.
+        // The key lies on the hall's floor beside the ladder's foot, with two healing potions, water
+        // and a quiver of arrows.
         const CItemBag* pile = crypt->bags.FindBagById(2);
-        ASSERT_TRUE(pile && pile->GetItemCount() == 4 && pile->x == 19 && pile->y == 32);
+        ASSERT_TRUE(pile && pile->GetItemCount() == 5 && pile->x == 19 && pile->y == 32);
         ASSERT_STREQ(pile->GetItem(0)->type->GetName(), "base_key_crypt");
         ASSERT_NE(player.FindItem("base_key_crypt", 1, false), nullptr);
         walk(0, 4);

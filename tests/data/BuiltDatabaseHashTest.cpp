@@ -63,9 +63,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
-        {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
+        {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "d16bcddca63a537d"},
-        {fixtures::BaseWorld(), "cc36c36968eb54b4"},
+        {fixtures::BaseWorld(), "a991d429c3e9e069"},
         {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
     };
     for (const auto& w : worlds) {

@@ -139,8 +139,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // picture table of the resource world.
     // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
-    // shrine bell (a sign by its type, with a picture of its own) and the inn's ceiling.
-    ASSERT_EQ(base->tableC.Count(), 63u);
+    // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling and the crypt's
+    // ladder up (a passage by its type).
+    ASSERT_EQ(base->tableC.Count(), 64u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -158,7 +159,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(62), nullptr);
     EXPECT_STREQ(base->MapObjectAt(62)->id, "base_innceiling");
     EXPECT_EQ(base->MapObjectAt(62)->typeCode, 1);
-    EXPECT_EQ(base->MapObjectAt(63), nullptr);
+    ASSERT_NE(base->MapObjectAt(63), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(63)->id, "base_ladderway");
+    EXPECT_EQ(base->MapObjectAt(63)->typeCode, 7);
+    EXPECT_EQ(base->MapObjectAt(64), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);

@@ -3,7 +3,8 @@
 // chests, stairs, ladders, the boatman, people), takes what containers and bags hold, and asks every
 // person it meets for their services (buying what merchants sell). Then it checks, with the game's
 // own rules, the services and screens that need things in hand: alchemy wants a mortar and herbs
-// that brew, the enchanter's recharge a wand with charges, her enchanting a wand without a spell. It
+// that brew, the enchanter's recharge a wand short of charges, her enchanting a wand without a spell
+// and a spell that fits it, and a bow arrows beyond its kit's quiver. It
 // prints one line per service, screen and object type with the way a player reaches it, and fails
 // on those it could not reach.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "app/Game.h"
 #include "app/GameViewDialogs.h"
 #include "app/PlayerWays.h"
+#include "data/Effect.h"
 #include "data/ItemBag.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
@@ -35,6 +37,7 @@
 #include "screens/npc/ShopScreen.h"
 #include "screens/npc/ShopTrade.h"
 #include "screens/npc/NpcServiceRules.h"
+#include "screens/npc/TradeRules.h"
 #include "screens/npc/TalkScreen.h"
 #include "screens/panels/PanelScreen.h"
 #include "tests/app/PlayRig.h"
@@ -736,34 +739,79 @@ TEST(WorldReach, EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
             }
         line("screen alchemy", mortarWay.empty() || brew.empty() ? std::string() : "use " + mortarWay + "; " + brew);
     }
-    // The enchanter's recharge wants a wand whose spell it recharges; her enchanting of a wand's spell
-    // wants a wand without one, and a spell known.
+    // The enchanter's recharge and her enchanting, judged by the game's own rules for a new player's
+    // purse: a wand one charge short is offered for recharging when its spell recharges, at a price he
+    // can pay; a wand without a spell is offered for enchanting, and a spell he knows or learns from a
+    // book found fits it (one charge at skill 1) within the storage she fills, at a price he can pay.
     {
+        const CRuleContext& rules = game.GetRules();
+        constexpr i64 kNewPlayerGold = 500;
         std::string enchanter = rig.enchanters.empty() ? std::string() : rig.enchanters.begin()->first;
-        std::string rechargeable, blank;
+        const CNpc* npc = nullptr;
+        for (int i = 0; i < lists.npcs.Count() && !enchanter.empty(); ++i)
+            if (lists.npcs.At(i)->GetName() && enchanter == lists.npcs.At(i)->GetName()) npc = lists.npcs.At(i);
+        const int level = npc ? static_cast<int>(GetNpcPriceLevel(*npc, nullptr)) : 0;
+        const int limit = npc ? craft::EnchantStorageLimit(npc->GetEnchantLevel()) : 0;
+        const std::string at = npc ? " to " + enchanter + " (" + rig.enchanters[enchanter] + ")" : std::string();
+        // The spells a player can come to know: the new character's own, and those of the books found
+        // that the race may learn.
+        std::vector<std::pair<const CSpell*, std::string>> spells;
+        for (const auto& school : game.player.spellsBySchool)
+            for (const CSpell* spell : school) spells.push_back({spell, "known from the start"});
         for (const auto& [id, way] : rig.items) {
             const CItemType* type = lists.items.FindItemType(id.c_str());
-            if (!type) continue;
+            if (!type || type->itemClass != 9 || type->subclass != 2 || !type->effects) continue;
+            for (int e = 0; e < type->effects->Count(); ++e) {
+                const CSpell* spell = lists.spells.FindById(type->effects->At(e)->id);
+                if (spell && game.player.IsSpellSchoolAllowed(spell->school))
+                    spells.push_back({spell, "learnt from " + id + " " + way});
+            }
+        }
+        std::string recharge, enchant, wholeWand;
+        for (const auto& [id, way] : rig.items) {
+            const CItemType* type = lists.items.FindItemType(id.c_str());
+            if (!type || !npc) continue;
             std::unique_ptr<CItemInstance> item(CreateItemInstance(*type, 100, nullptr));
-            if (craft::IsWandItem(*item) && craft::WandMaximum(*item) > 0 &&
-                craft::IsWandRechargeable(*item, &lists.spells) && rechargeable.empty())
-                rechargeable = id + " " + way;
-            if (type->itemClass == 9 && !craft::FirstEffect(*item) && type->enchantCapacity > 0 && blank.empty())
-                blank = id + " " + way;
+            if (recharge.empty() && craft::IsWandItem(*item) && craft::WandMaximum(*item) > 0) {
+                item->count = static_cast<u16>(craft::WandMaximum(*item) - 1);
+                const i32 price = craft::ComputeRechargePrice(*item, rules, level);
+                if (craft::IsListedForSelection(*item, true) && craft::IsWandRechargeable(*item, &lists.spells) &&
+                    price <= kNewPlayerGold)
+                    recharge = "a spent " + id + " " + way + at + " for " + std::to_string(price) + " gold";
+            }
+            if (type->itemClass != 9 || craft::FirstEffect(*item) || !craft::IsListedForSelection(*item, false))
+                continue;
+            const int capacity = std::min<int>(type->enchantCapacity, limit);
+            if (wholeWand.empty() && limit >= type->enchantCapacity)
+                wholeWand = id + " holds " + std::to_string(type->enchantCapacity) + ", " + enchanter + " fills up to " +
+                            std::to_string(limit);
+            for (const auto& [spell, learnt] : spells) {
+                CEffect entry;
+                entry.SetId(spell->GetName());
+                entry.kind = 31;
+                entry.mode = 2;
+                entry.amount = 1;          // one charge
+                entry.amountPerLevel = 1;  // at skill 1
+                i32 storage = 0, gold = 0;
+                ComputeEffectCost(entry, rules, kSourceWand, storage, gold);
+                const i32 price = craft::ApplyPriceLevel(gold, level);
+                if (enchant.empty() && storage <= capacity && price <= kNewPlayerGold)
+                    enchant = id + " " + way + ", the spell " + spell->GetName() + " " + learnt + at + ", needs " +
+                              std::to_string(storage) + " of " + std::to_string(capacity) + " storage";
+            }
         }
-        std::string spellBook;
+        line("screen wand recharge", recharge);
+        line("screen enchant a wand's spell", enchant);
+        line("the enchanter fills a blank wand whole", wholeWand);
+    }
+    // A bow's quiver holds a dozen arrows or so: an archer finds more in the world.
+    {
+        std::string arrows;
         for (const auto& [id, way] : rig.items) {
             const CItemType* type = lists.items.FindItemType(id.c_str());
-            if (type && type->itemClass == 9 && type->subclass == 2 && spellBook.empty()) spellBook = id + " " + way;
+            if (arrows.empty() && type && type->itemClass == 1 && type->subclass == 11) arrows = id + " " + way;
         }
-        line("screen wand recharge",
-             enchanter.empty() || rechargeable.empty() ? std::string()
-                                                       : "a spent " + rechargeable + " to " + enchanter + " (" +
-                                                             rig.enchanters[enchanter] + ")");
-        line("screen enchant a wand's spell",
-             enchanter.empty() || blank.empty() || spellBook.empty()
-                 ? std::string()
-                 : blank + ", a spell from " + spellBook + ", to " + enchanter);
+        line("arrows for a bow", arrows);
     }
     for (const char* screen : {"talk", "services", "shop", "panels", "map prompt", "object list", "realm travel"})
         line(std::string("screen ") + screen, rig.screensSeen.count(screen) ? "met while exploring" : "");

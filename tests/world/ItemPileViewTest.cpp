@@ -1,6 +1,6 @@
 // The items lying in a cell as the game view hands them to the 3D view: the bag of the cell numbered
 // among the window's piles and its group filled with the pictures its items name, on the built
-// cellar whose bag (coins and an iron helm) lies at (20, 16).
+// cellar whose bag (coins, an iron helm and a quiver of arrows) lies at (20, 16).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +30,8 @@ protected:
         ASSERT_NE(bag, nullptr);
         helm = built.lists.items.FindItemType("base_helm_iron");
         coins = built.lists.items.FindItemType("base_money_100");
-        ASSERT_TRUE(helm && coins);
+        quiver = built.lists.items.FindItemType("base_quiver_cheap");
+        ASSERT_TRUE(helm && coins && quiver);
     }
     u16 PictureOf(const CItemType& type) const { return built.textures.FindPictureIndex(type.texts[1]); }
     u16 GroupOf(i32 x, i32 y) const {
@@ -54,14 +55,16 @@ protected:
     CItemBag* bag = nullptr;
     const CItemType* helm = nullptr;
     const CItemType* coins = nullptr;
+    const CItemType* quiver = nullptr;
 };
 
 TEST_F(ItemPileViewTest, ABagShowsThePicturesOfItsFirstTenItemsThatHaveOne) {
-    const u16 h = PictureOf(*helm), c = PictureOf(*coins);
+    const u16 h = PictureOf(*helm), c = PictureOf(*coins), q = PictureOf(*quiver);
     ASSERT_NE(h, 0);
     ASSERT_NE(c, 0);
+    ASSERT_NE(q, 0);
     ASSERT_NE(h, c);
-    EXPECT_EQ(PileOf(kPileX, kPileY), (std::vector<u16>{c, h, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(PileOf(kPileX, kPileY), (std::vector<u16>{c, h, q, 0, 0, 0, 0, 0, 0, 0}));
 
     // An item whose type names no picture takes no place among the ten; past ten nothing more shows.
     CItemType unseen;

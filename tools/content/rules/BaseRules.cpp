@@ -398,7 +398,7 @@ BaseRuleContent MakeBaseRules() {
     goods(wand, 5, 2);
     // A wand without a spell of its own: the enchanter puts one of the player's spells into it.
     ItemDef& ash = m.Add("base_wand_ash", "Ash wand", 9, 5, "bres_item_wand", 40, 40);
-    ash.enchantCapacity = 100;
+    ash.enchantCapacity = 90;  // as much as the town's enchanter fills
     goods(m.WithEffects(m.Add("base_phealmedium", "Healing", 8, 1, "bres_item_potionred", 60, 20),
                         {E(3, 60, kUse)}),
           4, 1);

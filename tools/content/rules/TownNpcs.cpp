@@ -146,7 +146,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     // The enchanter.
     NpcDef enchanter = Person("Ysolde", "bres_npc_ysolde", "base_talk_enchanter",
                               "Things hum when they hold power. Do yours?", kEnchant);
-    enchanter.bytes[3] = 20;
+    // Her enchant level: she fills up to three times it in storage, all of the ash wand's 90.
+    enchanter.bytes[3] = 30;
     enchanter.dialogue.greetings = {Entry("base_npc_enchanter_hello", "Greeting", "", {Say("Hm? Yes?")})};
     npcs.push_back(enchanter);
 

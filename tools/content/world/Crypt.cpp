@@ -47,6 +47,7 @@ Section Crypt() {
         c.sideId[2] = id;
     };
     centre(17, 33, 15, kLadder);
+    at(17, 33).centre = kLadderWay;  // the way up answers the use key from the hall as a walk into it
     centre(15, 29, 19, kTombSign);
     at(17, 26) = Door(kPickDoor, kDoorByKey);
     centre(17, 22, 42, kTrap);
@@ -59,7 +60,7 @@ Section Crypt() {
     at(17, 3).centre = kShrineBell;  // the cellars' sign in its working, but a bell to look at
 
     const std::vector<PlacementSpec> placements = {
-        {0, "base_cryptladder", "base_cellar_ladderfoot#Climb up the ladder?", "", kLadder, 0, 17, 33, 0x01},
+        {kLadderUp, "base_cryptladder", "base_cellar_ladderfoot#Climb up the ladder?", "", kLadder, 0, 17, 33, 0x01},
         {0, "base_crypt_arrive", "", "", kArrival, 0, 17, 31, 0x01},
         {0, "base_crypt_tombsign", "Here rest the keepers of the vale. Wake them not without cause.", "",
          kTombSign, 0, 15, 29, 0x01},
@@ -91,8 +92,9 @@ Section Crypt() {
         // The door's key, dropped on the hall's floor by the ladder.
         // Beside the key, two healing potions left by whoever came down before: a character that
         // spent its own in the cellar otherwise meets the trap and the keepers already hurt; and
-        // water, for a rest before the chamber.
-        {2, 0, 19, 32, {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_drink_water"}}};
+        // water, for a rest before the chamber; and a quiver of arrows for a bow.
+        {2, 0, 19, 32,
+         {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_drink_water", "base_quiver_cheap"}}};
     s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),

@@ -97,6 +97,23 @@ std::vector<int16_t> Chime() {
     return s;
 }
 
+// A spell's voice: a tone that slides from one pitch to another with a shimmer on it, over a hiss
+// of filtered noise, rising fast and dying away: the cast, each school's spell, and the book.
+std::vector<int16_t> SpellTone(double from, double to, double ms, double noise, uint32_t seed) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    double phase = 0, lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        const double t = static_cast<double>(i) / kWavRate;
+        phase += 2 * kPiSounds * (from + (to - from) * x) * (1 + 0.02 * std::sin(2 * kPiSounds * 9 * t)) / kWavRate;
+        lp += 0.15 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        const double env = std::min(1.0, t * 60) * std::exp(-x * 3);
+        s[i] = S16(env * (0.4 * std::sin(phase) + 0.15 * std::sin(2 * phase) + noise * lp));
+    }
+    return s;
+}
+
 // A hearth's crackle, two seconds that loop: a soft rumble of filtered noise and pops of dry wood
 // here and there, each a short burst that dies away.
 std::vector<int16_t> Crackle() {
@@ -373,6 +390,23 @@ Content SoundWorld() {
     add("bsnd_cdooropen", DoorOpen());
     add("bsnd_cdoorclose", DoorShut());
     add("bsnd_cdoorclosed", DoorRattle());
+    // Casting: the release of every spell, and the sound each spell's record names.
+    add("bsnd_spellcast0", SpellTone(520, 1040, 350, 0.2, 41));
+    add("bsnd_spellheal", SpellTone(660, 990, 500, 0.05, 42));
+    add("bsnd_spellshield", SpellTone(330, 440, 450, 0.1, 43));
+    add("bsnd_spellfire", SpellTone(180, 90, 500, 1.2, 44));
+    add("bsnd_spellcurse", SpellTone(300, 150, 500, 0.3, 45));
+    add("bsnd_spelldrain", SpellTone(440, 200, 500, 0.2, 46));
+    add("bsnd_spellair", SpellTone(800, 1200, 400, 0.8, 47));
+    add("bsnd_spellbolt", SpellTone(1500, 300, 300, 1.4, 48));
+    add("bsnd_spellpoison", SpellTone(250, 180, 400, 0.6, 49));
+    // The spell book opening, turning a page and closing.
+    add("bsnd_bookopen", Thud(160, 220, 1.2, 22, 51));
+    add("bsnd_bookpage", Swish());
+    add("bsnd_bookclose", Thud(120, 160, 0.9, 30, 52));
+    // A floor trap springing, and its blades going back.
+    add("bsnd_trap", Thud(300, 90, 1.6, 12, 53));
+    add("bsnd_trapback", Thud(200, 140, 0.8, 20, 54));
     return c;
 }
 

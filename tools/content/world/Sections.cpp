@@ -700,7 +700,9 @@ Section Cellar() {
         {3, 3, 0x02, 0, 29, 31, 0}, {kBones, 4, 0x02, 0, 4, 16, 0}, {kBones, 5, 0x02, 0, 17, 5, 0},
     };
     // Someone's things left on the hall's floor near the start: coins and a helm to wear.
-    std::vector<BagSpec> bags = {{1, 0, 20, 16, {"base_money_100", "base_helm_iron"}},
+    // A quiver of arrows lies with the coins and the helm in the hall: a bow's quiver holds a dozen
+    // shots or so, and an archer who spends the kit's own in the first fights has more here.
+    std::vector<BagSpec> bags = {{1, 0, 20, 16, {"base_money_100", "base_helm_iron", "base_quiver_cheap"}},
                                  {2, 0, 255, 255, {"base_weap_dirkcheap"}}};
     PlaceGallery(cells, placements, bags);
     s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
@@ -1172,6 +1174,14 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(ceiling);
     c.tableC.push_back(ceiling.id);
     if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
+    MapObject ladder;
+    ladder.typeCode = 7;
+    ladder.id = "base_ladderway";
+    ladder.frames = {"bres_ladder"};
+    ladder.viewFlags = 0x4000 | 0x40;
+    c.mapObjects.push_back(ladder);
+    c.tableC.push_back(ladder.id);
+    if (c.tableC.size() != kLadderWay) throw std::logic_error("the ladder's reference moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

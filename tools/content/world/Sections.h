@@ -97,12 +97,17 @@ inline constexpr uint16_t kShrineBell = kHouseUpper + 1;
 // The inn's ceiling: a ground object laid in a cell's second layer, which the view draws as a low
 // ceiling at the top of the ground storey.
 inline constexpr uint16_t kInnCeiling = kShrineBell + 1;
+// The crypt's ladder up: a passage (type 7) that shows a ladder, so that it answers the use key from
+// the cell in front as well as a walk into it.
+inline constexpr uint16_t kLadderWay = kInnCeiling + 1;
 // Monster types ('E' table) that the maps place by hand.
 inline constexpr uint16_t kBones = 13;
 // Level words: the lock level in bits 6..9, the trap level in 10..13; a floor trap's damage level in
 // bits 8..11.
 constexpr uint16_t LockLevel(int tens) { return static_cast<uint16_t>(tens << 6); }
 constexpr uint16_t TrapLevel(int tens) { return static_cast<uint16_t>(tens << 10); }
+// A passage's level word names its transition in bits 0..2 (4 ladder down, 5 ladder up).
+inline constexpr uint16_t kLadderUp = 5;
 // Door modes as a cell stores them, and the placement flags of a closed door.
 inline constexpr uint8_t kDoorNoWay = 0, kDoorByKey = 1 << 2, kDoorByHand = 2 << 2;
 inline constexpr uint8_t kClosedDoor = 0x01 | 0x02;

@@ -13,6 +13,20 @@ void CDrawRecord::PutPicture(const CPictureData& p) {
         Put(p.maxIndex);
 }
 
+void CDrawRecord::AddArea(const CDirtyRect& r) {
+    if (r.Empty()) return;
+    for (CDirtyRect& a : areas_) {
+        if (a.left <= r.left && a.top <= r.top && a.right >= r.right && a.bottom >= r.bottom) return;
+    }
+    // Beyond a few, the last rectangle takes in the next: a part of many small pictures (the map)
+    // comes to its outline.
+    constexpr size_t kMostAreas = 12;
+    if (areas_.size() < kMostAreas)
+        areas_.push_back(r);
+    else
+        areas_.back().Add(r);
+}
+
 namespace {
 
 // Reads a record back in the order the renderer wrote it.

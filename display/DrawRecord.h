@@ -33,25 +33,20 @@ class CDrawRecord {
 public:
     void Clear() {
         bytes_.clear();
-        bounds_.Clear();
+        areas_.clear();
     }
     bool Empty() const { return bytes_.empty(); }
     // What the operations would touch, cut to the frame (conservative: a picture's see-through texels
-    // count).
-    const CDirtyRect& Bounds() const { return bounds_; }
+    // count): a few rectangles, so that a frame drawn round a rectangle does not count as over it.
+    const std::vector<CDirtyRect>& Areas() const { return areas_; }
     bool SameAs(const CDrawRecord& other) const { return bytes_ == other.bytes_; }
-    void Swap(CDrawRecord& other) {
-        bytes_.swap(other.bytes_);
-        std::swap(bounds_, other.bounds_);
-    }
 
 private:
     friend class CRenderer;
     template <typename T>
     void Put(const T& value) {
-        const size_t at = bytes_.size();
-        bytes_.resize(at + sizeof value);
-        std::memcpy(bytes_.data() + at, &value, sizeof value);
+        const u8* p = reinterpret_cast<const u8*>(&value);
+        bytes_.insert(bytes_.end(), p, p + sizeof value);
     }
     void PutBytes(const void* data, size_t size) {
         const u8* p = static_cast<const u8*>(data);
@@ -59,7 +54,8 @@ private:
     }
 
     void PutPicture(const CPictureData& p);
+    void AddArea(const CDirtyRect& r);
 
     std::vector<u8> bytes_;
-    CDirtyRect bounds_;
+    std::vector<CDirtyRect> areas_;
 };

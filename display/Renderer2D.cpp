@@ -372,7 +372,7 @@ bool CRenderer::Intercept(u8 op, CDirtyRect bounds, Write&& write) {
     }
     recording_->Put(op);
     write(*recording_);
-    recording_->bounds_.Add(bounds);
+    recording_->AddArea(bounds);
     return true;
 }
 

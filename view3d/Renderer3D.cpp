@@ -166,6 +166,10 @@ void CRenderer3D::RenderFrame() {
         const i32 y = std::clamp(static_cast<i32>(vs.viewY), 0, std::max(0, vs.frameBuffer.height));
         viewState->MarkDrawn(CDirtyRect{x, y, x + viewWidth, y + viewHeight});
     }
+    // Only the sky turned since the last frame: whether the frame shows the sky at all is learnt once
+    // for all that it shows besides.
+    const bool onlySkyTurned = inputsKept_ && viewState->skyAngle != keptSkyAngle_ && InputsEqual();
+    if (!onlySkyTurned) skyProbed_ = skyHidden_ = false;
     KeepInputs();
     vertexCursor = texCoordCursor = fogCursor = 0;
     polygonCount = 0;
@@ -195,6 +199,11 @@ void CRenderer3D::RenderFrame() {
             keptKey_ = key;
             DrawPolygons();
             KeepFrame();
+            if (onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky)) {
+                ProbeSky();
+                skyProbed_ = true;
+                RestoreKeptFrame();
+            }
         }
     } else {
         keptValid_ = false;
@@ -247,7 +256,7 @@ static_assert(std::has_unique_object_representations_v<CCellView> &&
                   std::has_unique_object_representations_v<CCellObject>,
               "the view's records are compared byte by byte");
 
-// Every value of the view record that the frame reads, besides its tables.
+// Every value of the view record that the frame reads, besides its tables and the sky's turn.
 std::vector<u64> ViewScalars(const CViewState3D& vs, const CFrameTarget& target, i32 weatherFlag) {
     auto u = [](auto v) { return static_cast<u64>(v); };
     auto p = [](const void* v) { return static_cast<u64>(reinterpret_cast<uintptr_t>(v)); };
@@ -267,7 +276,6 @@ std::vector<u64> ViewScalars(const CViewState3D& vs, const CFrameTarget& target,
             u(vs.viewPosX),
             u(vs.viewPosY),
             u(vs.viewAngle),
-            u(vs.skyAngle),
             u(vs.mapWidth),
             u(vs.mapHeight),
             u(vs.fogStart),
@@ -297,6 +305,7 @@ std::vector<u64> ViewScalars(const CViewState3D& vs, const CFrameTarget& target,
 
 void CRenderer3D::KeepInputs() {
     keptScalars_ = ViewScalars(*viewState, target3D, kViewFlagWeather);
+    keptSkyAngle_ = viewState->skyAngle;
     keptTables_.clear();
     ForEachTable(*viewState, [&](const void* data, size_t size) {
         const u8* b = static_cast<const u8*>(data);
@@ -320,7 +329,32 @@ bool CRenderer3D::InputsEqual() const {
 bool CRenderer3D::SameAsLastFrame() const {
     if (!viewState || !inputsKept_) return false;
     if ((viewState->flags & kViewFlagWeather) && particleCount > 0) return false;
-    return InputsEqual();
+    // A sky that no pixel of the frame shows may turn on.
+    return InputsEqual() && (viewState->skyAngle == keptSkyAngle_ || skyHidden_);
+}
+
+void CRenderer3D::ProbeSky() {
+    // The sky drawn in one colour and then another: where the frames differ, the sky shows.
+    const size_t w = static_cast<size_t>(viewWidth), h = static_cast<size_t>(viewHeight);
+    probeFrame_.resize(w * h);
+    bool same = true;
+    for (const u16 colour : {u16{0x0000}, u16{0xF7DE}}) {
+        probeSkyColour_ = colour;
+        DrawPolygons();
+        for (size_t y = 0; y < h && same; ++y) {
+            const u16* row = target3D.pixels + FrameOffset(target3D, 0, static_cast<i32>(y));
+            u16* first = &probeFrame_[y * w];
+            for (size_t x = 0; x < w; ++x) {
+                const u16 pixel = row[static_cast<i64>(x) * target3D.xStep];
+                if (colour == 0)
+                    first[x] = pixel;
+                else if (first[x] != pixel)
+                    same = false;
+            }
+        }
+    }
+    probeSkyColour_.reset();
+    skyHidden_ = same;
 }
 
 void CRenderer3D::PassFrame() {

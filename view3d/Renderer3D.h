@@ -16,6 +16,7 @@
 #include "view3d/ViewRecord.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class CRenderer3D;
@@ -362,6 +363,14 @@ private:
     bool inputsKept_ = false;
     std::vector<u64> keptScalars_;
     std::vector<u8> keptTables_;
+    i32 keptSkyAngle_ = 0;
+    // Whether the sky shows in a frame of the kept inputs (a roof over the view hides it), learnt when
+    // the sky first turns under them.
+    void ProbeSky();
+    bool skyProbed_ = false, skyHidden_ = false;
+    std::optional<u16> probeSkyColour_;
+    std::vector<u16> probeFrame_;
+    std::vector<u16> probeTable_;
 
     std::array<CMapPoint, kCornerCacheSide * kCornerCacheSide> corners_{};
     CPolygon scratchPolygon_;

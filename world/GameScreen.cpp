@@ -272,26 +272,39 @@ void CGameScreen::Draw() {
         std::equal(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count), drawnParts_.begin(),
                    [](const CDrawnPart& a, const CDrawnPart& b) { return a.owner == b.owner; });
     const bool samePictures = picturesKept_ == CRecordHolder::PictureGeneration();
-    CDirtyRect damage = viewState.drawnSinceView;
-    if (full || !sameParts || !samePictures) damage.Add(screen);
-    if (hasView && !renderer.SameAsLastFrame()) damage.Add(viewRect);
+    // The damage is kept as rectangles, not their outline: the frame round the view is not over it.
+    std::vector<CDirtyRect>& damage = damage_;
+    damage.clear();
+    auto damaged = [&](const CDirtyRect& r) {
+        return std::any_of(damage.begin(), damage.end(),
+                           [&](const CDirtyRect& d) { return d.Intersects(r); });
+    };
+    auto touches = [&](const std::vector<CDirtyRect>& areas) {
+        return std::any_of(areas.begin(), areas.end(), damaged);
+    };
+    auto add = [&](const CDirtyRect& r) {
+        if (!r.Empty()) damage.push_back(r);
+    };
+    add(viewState.drawnSinceView);
+    if (full || !sameParts || !samePictures) add(screen);
+    if (hasView && !renderer.SameAsLastFrame()) add(viewRect);
     std::vector<bool> redraw(count, false);
     for (size_t i = 0; sameParts && i < count; ++i) {
         if (parts[i].record.SameAs(drawnParts_[i].record)) continue;
-        damage.Add(drawnParts_[i].record.Bounds());
-        damage.Add(parts[i].record.Bounds());
+        for (const CDirtyRect& r : drawnParts_[i].record.Areas()) add(r);
+        for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
     }
     bool drawView = false;
     for (bool grew = true; grew;) {
         grew = false;
-        if (hasView && !drawView && damage.Intersects(viewRect)) {
+        if (hasView && !drawView && damaged(viewRect)) {
             drawView = grew = true;
-            damage.Add(viewRect);
+            add(viewRect);
         }
         for (size_t i = 0; i < count; ++i) {
-            if (redraw[i] || !damage.Intersects(parts[i].record.Bounds())) continue;
+            if (redraw[i] || !touches(parts[i].record.Areas())) continue;
             redraw[i] = grew = true;
-            damage.Add(parts[i].record.Bounds());
+            for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
         }
     }
 

@@ -586,6 +586,7 @@ private:
     std::vector<CDrawnPart> drawnParts_, recordedParts_;
     bool partsKept_ = false;
     u32 picturesKept_ = 0;
+    std::vector<CDirtyRect> damage_;
     // The 3D view's rectangle inside the frame buffer.
     CDirtyRect ViewRect() const;
     friend class CGameMapObjects;  // opens the view's dialogs for the doors and the travel events

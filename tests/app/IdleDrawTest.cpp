@@ -86,6 +86,24 @@ TEST(IdleDraw, StandingStillInTheTownDrawsAndShowsNothing) {
     for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
 }
 
+// Inside the inn the roof hides the sky: the sky turning on is nothing to draw.
+TEST(IdleDraw, ASkyThatNoPixelShowsTurnsWithoutDrawing) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    rig.PlaceAt(10, 12, testing_support::kNorth);
+    CGameScreen* view = rig.View();
+    view->movingSky = true;
+    for (int i = 0; i < 10; ++i) rig.Tick(30);
+    const u32 drawn = view->renderer.framesDrawn;
+    const u32 presents = rig.window->PresentCount();
+    const i32 sky = view->viewState.skyAngle;
+    for (int i = 0; i < 60; ++i) rig.Tick(30);
+    EXPECT_NE(view->viewState.skyAngle, sky) << "the sky did not turn";
+    EXPECT_LE(view->renderer.framesDrawn, drawn + 1) << "the hidden sky's turn drew the view again and again";
+    EXPECT_EQ(rig.window->PresentCount(), presents);
+    EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy());
+}
+
 // After each tick the window shows what the frame buffer holds, and where the change should show,
 // it did.
 struct Change {

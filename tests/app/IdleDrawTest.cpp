@@ -20,7 +20,7 @@ struct QuietTown : PlayRig {
     bool Start() {
         if (!StartInTown()) return false;
         Calm();
-        // Before the inn, looking down the open street away from it.
+        // Out in the open south of the inn, the sky in view.
         PlaceAt(17, 22, testing_support::kSouth);
         View()->movingSky = false;
         SettleView();

@@ -1,8 +1,9 @@
 // A real frame of the running game: the frame's timer message (the game view's tick, its drawing of
 // the 3D view and the HUD, and the present to a headless window) in the built world's town, cellar
-// and crypt, standing still, with the 3D view filled anew every frame ("redrawn") and with the view
-// left as it is when nothing in it changed ("kept"). Beside them, in the same run, the yardsticks: a
-// copy of the whole frame buffer, and the 3D view alone filled once in the same place.
+// and crypt, standing still, with the 3D view filled anew every frame ("redrawn") and as the game runs
+// it, drawing only what changed ("kept"): the second are the ticks standing still per second. Beside
+// them, in the same run, the yardsticks: a copy of the whole frame buffer, and the 3D view alone
+// filled once in the same place.
 #include "app/Game.h"
 #include "app/MainFrame.h"
 #include "data/MapSection.h"
@@ -48,7 +49,8 @@ class GameScene {
 public:
     bool Start(const SceneSpot& spot) {
         const std::string bin = VANTREL_BINARY_DIR;
-        for (const char* name : {"VantrelData", "VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"}) {
+        for (const char* name :
+             {"VantrelData", "VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"}) {
             std::error_code error;
             std::filesystem::copy_file(bin + "/" + name + ".pdb", folder_.Path() + name + ".pdb", error);
             if (error) return false;
@@ -76,7 +78,8 @@ public:
         if (spot.entry && !view_->ChangeMap(spot.entry, 0)) return false;
         Settle();
         if (!view_->section || std::strcmp(view_->section->GetName(), spot.map) != 0) return false;
-        for (const CMonster& m : view_->section->monsters) view_->window.RemoveCreatureFromCell(view_->section, m);
+        for (const CMonster& m : view_->section->monsters)
+            view_->window.RemoveCreatureFromCell(view_->section, m);
         view_->section->monsters.clear();
         view_->EnterCreatures();
         Settle();
@@ -93,6 +96,7 @@ public:
         frame_->OnTimer(0);
     }
     CGameScreen* View() const { return view_; }
+    u32 Presents() const { return window_->PresentCount(); }
     CGame* Game() const { return frame_->game.get(); }
 
 private:
@@ -119,20 +123,27 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     const bool redraw = state.range(1) != 0;
-    double filled = 0;
+    const CRenderer3D& renderer = scene.View()->renderer;
+    double filled = 0, drawn = 0;
+    const u32 presents = scene.Presents();
     for (auto _ : state) {
         if (redraw) scene.View()->renderer.ForgetKeptFrame();
+        const u32 frames = renderer.framesDrawn;
         scene.Frame();
-        filled += scene.View()->renderer.frameReused ? 0 : 1;
+        drawn += renderer.framesDrawn != frames ? 1 : 0;
+        filled += renderer.framesDrawn != frames && !renderer.frameReused ? 1 : 0;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    // The share of frames whose 3D view was filled (1 when every frame is).
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The shares of frames whose 3D view was drawn at all and filled (1 when every frame is), and of
+    // frames handed to the window.
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
     state.counters["filled"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+    state.counters["shown"] = benchmark::Counter(static_cast<double>(scene.Presents() - presents),
+                                                 benchmark::Counter::kAvgIterations);
     state.SetLabel(std::string(spot.name) + (redraw ? ", 3D view redrawn" : ", 3D view kept when unchanged"));
 }
-BENCHMARK(BM_GameFrame)
-    ->ArgsProduct({{0, 1, 2}, {1, 0}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // The 3D view alone, filled once per iteration in the scene's place.
 void BM_GameView3D(benchmark::State& state) {

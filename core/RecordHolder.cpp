@@ -20,11 +20,13 @@ bool CRecordHolder::EnsureLoaded() {
         record = nullptr;
     }
     data = record ? record->data + prefix : nullptr;
+    if (holdsPicture_ && record) ++pictureGeneration_;
     if (holdsPicture_) Picture();
     return record != nullptr;
 }
 
 void CRecordHolder::Release() {
+    if (record && holdsPicture_) ++pictureGeneration_;
     if (record) FreeDataBlock(record);
     record = nullptr;
     data = nullptr;

@@ -29,6 +29,9 @@ public:
     // is not one. The read happens once, when the record is loaded, not on every draw; data that a
     // caller set by hand is read on the first ask.
     const CPictureData* Picture() const;
+    // Counts every picture record read into or freed from a holder: a drawing kept from before a
+    // change of it may name a picture whose memory now holds another.
+    static u32 PictureGeneration() { return pictureGeneration_; }
 
     const char* name = nullptr;  // world pictures: the name in the loading record
     CPdbFile* database = nullptr;
@@ -45,6 +48,7 @@ protected:
     bool holdsPicture_ = true;
 
 private:
+    static inline u32 pictureGeneration_ = 0;
     mutable CPictureData picture_;
     mutable const u8* pictureOf_ = nullptr;  // the data `picture_` was read from
     mutable bool pictureValid_ = false;

@@ -145,6 +145,9 @@ public:
     Surface* GetBackBuffer() { return impl_->GetBackBuffer(); }
     const DisplayParams* GetParams() const { return impl_->GetParams(); }
     bool Present(u32 flags) { return impl_->Present(flags); }
+    // The part of the picture that the next presents show (null: the whole picture); an empty
+    // rectangle shows nothing.
+    void SetDirtyRect(const DisplayRect* rect) { impl_->SetDirtyRect(rect); }
     DisplayImpl* Impl() const { return impl_.get(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cstring>
 
 GDIDriver::~GDIDriver() = default;
 
@@ -41,13 +42,35 @@ bool GDIDriver::Initialize(plat::Window* window, const DisplayParams* wanted, co
 
 void GDIDriver::Present(u32) {
     if (!surface_ || !window_ || !window_->IsAlive()) return;
-    // The dirty rectangle is always the whole picture (the display sets it once), so the whole
-    // surface goes to the window, unless it shows that picture already.
-    const size_t count = static_cast<size_t>(surface_->pitch / 2) * surface_->height;
-    if (shown_.size() == count && std::equal(shown_.begin(), shown_.end(), surface_->pixels)) return;
-    shown_.assign(surface_->pixels, surface_->pixels + count);
-    window_->Present(surface_->pixels, static_cast<int>(surface_->width), static_cast<int>(surface_->height),
-                     static_cast<int>(surface_->pitch));
+    const size_t stride = surface_->pitch / 2;
+    const size_t count = stride * surface_->height;
+    const int width = static_cast<int>(surface_->width), height = static_cast<int>(surface_->height);
+    const int pitch = static_cast<int>(surface_->pitch);
+    if (shown_.size() != count) {
+        // The window has no picture of ours yet (a new driver, or after the window was inactive).
+        shown_.assign(surface_->pixels, surface_->pixels + count);
+        window_->Present(surface_->pixels, width, height, pitch);
+        return;
+    }
+    // Only the dirty rectangle may have changed since the last present; of it, only the rows and
+    // columns that really differ from what the window shows are handed over.
+    const i32 left = std::max(blitX_, 0), top = std::max(blitY_, 0);
+    const i32 right = std::min(blitX_ + blitWidth_, width), bottom = std::min(blitY_ + blitHeight_, height);
+    i32 x0 = right, x1 = left, y0 = bottom, y1 = top;
+    for (i32 y = top; y < bottom; ++y) {
+        const u16* now = surface_->pixels + y * stride;
+        const u16* was = shown_.data() + y * stride;
+        if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
+        i32 a = left, b = right;
+        while (now[a] == was[a]) ++a;
+        while (now[b - 1] == was[b - 1]) --b;
+        x0 = std::min(x0, a), x1 = std::max(x1, b);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    for (i32 y = y0; y < y1; ++y)
+        std::copy_n(surface_->pixels + y * stride + x0, x1 - x0, shown_.data() + y * stride + x0);
+    window_->PresentPart(surface_->pixels, width, height, pitch, x0, y0, x1 - x0, y1 - y0);
 }
 
 void GDIDriver::SetDirtyRect(const DisplayRect* rect) {

@@ -26,8 +26,9 @@ public:
 private:
     plat::Window* window_ = nullptr;
     std::unique_ptr<Surface> surface_;
-    // The pixels last handed to the window: a frame equal to them is not handed over again, so an
-    // idle screen that redraws the same picture every tick costs no upload and no present.
+    // The pixels last handed to the window: of the dirty rectangle only what differs from them is
+    // handed over, so an idle screen that draws nothing, or the same picture again, costs no upload
+    // and no present.
     std::vector<u16> shown_;
     i32 blitX_ = 0, blitY_ = 0, blitWidth_ = 0, blitHeight_ = 0;
 };

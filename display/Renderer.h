@@ -13,6 +13,8 @@
 
 struct CViewState;
 struct CTextRun;
+class CDrawRecord;
+struct CDirtyRect;
 
 struct CScreenCorner {
     i32 x = 0, y = 0;  // sixteenths of a pixel
@@ -68,9 +70,21 @@ public:
     static void FillRotatedPolygon(const CPictureData& picture, const CTexCoord texture[4],
                                    const CFrameTarget& target, const CScreenCorner corners[4]);
 
+    // While a record is given, the drawing operations above go into it and touch no pixel; null
+    // draws again. Every operation drawn marks what it touched in the view state's dirty rectangles.
+    void Record(CDrawRecord* record) { recording_ = record; }
+    bool IsRecording() const { return recording_ != nullptr; }
+    // Draws what a record holds, as the operations themselves would have.
+    void Replay(const CDrawRecord& record);
+
 private:
     void Mark();
     void Shrink(i32 x, i32 y, const CPictureData& picture, int n);
+    // Cuts an operation's rectangle to the target; then either records the operation (true: it is
+    // not to be drawn) or marks the rectangle drawn (false).
+    template <typename Write>
+    bool Intercept(u8 op, CDirtyRect bounds, Write&& write);
+    CDrawRecord* recording_ = nullptr;
 };
 
 // The half-and-half blend of the half-transparent blit, all three fields in one 32-bit addition.

@@ -3,6 +3,7 @@
 // line, with one span loop per encoding chosen once per blit.
 #include "display/Renderer.h"
 
+#include "display/DrawRecord.h"
 #include "display/FixedMath.h"
 #include "display/FontSet.h"
 #include "display/ViewState.h"
@@ -357,8 +358,40 @@ void CRenderer::Mark() {
     if (viewState) viewState->flags |= kViewFlagDrawn2D;
 }
 
+template <typename Write>
+bool CRenderer::Intercept(u8 op, CDirtyRect bounds, Write&& write) {
+    if (!target2D.pixels) bounds.Clear();
+    bounds.left = std::max(bounds.left, 0);
+    bounds.top = std::max(bounds.top, 0);
+    bounds.right = std::min(bounds.right, target2D.width);
+    bounds.bottom = std::min(bounds.bottom, target2D.height);
+    if (bounds.Empty()) bounds.Clear();
+    if (!recording_) {
+        if (viewState && !bounds.Empty()) viewState->MarkDrawn(bounds);
+        return false;
+    }
+    recording_->Put(op);
+    write(*recording_);
+    recording_->AddArea(bounds);
+    return true;
+}
+
+namespace {
+
+CDirtyRect Area(i64 x, i64 y, i64 width, i64 height) {
+    auto cut = [](i64 v) { return static_cast<i32>(std::clamp<i64>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return {cut(x), cut(y), cut(x + std::max<i64>(width, 0)), cut(y + std::max<i64>(height, 0))};
+}
+
+constexpr u8 Op(CDrawOp op) { return static_cast<u8>(op); }
+
+}  // namespace
+
 void CRenderer::FillRect(i32 x, i32 y, i32 width, i32 height, u16 colour) {
     Mark();
+    if (Intercept(Op(CDrawOp::kFillRect), Area(x, y, width, height),
+                  [&](CDrawRecord& r) { r.Put(x), r.Put(y), r.Put(width), r.Put(height), r.Put(colour); }))
+        return;
     Clip c;
     if (!ClipToTarget(target2D, x, y, width, height, c)) return;
     if (target2D.xStep == 1 && target2D.orientation == 0) {
@@ -384,6 +417,11 @@ void CRenderer::FillRect(i32 x, i32 y, i32 width, i32 height, u16 colour) {
 void CRenderer::DrawPicture(i32 x, i32 y, const CPictureData& picture, i32 stride, i32 sourceX, i32 sourceY,
                             i32 width, i32 height) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPicture), Area(x, y, width, height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(stride), r.Put(sourceX), r.Put(sourceY),
+                r.Put(width), r.Put(height);
+        }))
+        return;
     i32 columns, rows;
     SourceExtent(picture, stride, columns, rows);
     if (!ClipSource(columns, rows, x, y, sourceX, sourceY, width, height)) return;
@@ -395,6 +433,11 @@ void CRenderer::DrawPicture(i32 x, i32 y, const CPictureData& picture, i32 strid
 void CRenderer::DrawPictureHalfTransparent(i32 x, i32 y, const CPictureData& picture, i32 stride, i32 sourceY,
                                            i32 width, i32 height) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureHalfTransparent), Area(x, y, width, height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(stride), r.Put(sourceY), r.Put(width),
+                r.Put(height);
+        }))
+        return;
     i32 columns, rows, sourceX = 0;
     SourceExtent(picture, stride, columns, rows);
     if (!ClipSource(columns, rows, x, y, sourceX, sourceY, width, height)) return;
@@ -406,6 +449,11 @@ void CRenderer::DrawPictureHalfTransparent(i32 x, i32 y, const CPictureData& pic
 void CRenderer::DrawPictureTransparent(i32 x, i32 y, const CPictureData& picture, i32 stride, i32 sourceX,
                                        i32 sourceY, i32 width, i32 height) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureTransparent), Area(x, y, width, height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(stride), r.Put(sourceX), r.Put(sourceY),
+                r.Put(width), r.Put(height);
+        }))
+        return;
     i32 columns, rows;
     SourceExtent(picture, stride, columns, rows);
     if (!ClipSource(columns, rows, x, y, sourceX, sourceY, width, height)) return;
@@ -417,6 +465,10 @@ void CRenderer::DrawPictureTransparent(i32 x, i32 y, const CPictureData& picture
 void CRenderer::DrawPictureTransparentMirrored(i32 x, i32 y, const CPictureData& picture, i32 stride,
                                                i32 width, i32 height) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureTransparentMirrored), Area(x, y, width, height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(stride), r.Put(width), r.Put(height);
+        }))
+        return;
     i32 columns, rows;
     SourceExtent(picture, stride, columns, rows);
     // Column width - 1 lands at x, so the drawn columns are width - 1 down to 0.
@@ -435,6 +487,11 @@ void CRenderer::DrawPictureTransparentMirrored(i32 x, i32 y, const CPictureData&
 void CRenderer::DrawPictureStretched(i32 x, i32 y, const CPictureData& picture, i32 stride, i32 sourceWidth,
                                      i32 sourceHeight, i32 destWidth, i32 destHeight) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureStretched), Area(x, y, destWidth, destHeight), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(stride), r.Put(sourceWidth), r.Put(sourceHeight),
+                r.Put(destWidth), r.Put(destHeight);
+        }))
+        return;
     if (destWidth <= 0 || destHeight <= 0) return;
     i32 columns, rows;
     SourceExtent(picture, stride, columns, rows);
@@ -474,6 +531,11 @@ void Tile(i32 x, i32 y, i32 pw, i32 ph, i32 areaWidth, i32 areaHeight, Draw draw
 void CRenderer::DrawPictureTiled(i32 x, i32 y, const CPictureData& picture, i32 pictureWidth,
                                  i32 pictureHeight, i32 areaWidth, i32 areaHeight) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureTiled), Area(x, y, areaWidth, areaHeight), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(pictureWidth), r.Put(pictureHeight),
+                r.Put(areaWidth), r.Put(areaHeight);
+        }))
+        return;
     Tile(x, y, pictureWidth, pictureHeight, areaWidth, areaHeight,
          [&](i32 tx, i32 ty, i32 w, i32 h) { DrawPicture(tx, ty, picture, pictureWidth, 0, 0, w, h); });
 }
@@ -481,6 +543,12 @@ void CRenderer::DrawPictureTiled(i32 x, i32 y, const CPictureData& picture, i32 
 void CRenderer::DrawPictureTiledTransparent(i32 x, i32 y, const CPictureData& picture, i32 pictureWidth,
                                             i32 pictureHeight, i32 areaWidth, i32 areaHeight) {
     Mark();
+    if (Intercept(Op(CDrawOp::kPictureTiledTransparent), Area(x, y, areaWidth, areaHeight),
+                  [&](CDrawRecord& r) {
+                      r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(pictureWidth), r.Put(pictureHeight),
+                          r.Put(areaWidth), r.Put(areaHeight);
+                  }))
+        return;
     Tile(x, y, pictureWidth, pictureHeight, areaWidth, areaHeight, [&](i32 tx, i32 ty, i32 w, i32 h) {
         DrawPictureTransparent(tx, ty, picture, pictureWidth, 0, 0, w, h);
     });
@@ -501,6 +569,9 @@ const u8 (*ShrinkWeights(int n))[5] {
 
 void CRenderer::Shrink(i32 x, i32 y, const CPictureData& picture, int n) {
     Mark();
+    if (Intercept(Op(CDrawOp::kShrink), Area(x, y, 10 * n, 10 * n),
+                  [&](CDrawRecord& r) { r.Put(x), r.Put(y), r.PutPicture(picture), r.Put(n); }))
+        return;
     if (picture.width != 50 || picture.height != 50 || !picture.data) {
         // The block filter reads a 50 x 50 source; any other picture is scaled plainly to the same size.
         DrawPictureStretched(x, y, picture, picture.width, picture.width, picture.height, 10 * n, 10 * n);
@@ -562,6 +633,18 @@ void CRenderer::DrawPictureRotated(i32 centreX, i32 centreY, const CPictureData&
     set(1, H * s + W * c, W * s - H * c);
     set(2, W * c - H * s, W * s + H * c);
     set(3, -(H * s + W * c), H * c - W * s);
+    i32 minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const CScreenCorner& k : corners) {
+        minX = std::min(minX, k.x), maxX = std::max(maxX, k.x);
+        minY = std::min(minY, k.y), maxY = std::max(maxY, k.y);
+    }
+    // The pixel centres the turned picture may cover, as the fill finds them.
+    const i32 x0 = (minX - 8 + 15) >> 4, y0 = (minY - 8 + 15) >> 4;
+    const CDirtyRect covered = Area(x0, y0, ((maxX - 8) >> 4) + 1 - x0, ((maxY - 8) >> 4) + 1 - y0);
+    if (Intercept(Op(CDrawOp::kPictureRotated), covered, [&](CDrawRecord& r) {
+            r.Put(centreX), r.Put(centreY), r.PutPicture(picture), r.Put(width), r.Put(height), r.Put(angle);
+        }))
+        return;
     const CTexCoord texture[4] = {{0, 0}, {16 * width, 0}, {16 * width, 16 * height}, {0, 16 * height}};
     CPictureData drawn = picture;
     drawn.width = static_cast<i16>(width);
@@ -618,6 +701,14 @@ void CRenderer::CopyPicture16(i32 x, i32 y, const u16* pixels, i32 stride, i32 s
     i32 columns = stride;
     i32 availableRows = static_cast<i32>(std::min<i64>(rows, 0x7FFFFFFF));
     if (!ClipSource(columns, availableRows, x, y, sourceX, sourceY, width, height)) return;
+    // The pixels are not a picture that stays: the record keeps the part that is drawn.
+    if (Intercept(Op(CDrawOp::kPixels16), Area(x, y, width, height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.Put(width), r.Put(height);
+            for (i32 i = 0; i < height; ++i)
+                r.PutBytes(pixels + static_cast<size_t>(sourceY + i) * stride + sourceX,
+                           static_cast<size_t>(width) * 2);
+        }))
+        return;
     Clip c;
     if (!ClipToTarget(target2D, x, y, width, height, c)) return;
     for (i32 i = 0; i < c.h; ++i) {
@@ -704,6 +795,18 @@ void CRenderer::DrawText(const CTextRun& run) {
     Mark();
     if (!run.font || !run.text || !run.font->HasStrip()) return;
     const CBitmapFont& font = *run.font;
+    if (recording_ || viewState) {
+        i64 width = 0;
+        for (const u8* p = reinterpret_cast<const u8*>(run.text); *p; ++p) width += font.Width(*p) + 1;
+        if (Intercept(Op(CDrawOp::kText), Area(run.x, run.y, width, font.Strip().height),
+                      [&](CDrawRecord& r) {
+                          const size_t length = std::strlen(run.text);
+                          r.Put(run.font), r.Put(run.colour1), r.Put(run.colour2), r.Put(run.colour3),
+                              r.Put(run.x), r.Put(run.y), r.Put(static_cast<u32>(length));
+                          r.PutBytes(run.text, length);
+                      }))
+            return;
+    }
     const GlyphColours colours(font.Strip(), run.colour1, run.colour2, run.colour3);
     i32 x = run.x;
     for (const u8* p = reinterpret_cast<const u8*>(run.text); *p; ++p) {
@@ -716,6 +819,11 @@ void CRenderer::DrawText(const CTextRun& run) {
 void CRenderer::DrawGlyph(i32 x, i32 y, const CPictureData& strip, i32 firstColumn, i32 glyphWidth,
                           u16 colour1, u16 colour2, u16 colour3) {
     if (!strip.data || strip.width <= 0 || strip.height <= 0) return;
+    if (Intercept(Op(CDrawOp::kGlyph), Area(x, y, glyphWidth, strip.height), [&](CDrawRecord& r) {
+            r.Put(x), r.Put(y), r.PutPicture(strip), r.Put(firstColumn), r.Put(glyphWidth), r.Put(colour1),
+                r.Put(colour2), r.Put(colour3);
+        }))
+        return;
     DrawGlyphSpans(target2D, x, y, strip, firstColumn, glyphWidth,
                    GlyphColours(strip, colour1, colour2, colour3));
 }

@@ -15,6 +15,26 @@ CVideo::CVideo(CDisplayHost* host) : host_(host) {}
 
 CVideo::~CVideo() { display_.reset(); }
 
+void CVideo::PresentDisplay() {
+    if (!display_) return;
+    CViewState* view = host_->GetViewState();
+    // Only what was drawn since the last present is shown again: on a picture that stands still
+    // nothing is handed to the window. A turned frame buffer is shown whole.
+    if (view && view->frameBuffer.orientation == 0) {
+        const CDirtyRect& r = view->unpresented;
+        const DisplayRect rect{r.left, r.top, r.right, r.bottom};
+        display_->SetDirtyRect(&rect);
+    } else {
+        display_->SetDirtyRect(nullptr);
+    }
+    if (display_->Present(0) && view) view->unpresented.Clear();
+}
+
+void CVideo::MarkAllDrawn() {
+    if (CViewState* view = host_->GetViewState())
+        view->MarkDrawn(CDirtyRect{0, 0, static_cast<i32>(width_), static_cast<i32>(height_)});
+}
+
 bool CVideo::Create(plat::Window* window) {
     u32 w = 0, h = 0;
     host_->GetClientSize(w, h);
@@ -25,7 +45,7 @@ bool CVideo::Create(plat::Window* window) {
     OpenDisplay();
     if (display_ && display_->Lock()) {
         FollowBackBuffer(false);
-        display_->Present(0);
+        PresentDisplay();
     }
     CreateRenderer();
     Rebuild(1);
@@ -49,6 +69,7 @@ void CVideo::FollowBackBuffer(bool setup) {
     surfacePitch_ = back->pitch / 2;
     if (!moved) return;
     WriteFrameBuffer();
+    MarkAllDrawn();
     if (setup && renderer) renderer->SetupView();
 }
 
@@ -72,7 +93,7 @@ u32 CVideo::SyncBackBuffer() {
 
 void CVideo::Present() {
     if (!display_) return;
-    display_->Present(0);
+    PresentDisplay();
     SyncBackBuffer();
 }
 
@@ -100,9 +121,10 @@ void CVideo::Rebuild(u32 keepDisplay) {
     height_ = static_cast<u16>(h);
     BindRenderer();
     if (!keepDisplay) OpenDisplay();
+    MarkAllDrawn();
     if (display_ && display_->Lock()) {
         FollowBackBuffer(false);
-        display_->Present(0);
+        PresentDisplay();
     }
     if (renderer) renderer->SetupView();
 }
@@ -181,6 +203,7 @@ bool CVideo::CopyRectIn(i32 x, i32 y, i32 width, i32 height, const std::vector<u
     const CFrameTarget& t = renderer->target2D;
     if (!CutToTarget(t, x, y, width, height)) return false;
     if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
+    if (CViewState* view = host_->GetViewState()) view->MarkDrawn(CDirtyRect{x, y, x + width, y + height});
     const u16* in = pixels.data();
     for (i32 r = 0; r < height; ++r) {
         u16* p = t.pixels + FrameOffset(t, x, y + r);

@@ -90,6 +90,10 @@ private:
     // `setup`, sets the renderer's view up again.
     void FollowBackBuffer(bool setup);
     void WriteFrameBuffer();
+    // Presents what was drawn since the last present (the dirty rectangle the drawing left).
+    void PresentDisplay();
+    // The whole frame counts as drawn: a new or moved frame buffer is shown whole.
+    void MarkAllDrawn();
 
     CDisplayHost* host_;
     u16* pixels_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include "core/Types.h"
 
+#include <algorithm>
+
 struct CFrameBufferDesc {
     u16* pixels = nullptr;
     i32 width = 0;
@@ -13,12 +15,46 @@ struct CFrameBufferDesc {
     i32 orientation = 0;
 };
 
+// A rectangle of the frame that drawing touched (left, top, right, bottom; right and bottom
+// exclusive), grown by every drawing into it; empty when nothing was drawn.
+struct CDirtyRect {
+    i32 left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Empty() const { return right <= left || bottom <= top; }
+    void Clear() { *this = CDirtyRect{}; }
+    void Add(const CDirtyRect& r) {
+        if (r.Empty()) return;
+        if (Empty()) {
+            *this = r;
+            return;
+        }
+        left = std::min(left, r.left);
+        top = std::min(top, r.top);
+        right = std::max(right, r.right);
+        bottom = std::max(bottom, r.bottom);
+    }
+    void Add(i32 x, i32 y, i32 width, i32 height) { Add(CDirtyRect{x, y, x + width, y + height}); }
+    bool Intersects(const CDirtyRect& r) const {
+        return !Empty() && !r.Empty() && left < r.right && r.left < right && top < r.bottom && r.top < bottom;
+    }
+    bool operator==(const CDirtyRect&) const = default;
+};
+
 struct CViewState {
     CFrameBufferDesc frameBuffer;
     // Bit 0x0002: something was drawn in 2D over the frame since the flag was last cleared.
     u16 flags = 0;
     // The 3D view's rectangle in the game screen.
     u32 viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+    // What the 2D drawing and the 3D view wrote into the frame buffer (logical coordinates): since the
+    // frame was last presented, which is all a present need show; and since the main game view last
+    // drew, which tells the view what others drew over it meanwhile.
+    CDirtyRect unpresented;
+    CDirtyRect drawnSinceView;
+    void MarkDrawn(const CDirtyRect& r) {
+        unpresented.Add(r);
+        drawnSinceView.Add(r);
+    }
 };
 
 inline constexpr u16 kViewFlagDrawn2D = 0x0002;

@@ -77,7 +77,7 @@ struct Event {
     int32_t x = 0;  // client coordinates of mouse events
     int32_t y = 0;
     bool leftHeld = false;
-    uint32_t key = 0;  // virtual-key code of KeyDown and KeyUp
+    uint32_t key = 0;     // virtual-key code of KeyDown and KeyUp
     bool repeat = false;  // a KeyDown sent again while the key is held
 };
 
@@ -146,6 +146,13 @@ public:
     // Shows an RGB565 buffer 1:1 at the client area's top-left corner. `pitchBytes` is the distance in
     // bytes between rows. Whatever lies beyond the client area is cut off.
     virtual void Present(const uint16_t* pixels, int width, int height, int pitchBytes) = 0;
+    // The same when only the rectangle (x, y, partWidth, partHeight) of the buffer changed since the
+    // last present: the window takes that part alone. `pixels` is the whole buffer as for Present.
+    virtual void PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
+                             int partWidth, int partHeight) {
+        (void)x, (void)y, (void)partWidth, (void)partHeight;
+        Present(pixels, width, height, pitchBytes);
+    }
     // Shows the last presented frame again (after the client area was uncovered), without a new one.
     virtual void RepaintLastFrame() = 0;
     // What the client area shows now, as far as the backend can tell. False when it cannot.

@@ -245,6 +245,12 @@ void CRenderer3D::DrawPolygons() {
             for (i32 k = 0; k < textureCount && ok; ++k)
                 ok = LookUpTexture(p.texture[k], p.palette[k], textures[k]);
         }
+        if (p.type == 12 && ok && probeSkyColour_) {
+            // The sky in one colour wherever it is drawn, as ProbeSky asks.
+            probeTable_.assign(std::max<size_t>(textures[0].tableCount, 1), *probeSkyColour_);
+            textures[0].table = probeTable_.data();
+            textures[0].tableCount = static_cast<u32>(probeTable_.size());
+        }
         if (maskCount > 0 && ok) ok = LookUpMask(p.maskA, masks[0]);
         if (maskCount > 1 && ok) ok = LookUpMask(p.maskB, masks[1]);
         if (!ok) continue;

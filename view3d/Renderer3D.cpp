@@ -1,10 +1,13 @@
 #include "view3d/Renderer3D.h"
 
+#include "core/RecordHolder.h"
 #include "display/FixedMath.h"
 #include "view3d/FreeFillers.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -155,6 +158,19 @@ void CRenderer3D::RenderFrame() {
     if (viewWidth <= 0 || viewHeight <= 0 || !target3D.pixels) return;
     SetupHeading();
     viewState->flags |= kViewFlagDrawn;
+    ++framesDrawn;
+    {
+        // The view rectangle as SetupView kept it inside the frame buffer.
+        const CViewState3D& vs = *viewState;
+        const i32 x = std::clamp(static_cast<i32>(vs.viewX), 0, std::max(0, vs.frameBuffer.width));
+        const i32 y = std::clamp(static_cast<i32>(vs.viewY), 0, std::max(0, vs.frameBuffer.height));
+        viewState->MarkDrawn(CDirtyRect{x, y, x + viewWidth, y + viewHeight});
+    }
+    // Only the sky turned since the last frame: whether the frame shows the sky at all is learnt once
+    // for all that it shows besides.
+    const bool onlySkyTurned = inputsKept_ && viewState->skyAngle != keptSkyAngle_ && InputsEqual();
+    if (!onlySkyTurned) skyProbed_ = skyHidden_ = false;
+    KeepInputs();
     vertexCursor = texCoordCursor = fogCursor = 0;
     polygonCount = 0;
     stats = CFrameStats{};
@@ -183,6 +199,11 @@ void CRenderer3D::RenderFrame() {
             keptKey_ = key;
             DrawPolygons();
             KeepFrame();
+            if (onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky)) {
+                ProbeSky();
+                skyProbed_ = true;
+                RestoreKeptFrame();
+            }
         }
     } else {
         keptValid_ = false;
@@ -213,6 +234,138 @@ struct CKeyHash {
 };
 
 }  // namespace
+
+namespace {
+
+// The cell records and the caches' entries in use, one after the other.
+template <typename F>
+void ForEachTable(const CViewState3D& vs, F&& f) {
+    auto table = [&](const auto* first, size_t count) { f(first, count * sizeof *first); };
+    table(vs.cellViews.data(), vs.cellViews.size());
+    table(vs.overlayViews.data(), vs.overlayViews.size());
+    table(vs.pictureGroups.data(), vs.pictureGroups.size());
+    table(vs.cellObjects.data(), vs.cellObjects.size());
+    table(&vs.groundCache[0], vs.groundCache.Count() + 1);
+    table(&vs.blockCache[0], vs.blockCache.Count() + 1);
+    table(&vs.wallCache[0], vs.wallCache.Count() + 1);
+}
+
+static_assert(std::has_unique_object_representations_v<CCellView> &&
+                  std::has_unique_object_representations_v<CCellOverlayView> &&
+                  std::has_unique_object_representations_v<CPictureGroup> &&
+                  std::has_unique_object_representations_v<CCellObject>,
+              "the view's records are compared byte by byte");
+
+// Every value of the view record that the frame reads, besides its tables and the sky's turn.
+std::vector<u64> ViewScalars(const CViewState3D& vs, const CFrameTarget& target, i32 weatherFlag) {
+    auto u = [](auto v) { return static_cast<u64>(v); };
+    auto p = [](const void* v) { return static_cast<u64>(reinterpret_cast<uintptr_t>(v)); };
+    return {p(vs.frameBuffer.pixels),
+            u(vs.frameBuffer.width),
+            u(vs.frameBuffer.height),
+            u(vs.frameBuffer.pitch),
+            u(vs.frameBuffer.orientation),
+            u(vs.flags & (kViewFlagSky | weatherFlag | kViewFlagWeatherUnder)),
+            u(vs.viewX),
+            u(vs.viewY),
+            u(vs.viewWidth),
+            u(vs.viewHeight),
+            p(vs.pictures),
+            u(vs.skyTexture),
+            u(vs.skyPalette),
+            u(vs.viewPosX),
+            u(vs.viewPosY),
+            u(vs.viewAngle),
+            u(vs.mapWidth),
+            u(vs.mapHeight),
+            u(vs.fogStart),
+            u(vs.visibleDistance),
+            u(vs.fogColour),
+            p(vs.specialPictures[0]),
+            p(vs.specialPictures[1]),
+            u(vs.overlayA),
+            u(vs.overlayAPalette),
+            u(vs.overlayAHeight),
+            u(vs.overlayAWidth),
+            u(vs.overlayAMirrored),
+            u(vs.overlayB),
+            u(vs.overlayBPalette),
+            u(vs.overlayBHeight),
+            u(vs.overlayBWidth),
+            u(vs.overlayFollow),
+            u(vs.overlayARow),
+            u(vs.overlayAColumn),
+            p(target.pixels),
+            u(target.pitch),
+            u(target.orientation),
+            u(CRecordHolder::PictureGeneration())};
+}
+
+}  // namespace
+
+void CRenderer3D::KeepInputs() {
+    keptScalars_ = ViewScalars(*viewState, target3D, kViewFlagWeather);
+    keptSkyAngle_ = viewState->skyAngle;
+    keptTables_.clear();
+    ForEachTable(*viewState, [&](const void* data, size_t size) {
+        const u8* b = static_cast<const u8*>(data);
+        keptTables_.insert(keptTables_.end(), b, b + size);
+    });
+    inputsKept_ = true;
+}
+
+bool CRenderer3D::InputsEqual() const {
+    if (ViewScalars(*viewState, target3D, kViewFlagWeather) != keptScalars_) return false;
+    size_t at = 0;
+    bool same = true;
+    ForEachTable(*viewState, [&](const void* data, size_t size) {
+        same =
+            same && at + size <= keptTables_.size() && std::memcmp(keptTables_.data() + at, data, size) == 0;
+        at += size;
+    });
+    return same && at == keptTables_.size();
+}
+
+bool CRenderer3D::SameAsLastFrame() const {
+    if (!viewState || !inputsKept_) return false;
+    if ((viewState->flags & kViewFlagWeather) && particleCount > 0) return false;
+    // A sky that no pixel of the frame shows may turn on.
+    return InputsEqual() && (viewState->skyAngle == keptSkyAngle_ || skyHidden_);
+}
+
+void CRenderer3D::ProbeSky() {
+    // The sky drawn in one colour and then another: where the frames differ, the sky shows.
+    const size_t w = static_cast<size_t>(viewWidth), h = static_cast<size_t>(viewHeight);
+    probeFrame_.resize(w * h);
+    bool same = true;
+    for (const u16 colour : {u16{0x0000}, u16{0xF7DE}}) {
+        probeSkyColour_ = colour;
+        DrawPolygons();
+        for (size_t y = 0; y < h && same; ++y) {
+            const u16* row = target3D.pixels + FrameOffset(target3D, 0, static_cast<i32>(y));
+            u16* first = &probeFrame_[y * w];
+            for (size_t x = 0; x < w; ++x) {
+                const u16 pixel = row[static_cast<i64>(x) * target3D.xStep];
+                if (colour == 0)
+                    first[x] = pixel;
+                else if (first[x] != pixel)
+                    same = false;
+            }
+        }
+    }
+    probeSkyColour_.reset();
+    skyHidden_ = same;
+}
+
+void CRenderer3D::PassFrame() {
+    if (!viewState || viewWidth <= 0 || viewHeight <= 0 || !target3D.pixels) return;
+    // The two groups of particles each take a draw of the weather's numbers, also when there is no
+    // particle to draw: the rain that begins later falls as it would have.
+    if (viewState->flags & kViewFlagWeather) {
+        WeatherRandom();
+        WeatherRandom();
+    }
+}
 
 u64 CRenderer3D::FrameKey() const {
     CKeyHash h;

@@ -16,6 +16,7 @@
 #include "view3d/ViewRecord.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class CRenderer3D;
@@ -233,7 +234,18 @@ public:
     // True when the last RenderFrame copied the kept polygons back instead of filling.
     bool frameReused = false;
     // Forget the kept frame: the next frame fills (a picture may have changed in place).
-    void ForgetKeptFrame() { keptValid_ = false; }
+    void ForgetKeptFrame() {
+        keptValid_ = false;
+        inputsKept_ = false;
+    }
+    // Whether a frame drawn now would show what the last one left in the view rectangle: the view
+    // record, the pictures and the target are those it was drawn from, and no rain or snow falls in
+    // it (the particles move and jitter on every frame). The game view then need not draw the view,
+    // and passes the frame instead, which leaves the renderer as drawing it would have.
+    bool SameAsLastFrame() const;
+    void PassFrame();
+    // Frames drawn (filled or put back), for the tests and the benchmark.
+    u32 framesDrawn = 0;
     CCellEmitters* emitters = nullptr;
     // When false the occlusion pass marks every polygon visible (the tests compare both).
     bool occlusionEnabled = true;
@@ -343,6 +355,22 @@ private:
     u64 keptKey_ = 0;
     bool keptValid_ = false;
     std::vector<u16> kept_;
+
+    // What the last frame was drawn from: the view record's values, its cell records and the caches'
+    // entries in use, and the count of picture loads at the time.
+    void KeepInputs();
+    bool InputsEqual() const;
+    bool inputsKept_ = false;
+    std::vector<u64> keptScalars_;
+    std::vector<u8> keptTables_;
+    i32 keptSkyAngle_ = 0;
+    // Whether the sky shows in a frame of the kept inputs (a roof over the view hides it), learnt when
+    // the sky first turns under them.
+    void ProbeSky();
+    bool skyProbed_ = false, skyHidden_ = false;
+    std::optional<u16> probeSkyColour_;
+    std::vector<u16> probeFrame_;
+    std::vector<u16> probeTable_;
 
     std::array<CMapPoint, kCornerCacheSide * kCornerCacheSide> corners_{};
     CPolygon scratchPolygon_;

@@ -10,6 +10,7 @@
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "data/WorldLists.h"
+#include "display/Renderer.h"
 #include "display/Video.h"
 #include "platform/Clock.h"
 #include "script/ScriptContext.h"
@@ -108,6 +109,7 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     // Standing still, the view keeps its last frame rather than filling the same picture again.
     renderer.reuseUnchangedFrame = true;
     renderer.ForgetKeptFrame();
+    partsKept_ = false;
     SetupHud();
     SetupTargetPanel();
     effectTimer = 100;
@@ -205,76 +207,132 @@ void CGameScreen::SyncViewPose() {
     }
 }
 
+CDirtyRect CGameScreen::ViewRect() const {
+    const CFrameBufferDesc& fb = viewState.frameBuffer;
+    const i32 x = std::clamp(static_cast<i32>(viewState.viewX), 0, std::max(0, fb.width));
+    const i32 y = std::clamp(static_cast<i32>(viewState.viewY), 0, std::max(0, fb.height));
+    const i32 w = std::clamp(static_cast<i32>(viewState.viewWidth), 0, fb.width - x);
+    const i32 h = std::clamp(static_cast<i32>(viewState.viewHeight), 0, fb.height - y);
+    return CDirtyRect{x, y, x + w, y + h};
+}
+
 void CGameScreen::Draw() {
     if (modalDialog &&
         (screenMode == kModeWorldMap || screenMode == kModeEnchant || screenMode == kModeRealmTravel)) {
         modalDialog->Draw();
         return;
     }
+    CRenderer* kit = video ? video->GetRenderer() : nullptr;
     // A full redraw (a message box or dialog went) starts from black: what lay outside the view and
     // the HUD would otherwise stay on the screen. That holds too when another dialog opened as the
-    // first went (the door prompt's Pick): it is drawn over all this below.
-    if ((flags & kFormRedrawAll) && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
+    // first went (the door prompt's Pick): it is drawn over all this below. A dialog open over the
+    // view draws itself whole on every frame, and so does everything beneath it.
+    const bool full = (flags & kFormRedrawAll) || modalChild || screenMode == kModeTransition || !kit;
     SyncViewPose();
-    if (rendererReady && section) renderer.RenderFrame();
+    // The frame follows the view when the view's size setting made it smaller than its place.
+    if (viewFrame.state & kWidgetEnabled) {
+        viewFrame.x =
+            static_cast<u16>(std::max<i32>(0, static_cast<i32>(viewState.viewX) - CHandFrame::kBorder));
+        viewFrame.y =
+            static_cast<u16>(std::max<i32>(0, static_cast<i32>(viewState.viewY) - CHandFrame::kBorder));
+        viewFrame.w = static_cast<u16>(viewState.viewWidth + 2 * CHandFrame::kBorder);
+        viewFrame.h = static_cast<u16>(viewState.viewHeight + 2 * CHandFrame::kBorder);
+    }
+
+    // Each part over the view is drawn into a record first, which touches no pixel: the target panel,
+    // the effect timer and the widgets in their order. Standing still, the records and the view's
+    // own inputs are those of the last frame, and nothing is drawn at all.
+    std::vector<CDrawnPart>& parts = recordedParts_;
+    size_t count = 0;
+    auto record = [&](const void* owner, auto&& draw) {
+        if (parts.size() <= count) parts.emplace_back();
+        CDrawnPart& part = parts[count++];
+        part.owner = owner;
+        part.record.Clear();
+        if (kit) kit->Record(&part.record);
+        draw();
+        if (kit) kit->Record(nullptr);
+    };
+    record(&targets, [&] {
+        if (!turning) DrawTargetPanel();
+    });
+    record(&effectTimer, [&] { DrawEffectTimer(); });
+    for (int i = 0; i < widgets.GetCount(); ++i) {
+        CWidget* w = widgets.At<CWidget>(i);
+        if (w && w->IsShown()) record(w, [&] { w->Draw(); });
+    }
+
+    // What must be drawn: everything over what changed, and what lies over that in turn.
+    const bool hasView = rendererReady && section;
+    const CDirtyRect viewRect = hasView ? ViewRect() : CDirtyRect{};
+    const CDirtyRect screen{0, 0, video ? static_cast<i32>(video->Width()) : 0,
+                            video ? static_cast<i32>(video->Height()) : 0};
+    const bool sameParts =
+        partsKept_ && drawnParts_.size() == count &&
+        std::equal(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count), drawnParts_.begin(),
+                   [](const CDrawnPart& a, const CDrawnPart& b) { return a.owner == b.owner; });
+    const bool samePictures = picturesKept_ == CRecordHolder::PictureGeneration();
+    // The damage is kept as rectangles, not their outline: the frame round the view is not over it.
+    std::vector<CDirtyRect>& damage = damage_;
+    damage.clear();
+    auto damaged = [&](const CDirtyRect& r) {
+        return std::any_of(damage.begin(), damage.end(),
+                           [&](const CDirtyRect& d) { return d.Intersects(r); });
+    };
+    auto touches = [&](const std::vector<CDirtyRect>& areas) {
+        return std::any_of(areas.begin(), areas.end(), damaged);
+    };
+    auto add = [&](const CDirtyRect& r) {
+        if (!r.Empty()) damage.push_back(r);
+    };
+    add(viewState.drawnSinceView);
+    if (full || !sameParts || !samePictures) add(screen);
+    if (hasView && !renderer.SameAsLastFrame()) add(viewRect);
+    std::vector<bool> redraw(count, false);
+    for (size_t i = 0; sameParts && i < count; ++i) {
+        if (parts[i].record.SameAs(drawnParts_[i].record)) continue;
+        for (const CDirtyRect& r : drawnParts_[i].record.Areas()) add(r);
+        for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
+    }
+    bool drawView = false;
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (hasView && !drawView && damaged(viewRect)) {
+            drawView = grew = true;
+            add(viewRect);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (redraw[i] || !touches(parts[i].record.Areas())) continue;
+            redraw[i] = grew = true;
+            for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
+        }
+    }
+
+    if (full && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
+    if (drawView)
+        renderer.RenderFrame();
+    else if (hasView)
+        renderer.PassFrame();
     if (section && section->IsSurface() && weather.Intensity() != 0) {
         const u32 now = plat::TickCount();
         renderer.MoveWeatherParticles(ParticleElapsed(now - lastParticleTick));
         lastParticleTick = now;
     }
-    if (!turning) DrawTargetPanel();
-    DrawEffectTimer();
-    // The widgets draw over the view every frame: the view beneath them was drawn anew. The HUD's
-    // two panels are the exception: pictures stretched over most of the screen that never change
-    // within a layout, drawn once and then put back from the pixels they left.
+    if (kit)
+        for (size_t i = 0; i < count; ++i)
+            if (redraw[i]) kit->Replay(parts[i].record);
+    // The records of this frame are the ones the next compares with.
+    drawnParts_.swap(parts);
+    drawnParts_.resize(count);
+    partsKept_ = kit != nullptr;
+    picturesKept_ = CRecordHolder::PictureGeneration();
+    viewState.drawnSinceView.Clear();
     for (int i = 0; i < widgets.GetCount(); ++i)
-        if (CWidget* w = widgets.At<CWidget>(i)) w->state |= kWidgetRedraw;
-    DrawKeptPanels();
-    // The frame follows the view when the view's size setting made it smaller than its place.
-    if (viewFrame.state & kWidgetEnabled) {
-        viewFrame.x = static_cast<u16>(std::max<i32>(0, static_cast<i32>(viewState.viewX) - CHandFrame::kBorder));
-        viewFrame.y = static_cast<u16>(std::max<i32>(0, static_cast<i32>(viewState.viewY) - CHandFrame::kBorder));
-        viewFrame.w = static_cast<u16>(viewState.viewWidth + 2 * CHandFrame::kBorder);
-        viewFrame.h = static_cast<u16>(viewState.viewHeight + 2 * CHandFrame::kBorder);
-    }
-    const u32 keepBackground = drawBackground;
-    drawBackground = 0;
-    DrawWidgets();
-    drawBackground = keepBackground;
+        if (CWidget* w = widgets.At<CWidget>(i)) w->state &= static_cast<u16>(~kWidgetRedraw);
+    flags &= static_cast<u8>(~kFormRedrawAll);
     if (modalChild) {
         modalChild->flags |= kFormRedrawAll;
         modalChild->Draw();
-    }
-}
-
-void CGameScreen::DrawKeptPanels() {
-    CPictureView* const panels[2] = {&hudBottom, &hudSide};
-    for (int k = 0; k < 2; ++k) {
-        CPictureView& panel = *panels[k];
-        CKeptPanel& kept = keptPanels_[k];
-        int index = -1;
-        for (int i = 0; i < widgets.GetCount() && index < 0; ++i)
-            if (widgets.At<CWidget>(i) == &panel) index = i;
-        bool keep = video && index >= 0 && panel.IsShown() && panel.rawPicture == nullptr;
-        // Only a panel that nothing drawn before it overlaps is drawn out of turn.
-        for (int i = 0; keep && i < index; ++i) {
-            const CWidget* w = widgets.At<CWidget>(i);
-            keep = !(w && w->IsShown() && w->x < panel.x + panel.w && panel.x < w->x + w->w &&
-                     w->y < panel.y + panel.h && panel.y < w->y + w->h);
-        }
-        if (!keep) {
-            kept.valid = false;
-            continue;
-        }
-        const CKeptPanel::Key key{panel.x, panel.y, panel.w, panel.h, panel.picture,
-                                  panel.picture ? panel.picture->data : nullptr, video->Pixels(),
-                                  video->Width(), video->Height()};
-        if (!kept.valid || !(kept.key == key) || !video->CopyRectIn(panel.x, panel.y, panel.w, panel.h, kept.pixels)) {
-            panel.Draw();
-            kept.valid = video->CopyRectOut(panel.x, panel.y, panel.w, panel.h, kept.pixels);
-            kept.key = key;
-        }
-        panel.state &= static_cast<u16>(~kWidgetRedraw);
     }
 }
 

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/RecordHolder.h"
 #include "core/Str.h"
+#include "display/DrawRecord.h"
 #include "data/ResourceCatalogue.h"
 #include "sound/SoundManager.h"
 #include "ui/ActionMenu.h"
@@ -534,21 +536,6 @@ public:
     CBitmapButton buttons[7];
     CBitmapButton spellButton, potionButton, restButton;
     CPictureView hudBottom, hudSide;
-    // The pixels the two HUD panels left when they were last drawn, and what they were drawn from.
-    struct CKeptPanel {
-        struct Key {
-            u16 x = 0, y = 0, w = 0, h = 0;
-            const CRecordHolder* picture = nullptr;
-            const u8* data = nullptr;
-            const u16* frame = nullptr;
-            u16 frameWidth = 0, frameHeight = 0;
-            bool operator==(const Key&) const = default;
-        } key;
-        std::vector<u16> pixels;
-        bool valid = false;
-    };
-    CKeptPanel keptPanels_[2];
-    void DrawKeptPanels();
     // The frame round the 3D view (element 550) and the hand area (element 549).
     CHandFrame viewFrame, handArea;
     CMapView mapView;
@@ -590,6 +577,18 @@ public:
     std::unique_ptr<CGameMapObjects> mapObjects;
 
 private:
+    // The parts of the frame as they were last drawn (the target panel, the effect timer and each
+    // widget, in their order, with what each drew), and the parts being drawn now.
+    struct CDrawnPart {
+        const void* owner = nullptr;
+        CDrawRecord record;
+    };
+    std::vector<CDrawnPart> drawnParts_, recordedParts_;
+    bool partsKept_ = false;
+    u32 picturesKept_ = 0;
+    std::vector<CDirtyRect> damage_;
+    // The 3D view's rectangle inside the frame buffer.
+    CDirtyRect ViewRect() const;
     friend class CGameMapObjects;  // opens the view's dialogs for the doors and the travel events
     void StartTurn(i32 target, i32 step);
     u32 RunCommandKey(u32 command);

@@ -90,6 +90,19 @@ void HeadlessWindow::Present(const uint16_t* pixels, int width, int height, int 
                     bytes + static_cast<size_t>(y) * pitchBytes, static_cast<size_t>(w) * 2);
 }
 
+void HeadlessWindow::PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
+                                 int partWidth, int partHeight) {
+    if (!alive_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
+    ++presents_;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min({x + partWidth, width, width_}), y1 = std::min({y + partHeight, height, height_});
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(&shownImage_.pixels[static_cast<size_t>(row) * width_ + x0],
+                    bytes + static_cast<size_t>(row) * pitchBytes + static_cast<size_t>(x0) * 2,
+                    static_cast<size_t>(std::max(x1 - x0, 0)) * 2);
+}
+
 bool HeadlessWindow::ReadClientImage(ClientImage& out) {
     if (!alive_) return false;
     out = shownImage_;

@@ -38,6 +38,8 @@ public:
     bool HasFocus() const override { return focus_; }
     bool IsKeyDown(uint32_t key) const override { return keys_.count(key) != 0; }
     void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override;
+    void PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y, int partWidth,
+                     int partHeight) override;
     bool ReadClientImage(ClientImage& out) override;
     void RepaintLastFrame() override {
         if (alive_) ++repaints_;

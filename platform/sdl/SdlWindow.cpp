@@ -209,6 +209,23 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
+    void PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
+                     int partWidth, int partHeight) override {
+        if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+            Present(pixels, width, height, pitchBytes);
+            return;
+        }
+        if (!renderer_ || !pixels || pitchBytes < width * 2) return;
+        const SDL_Rect whole{0, 0, width, height};
+        SDL_Rect part{x, y, partWidth, partHeight};
+        if (SDL_IntersectRect(&part, &whole, &part) == SDL_FALSE) return;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels) +
+                            static_cast<size_t>(part.y) * pitchBytes + static_cast<size_t>(part.x) * 2;
+        SDL_UpdateTexture(texture_, &part, bytes, pitchBytes);
+        Draw();
+        SDL_RenderPresent(renderer_);
+    }
+
     void RepaintLastFrame() override {
         if (!renderer_) return;
         Draw();

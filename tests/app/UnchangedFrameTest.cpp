@@ -1,5 +1,5 @@
 // Standing still, the game view does not fill the 3D view again nor stretch the HUD's panels again:
-// it puts back what they left. What shows must be the very frame a full redraw gives, and anything
+// it leaves what they drew. What shows must be the very frame a full redraw gives, and anything
 // that moves in view (a turn, the light going, a message closed over the view) is drawn anew.
 #include "tests/app/PlayRig.h"
 
@@ -8,6 +8,13 @@
 namespace {
 
 using testing_support::PlayRig;
+
+// Whether the tick left the 3D view unfilled: not drawn at all, or put back from its kept pixels.
+bool TickKeepsTheView(PlayRig& rig) {
+    const u32 drawn = rig.View()->renderer.framesDrawn;
+    rig.Tick(30);
+    return rig.View()->renderer.framesDrawn == drawn || rig.View()->renderer.frameReused;
+}
 
 // The frame after one more tick, with the 3D view filled anew and the HUD drawn whole.
 testing_support::Rgb565Image FullyRedrawn(PlayRig& rig) {
@@ -21,8 +28,7 @@ TEST(UnchangedFrame, StandingStillKeepsTheViewAndShowsWhatAFullRedrawShows) {
     CGameScreen* view = rig.View();
     rig.SettleView();
     rig.Tick(30);
-    rig.Tick(30);
-    EXPECT_TRUE(view->renderer.frameReused) << "nothing in view changed, yet the view was filled again";
+    EXPECT_TRUE(TickKeepsTheView(rig)) << "nothing in view changed, yet the view was filled again";
     const testing_support::Rgb565Image kept = rig.Capture();
     const testing_support::Rgb565Image full = FullyRedrawn(rig);
     EXPECT_FALSE(view->renderer.frameReused);
@@ -45,8 +51,7 @@ TEST(UnchangedFrame, ATurnIsDrawnAnewEveryStepAndTheEndKeptAgain) {
     EXPECT_GE(filled, 5) << "a turn's frames were kept instead of drawn";
     rig.SettleView();
     rig.Tick(30);
-    rig.Tick(30);
-    EXPECT_TRUE(view->renderer.frameReused);
+    EXPECT_TRUE(TickKeepsTheView(rig));
     const testing_support::Rgb565Image kept = rig.Capture();
     EXPECT_TRUE(kept.pixels == FullyRedrawn(rig).pixels);
 }

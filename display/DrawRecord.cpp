@@ -1,0 +1,177 @@
+#include "display/DrawRecord.h"
+
+#include "display/FontSet.h"
+#include "display/Picture.h"
+#include "display/Renderer.h"
+
+#include <cstring>
+#include <string>
+
+void CDrawRecord::PutPicture(const CPictureData& p) {
+    // Field by field: the structure's padding is no part of what draws.
+    Put(p.encoding), Put(p.width), Put(p.height), Put(p.data), Put(p.table), Put(p.tableCount),
+        Put(p.maxIndex);
+}
+
+void CDrawRecord::AddArea(const CDirtyRect& r) {
+    if (r.Empty()) return;
+    for (CDirtyRect& a : areas_) {
+        if (a.left <= r.left && a.top <= r.top && a.right >= r.right && a.bottom >= r.bottom) return;
+    }
+    // Beyond a few, the last rectangle takes in the next: a part of many small pictures (the map)
+    // comes to its outline.
+    constexpr size_t kMostAreas = 12;
+    if (areas_.size() < kMostAreas)
+        areas_.push_back(r);
+    else
+        areas_.back().Add(r);
+}
+
+namespace {
+
+// Reads a record back in the order the renderer wrote it.
+class CRecordReader {
+public:
+    CRecordReader(const u8* data, size_t size) : at_(data), end_(data + size) {}
+    bool More() const { return at_ < end_; }
+    template <typename T>
+    T Get() {
+        T value{};
+        if (static_cast<size_t>(end_ - at_) >= sizeof value) std::memcpy(&value, at_, sizeof value);
+        at_ += std::min<size_t>(sizeof value, static_cast<size_t>(end_ - at_));
+        return value;
+    }
+    CPictureData Picture() {
+        CPictureData p;
+        p.encoding = Get<u8>();
+        p.width = Get<i16>();
+        p.height = Get<i16>();
+        p.data = Get<const u8*>();
+        p.table = Get<const u16*>();
+        p.tableCount = Get<u32>();
+        p.maxIndex = Get<u32>();
+        return p;
+    }
+    const u8* Bytes(size_t size) {
+        const u8* p = at_;
+        at_ += std::min(size, static_cast<size_t>(end_ - at_));
+        return p;
+    }
+    bool Has(size_t size) const { return static_cast<size_t>(end_ - at_) >= size; }
+
+private:
+    const u8* at_;
+    const u8* end_;
+};
+
+}  // namespace
+
+void CRenderer::Replay(const CDrawRecord& record) {
+    CDrawRecord* recording = recording_;
+    recording_ = nullptr;
+    CRecordReader in(record.bytes_.data(), record.bytes_.size());
+    std::vector<u16> pixels;
+    std::string text;
+    while (in.More()) {
+        const auto op = static_cast<CDrawOp>(in.Get<u8>());
+        switch (op) {
+        case CDrawOp::kFillRect: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>(), w = in.Get<i32>(), h = in.Get<i32>();
+            FillRect(x, y, w, h, in.Get<u16>());
+            break;
+        }
+        case CDrawOp::kPicture:
+        case CDrawOp::kPictureTransparent: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 stride = in.Get<i32>(), sx = in.Get<i32>(), sy = in.Get<i32>(), w = in.Get<i32>(),
+                      h = in.Get<i32>();
+            if (op == CDrawOp::kPicture)
+                DrawPicture(x, y, p, stride, sx, sy, w, h);
+            else
+                DrawPictureTransparent(x, y, p, stride, sx, sy, w, h);
+            break;
+        }
+        case CDrawOp::kPictureHalfTransparent: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 stride = in.Get<i32>(), sy = in.Get<i32>(), w = in.Get<i32>(), h = in.Get<i32>();
+            DrawPictureHalfTransparent(x, y, p, stride, sy, w, h);
+            break;
+        }
+        case CDrawOp::kPictureTransparentMirrored: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 stride = in.Get<i32>(), w = in.Get<i32>(), h = in.Get<i32>();
+            DrawPictureTransparentMirrored(x, y, p, stride, w, h);
+            break;
+        }
+        case CDrawOp::kPictureStretched: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 stride = in.Get<i32>(), sw = in.Get<i32>(), sh = in.Get<i32>(), dw = in.Get<i32>(),
+                      dh = in.Get<i32>();
+            DrawPictureStretched(x, y, p, stride, sw, sh, dw, dh);
+            break;
+        }
+        case CDrawOp::kPictureTiled:
+        case CDrawOp::kPictureTiledTransparent: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 pw = in.Get<i32>(), ph = in.Get<i32>(), aw = in.Get<i32>(), ah = in.Get<i32>();
+            if (op == CDrawOp::kPictureTiled)
+                DrawPictureTiled(x, y, p, pw, ph, aw, ah);
+            else
+                DrawPictureTiledTransparent(x, y, p, pw, ph, aw, ah);
+            break;
+        }
+        case CDrawOp::kShrink: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            Shrink(x, y, p, in.Get<int>());
+            break;
+        }
+        case CDrawOp::kPictureRotated: {
+            const i32 cx = in.Get<i32>(), cy = in.Get<i32>();
+            const CPictureData p = in.Picture();
+            const i32 w = in.Get<i32>(), h = in.Get<i32>();
+            DrawPictureRotated(cx, cy, p, w, h, in.Get<i32>());
+            break;
+        }
+        case CDrawOp::kPixels16: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>(), w = in.Get<i32>(), h = in.Get<i32>();
+            const size_t count = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
+            if (!in.Has(count * 2)) return;
+            pixels.resize(count);
+            std::memcpy(pixels.data(), in.Bytes(count * 2), count * 2);
+            CopyPicture16(x, y, pixels.data(), w, 0, 0, w, h, count);
+            break;
+        }
+        case CDrawOp::kText: {
+            CTextRun run;
+            run.font = in.Get<const CBitmapFont*>();
+            run.colour1 = in.Get<u16>();
+            run.colour2 = in.Get<u16>();
+            run.colour3 = in.Get<u16>();
+            run.x = in.Get<i32>();
+            run.y = in.Get<i32>();
+            const u32 length = in.Get<u32>();
+            if (!in.Has(length)) return;
+            text.assign(reinterpret_cast<const char*>(in.Bytes(length)), length);
+            run.text = text.c_str();
+            DrawText(run);
+            break;
+        }
+        case CDrawOp::kGlyph: {
+            const i32 x = in.Get<i32>(), y = in.Get<i32>();
+            const CPictureData strip = in.Picture();
+            const i32 first = in.Get<i32>(), width = in.Get<i32>();
+            const u16 c1 = in.Get<u16>(), c2 = in.Get<u16>(), c3 = in.Get<u16>();
+            DrawGlyph(x, y, strip, first, width, c1, c2, c3);
+            break;
+        }
+        default: in = CRecordReader(nullptr, 0); break;
+        }
+    }
+    recording_ = recording;
+}

@@ -1,0 +1,196 @@
+// Standing still, the game view draws nothing and hands nothing to the window: what it showed stays
+// in the frame buffer and on the window. Whatever does change is drawn and shown in the tick it
+// happens, and the frame then is the very frame a full redraw of the same moment gives.
+#include "tests/app/PlayRig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/Video.h"
+
+namespace {
+
+using testing_support::PlayRig;
+
+// The town square, its people sent away, the sky held still: nothing that shows moves by itself.
+struct QuietTown : PlayRig {
+    bool Start() {
+        if (!StartInTown()) return false;
+        Calm();
+        // Out in the open south of the inn, the sky in view.
+        PlaceAt(17, 22, testing_support::kSouth);
+        View()->movingSky = false;
+        SettleView();
+        for (int i = 0; i < 5; ++i) Tick(30);
+        return true;
+    }
+    u16* Frame() const { return Game()->video->Pixels(); }
+    size_t FramePixels() const {
+        return static_cast<size_t>(Game()->video->Width()) * Game()->video->Height();
+    }
+    std::vector<u16> FrameCopy() const { return std::vector<u16>(Frame(), Frame() + FramePixels()); }
+    std::vector<u16> ShownCopy() const { return window->Shown().pixels; }
+    // The frame drawn afresh from nothing kept: the whole screen, the 3D view filled anew.
+    std::vector<u16> FullRedraw() {
+        CGameScreen* view = View();
+        std::vector<u16> before = FrameCopy();
+        view->renderer.ForgetKeptFrame();
+        view->flags |= kFormRedrawAll;
+        view->Draw();
+        std::vector<u16> full = FrameCopy();
+        // What the redraw left is what the frame held: the next tick starts from the same pixels.
+        std::copy(before.begin(), before.end(), Frame());
+        return full;
+    }
+};
+
+// Spots in the view, the map, the compass, the gauges and the HUD's panels.
+std::vector<size_t> PoisonSpots(const QuietTown& rig) {
+    const CGameScreen* view = rig.View();
+    const u32 width = rig.Game()->video->Width();
+    auto at = [&](i32 x, i32 y) { return static_cast<size_t>(y) * width + static_cast<size_t>(x); };
+    std::vector<size_t> spots;
+    const auto& v = view->viewState;
+    spots.push_back(
+        at(static_cast<i32>(v.viewX + v.viewWidth / 2), static_cast<i32>(v.viewY + v.viewHeight / 2)));
+    spots.push_back(at(static_cast<i32>(v.viewX + 3), static_cast<i32>(v.viewY + v.viewHeight - 3)));
+    for (const CWidget* w :
+         {static_cast<const CWidget*>(&view->mapView), static_cast<const CWidget*>(&view->compass),
+          static_cast<const CWidget*>(&view->hpBar), static_cast<const CWidget*>(&view->hudBottom),
+          static_cast<const CWidget*>(&view->hudSide), static_cast<const CWidget*>(&view->portrait)})
+        if (w->IsShown()) spots.push_back(at(w->x + w->w / 2, w->y + w->h / 2));
+    return spots;
+}
+
+TEST(IdleDraw, StandingStillInTheTownDrawsAndShowsNothing) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    const std::vector<size_t> spots = PoisonSpots(rig);
+    ASSERT_GE(spots.size(), 6u);
+    // A pixel the game did not draw, put straight into the frame buffer: any drawing there would
+    // cover it.
+    constexpr u16 kPoison = 0xF81F;
+    std::vector<u16> kept;
+    for (size_t s : spots) {
+        kept.push_back(rig.Frame()[s]);
+        rig.Frame()[s] = kPoison;
+    }
+    const u32 presents = rig.window->PresentCount();
+    for (int i = 0; i < 60; ++i) rig.Tick(30);
+    for (size_t k = 0; k < spots.size(); ++k)
+        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again while nothing changed";
+    EXPECT_EQ(rig.window->PresentCount(), presents) << "a frame was shown while nothing changed";
+    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+}
+
+// Inside the inn the roof hides the sky: the sky turning on is nothing to draw.
+TEST(IdleDraw, ASkyThatNoPixelShowsTurnsWithoutDrawing) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    rig.PlaceAt(10, 12, testing_support::kNorth);
+    CGameScreen* view = rig.View();
+    view->movingSky = true;
+    for (int i = 0; i < 10; ++i) rig.Tick(30);
+    const u32 drawn = view->renderer.framesDrawn;
+    const u32 presents = rig.window->PresentCount();
+    const i32 sky = view->viewState.skyAngle;
+    for (int i = 0; i < 60; ++i) rig.Tick(30);
+    EXPECT_NE(view->viewState.skyAngle, sky) << "the sky did not turn";
+    EXPECT_LE(view->renderer.framesDrawn, drawn + 1) << "the hidden sky's turn drew the view again and again";
+    EXPECT_EQ(rig.window->PresentCount(), presents);
+    EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy());
+}
+
+// After each tick the window shows what the frame buffer holds, and where the change should show,
+// it did.
+struct Change {
+    const char* name;
+    std::function<void(QuietTown&)> make;
+    // Ticks within which it must show (a message waits for the dispatcher's tick).
+    int ticks;
+    // Rain and snow fall on every frame anew and at random: their frame is not a full redraw's.
+    bool randomPixels = false;
+};
+
+TEST(IdleDraw, EveryChangeIsDrawnAndShownInItsTick) {
+    const Change changes[] = {
+        {"message", [](QuietTown& r) { r.View()->PostMessageEvent("Something happens.", 1, nullptr); }, 3},
+        {"step", [](QuietTown& r) { r.Key(38); }, 3},
+        {"turn", [](QuietTown& r) { r.Key(37); }, 3},
+        {"hit points", [](QuietTown& r) { r.View()->SetHpGauge(40); }, 2},
+        {"sky drift", [](QuietTown& r) { r.View()->movingSky = true; }, 6},
+        {"rain",
+         [](QuietTown& r) {
+             CGameScreen* v = r.View();
+             v->weather.SetIntensity(700, v->section, v->gameClock.minutes);
+             v->UpdateSkyPicture();
+             v->UpdateShelter();
+         },
+         3, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        QuietTown rig;
+        ASSERT_TRUE(rig.Start());
+        const std::vector<u16> start = rig.FrameCopy();
+        const u32 presents = rig.window->PresentCount();
+        change.make(rig);
+        bool shown = false;
+        for (int t = 0; t < change.ticks; ++t) {
+            rig.Tick(30);
+            const std::vector<u16> frame = rig.FrameCopy();
+            shown = shown || frame != start;
+            EXPECT_TRUE(rig.ShownCopy() == frame) << "tick " << t << ": the window shows another frame";
+            if (!change.randomPixels) {
+                EXPECT_TRUE(rig.FullRedraw() == frame)
+                    << "tick " << t << ": not the frame a full redraw gives";
+            }
+        }
+        EXPECT_TRUE(shown) << "the change did not show";
+        EXPECT_GT(rig.window->PresentCount(), presents) << "the change was not shown";
+        // Then standing still again: what shows stays the full redraw's.
+        for (int i = 0; i < 40; ++i) rig.Tick(30);
+        rig.View()->movingSky = false;
+        if (rig.View()->screenMode == CGameScreen::kModeMessage) rig.CloseMessage();
+        for (int i = 0; i < 5; ++i) rig.Tick(30);
+        EXPECT_TRUE(rig.ShownCopy() == rig.FrameCopy());
+        if (!change.randomPixels) {
+            EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy());
+        }
+    }
+}
+
+// A creature fighting in view: every tick shows the frame a full redraw gives.
+TEST(IdleDraw, ACreatureFightingInViewIsDrawnAsItMoves) {
+    // In the cellar where the game begins.
+    struct Cellar : QuietTown {
+        bool Start() { return PlayRig::Start(); }
+    } rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    // Right ahead: a skeleton that strikes at the player, who is hurt and shown so.
+    const u32 ahead = CGameScreen::DirectionOfFacing(view->facing);
+    i32 sx = 0, sy = 0;
+    CMapSection* at = nullptr;
+    ASSERT_TRUE(view->window.WindowToSectionCell(view->playerX + CGameScreen::kDx[ahead],
+                                                 view->playerY + CGameScreen::kDy[ahead], at, sx, sy));
+    ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", sx, sy), nullptr);
+    const i32 hp = view->GetPlayer()->hp;
+    int changed = 0;
+    std::vector<u16> before = rig.FrameCopy();
+    for (int t = 0; t < 80 && view->GetPlayer()->hp > 5; ++t) {
+        rig.Tick(30);
+        const std::vector<u16> frame = rig.FrameCopy();
+        changed += frame != before;
+        ASSERT_TRUE(rig.ShownCopy() == frame) << "tick " << t;
+        ASSERT_TRUE(rig.FullRedraw() == frame) << "tick " << t;
+        before = frame;
+    }
+    EXPECT_GT(changed, 3) << "the creature did not move in view";
+    EXPECT_LT(rig.View()->GetPlayer()->hp, hp) << "the creature did not strike";
+}
+
+}  // namespace

@@ -71,15 +71,23 @@ u32 CVideo::SyncBackBuffer() {
 }
 
 void CVideo::Present() {
-    if (!display_) return;
+    if (!display_ || !framesDrawn_) return;
     display_->Present(0);
     SyncBackBuffer();
+}
+
+void CVideo::SetFramesDrawn(bool drawn) {
+    framesDrawn_ = drawn;
+    if (!renderer) return;
+    renderer->drawing = drawn;
+    renderer->SetupView();
 }
 
 void CVideo::CreateRenderer() {
     frameBytes_ = static_cast<u32>(width_) * height_ * 2;
     renderer = std::make_unique<CRenderer>();
     renderer->Init();
+    renderer->drawing = framesDrawn_;
     BindRenderer();
 }
 
@@ -102,7 +110,7 @@ void CVideo::Rebuild(u32 keepDisplay) {
     if (!keepDisplay) OpenDisplay();
     if (display_ && display_->Lock()) {
         FollowBackBuffer(false);
-        display_->Present(0);
+        if (framesDrawn_) display_->Present(0);
     }
     if (renderer) renderer->SetupView();
 }

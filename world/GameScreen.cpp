@@ -216,7 +216,8 @@ void CGameScreen::Draw() {
     // first went (the door prompt's Pick): it is drawn over all this below.
     if ((flags & kFormRedrawAll) && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
     SyncViewPose();
-    if (rendererReady && section) renderer.RenderFrame();
+    // A frame nobody sees needs no 3D picture: nothing the game does reads it.
+    if (rendererReady && section && (!video || video->FramesDrawn())) renderer.RenderFrame();
     if (section && section->IsSurface() && weather.Intensity() != 0) {
         const u32 now = plat::TickCount();
         renderer.MoveWeatherParticles(ParticleElapsed(now - lastParticleTick));

@@ -73,6 +73,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const std::vector<uint8_t> bytes = ReadFile(dir.File(w.content.dbName + ".pdb"));
         ASSERT_FALSE(bytes.empty()) << w.content.dbName;
         EXPECT_EQ(Fnv1a(bytes), w.hash) << w.content.dbName;
+        // The build writes the same bytes beside the game, and the world fixtures load those.
+        EXPECT_TRUE(ReadFile(std::string(VANTREL_BINARY_DIR) + "/" + w.content.dbName + ".pdb") == bytes)
+            << w.content.dbName << " of the build folder differs";
     }
 }
 

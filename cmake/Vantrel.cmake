@@ -53,6 +53,12 @@ function(vantrel_test_build_options target)
   if(NOT VANTREL_FULL_TEST_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -g1)
   endif()
+  # In an optimised build the tests' own code is optimised less: it is mostly the framework's
+  # assertions, the code they test is the libraries', and -O2 spent a fifth of the tests' compile
+  # time on it.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+  endif()
   # Through a precompiled header GCC 12 no longer hides its known false out-of-bounds and overflow
   # warnings on string concatenation inside the standard library's own headers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -133,7 +139,7 @@ function(vantrel_add_tool_dirs)
 endfunction()
 
 function(vantrel_add_benchmarks)
-  if(NOT benchmark_FOUND)
+  if(NOT benchmark_FOUND OR NOT VANTREL_BENCHMARKS)
     return()
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)

@@ -29,9 +29,14 @@ class CRenderer {
 public:
     CViewState* viewState = nullptr;
     CFrameTarget target2D;
+    // Whether the 2D drawing reaches the frame buffer. Without it the target is empty: every fill,
+    // blit and glyph is clipped away, while all that is worked out on the way (layouts, line breaks,
+    // the selected font) still is.
+    bool drawing = true;
 
     void Init();
-    // Takes the 2D target from the view state's frame buffer (pixels, pitch, orientation and extent).
+    // Takes the 2D target from the view state's frame buffer (pixels, pitch, orientation and extent),
+    // or an empty one when not drawing.
     void SetupView();
 
     void FillRect(i32 x, i32 y, i32 width, i32 height, u16 colour);

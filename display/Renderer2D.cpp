@@ -346,11 +346,12 @@ void CRenderer::Init() {
 void CRenderer::SetupView() {
     if (!viewState) return;
     const CFrameBufferDesc& fb = viewState->frameBuffer;
-    target2D.pixels = fb.pixels;
+    const bool drawn = drawing && fb.pixels;
+    target2D.pixels = drawn ? fb.pixels : nullptr;
     target2D.pitch = fb.pitch;
     target2D.orientation = fb.orientation;
-    target2D.width = fb.pixels ? fb.width : 0;
-    target2D.height = fb.pixels ? fb.height : 0;
+    target2D.width = drawn ? fb.width : 0;
+    target2D.height = drawn ? fb.height : 0;
     SetFrameTargetSteps(target2D);
 }
 

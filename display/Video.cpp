@@ -92,15 +92,25 @@ u32 CVideo::SyncBackBuffer() {
 }
 
 void CVideo::Present() {
-    if (!display_) return;
+    if (!display_ || !framesDrawn_) return;
     PresentDisplay();
     SyncBackBuffer();
+}
+
+void CVideo::SetFramesDrawn(bool drawn) {
+    framesDrawn_ = drawn;
+    // Nothing of the frames passed undrawn is on the screen: the next frame is drawn whole.
+    if (drawn) MarkAllDrawn();
+    if (!renderer) return;
+    renderer->drawing = drawn;
+    renderer->SetupView();
 }
 
 void CVideo::CreateRenderer() {
     frameBytes_ = static_cast<u32>(width_) * height_ * 2;
     renderer = std::make_unique<CRenderer>();
     renderer->Init();
+    renderer->drawing = framesDrawn_;
     BindRenderer();
 }
 
@@ -124,7 +134,7 @@ void CVideo::Rebuild(u32 keepDisplay) {
     MarkAllDrawn();
     if (display_ && display_->Lock()) {
         FollowBackBuffer(false);
-        PresentDisplay();
+        if (framesDrawn_) PresentDisplay();
     }
     if (renderer) renderer->SetupView();
 }

@@ -38,8 +38,15 @@ public:
     void OpenDisplay();
     // Locks the display and follows a moved back buffer; 0 when the display cannot be locked.
     u32 SyncBackBuffer();
-    // Presents the frame, then locks again for the next one.
+    // Presents the frame, then locks again for the next one. Nothing is shown while frames are not
+    // drawn.
     void Present();
+    // Frames that nobody looks at (a test playing on without reading the screen) need not be drawn:
+    // while off, the 2D drawing writes no pixel, the game view renders no 3D frame and nothing is
+    // presented; everything else that drawing a frame works out still runs, so the game goes on as
+    // it does with frames drawn. Turned on again, the next frame drawn whole shows the game as it is.
+    void SetFramesDrawn(bool drawn);
+    bool FramesDrawn() const { return framesDrawn_; }
     // After a change of layout mode: view rectangle, binding, (a new display unless kept), set-up.
     void Rebuild(u32 keepDisplay);
     void LayoutViewRect();
@@ -104,4 +111,5 @@ private:
     u32 surfaceWidth_ = 0, surfaceHeight_ = 0, surfacePitch_ = 0;
     std::unique_ptr<Display> display_;
     plat::Window* window_ = nullptr;
+    bool framesDrawn_ = true;
 };

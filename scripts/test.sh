@@ -15,9 +15,12 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 
+# The sanitized tree keeps line tables only (all that a sanitizer's report needs to name file and line)
+# and leaves out the benchmarks, which the plain tree builds and nobody runs sanitized.
 cmake -S . -B build-asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON \
+  -DVANTREL_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 
 export SDL_AUDIODRIVER=dummy

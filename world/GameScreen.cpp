@@ -309,7 +309,8 @@ void CGameScreen::Draw() {
     }
 
     if (full && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
-    if (drawView)
+    // A frame nobody sees needs no 3D picture: nothing the game does reads it.
+    if (drawView && (!video || video->FramesDrawn()))
         renderer.RenderFrame();
     else if (hasView)
         renderer.PassFrame();

@@ -58,6 +58,8 @@ void PlayAGameForABetOf100(u32 startTime, bool& won) {
     CardRig rig;
     rig.env.clock.SetTime(startTime);
     ASSERT_TRUE(rig.Start());
+    // The game is read from its state, never from the screen: no frame is drawn.
+    rig.DrawFrames(false);
     CGame& game = *rig.Game();
     CGameScreen* view = rig.View();
     CServicesScreen* menu = rig.AddressTheCardPlayer();

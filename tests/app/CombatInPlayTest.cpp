@@ -284,6 +284,7 @@ TEST(CombatInPlay, ASkeletonMageBehindTheShutCellarDoorCannotHurtThePlayer) {
         SCOPED_TRACE(open ? "door open" : "door shut");
         testing_support::NewGameRig rig;
         ASSERT_TRUE(rig.StartNewGame());
+        rig.DrawFrames(false);  // nothing here looks at the screen
         CGameScreen* view = rig.View();
         CPlacement* door = const_cast<CPlacement*>(view->section->FindPlacementByName("base_cellardoor"));
         ASSERT_NE(door, nullptr);

@@ -1,10 +1,14 @@
 // The fights a new character meets first, played in the running game: a Fighter made on the creation
 // screen with its default choices and start kit walks up to each creature and strikes it until one of
 // them falls. Several seeds of the game's random generator, so that the odds count, not one lucky run.
+// Nothing here looks at the screen, so the frames go undrawn; that this plays the very game the drawn
+// frames show is a test of its own below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,8 +43,9 @@ constexpr bool kCountOdds = true;
 struct FreshFighterRig : testing_support::NewGameRig {
     // "Start new game" from the menu, the intro's pages read, creation left as it opens (a Fighter of
     // the default race) and its OK pressed.
-    bool StartAsCreated() {
+    bool StartAsCreated(bool drawn = false) {
         if (!StartOnBuiltDatabase()) return false;
+        DrawFrames(drawn);
         Key(27);
         Tick(30);
         Key(40);
@@ -94,6 +99,20 @@ struct FreshFighterRig : testing_support::NewGameRig {
     // third, as a player who watches the gauge does.
     bool drinks = false;
     int drunk = 0;
+    // When set, the fight's course: after every tick the tick, the player's health, cell and facing,
+    // and each creature of the map with its cell, health and flags.
+    std::string* trace = nullptr;
+
+    void Trace() {
+        const CGameScreen* view = View();
+        *trace += std::to_string(Game()->GetTickCounter()) + ":" + std::to_string(Game()->player.hp) + "@" +
+                  std::to_string(view->playerX) + "," + std::to_string(view->playerY) + "/" +
+                  std::to_string(view->facing);
+        for (const CMonster& m : view->section->monsters)
+            *trace += " " + std::to_string(m.id) + "@" + std::to_string(m.x) + "," + std::to_string(m.y) + "=" +
+                      std::to_string(m.hp) + "/" + std::to_string(m.flags);
+        *trace += "\n";
+    }
 
     // Walks up to the nearest of the creatures and strikes it until it dies, then the next nearest:
     // true when all fell and the player lives.
@@ -114,6 +133,7 @@ struct FreshFighterRig : testing_support::NewGameRig {
         bool blocked = false;
         for (int ticks = 0; ticks < 8000 * static_cast<int>(ids.size()) && nearest() && player.hp > 0; ++ticks) {
             Tick(30);
+            if (trace) Trace();
             if (Current() != view) return false;
             if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
             const CMonster* foe = nearest();
@@ -152,6 +172,62 @@ struct Guarded {
     i32 x, y, facing;
 };
 
+// The hall round the start: its rat and its wolf, met from where the game begins (the rat of the nest
+// stays hidden until the nest is stirred).
+bool InTheHall(const CMonster& m) { return m.x > 12 && m.y > 12 && !(m.x == 30 && m.y == 30); }
+
+// The first line where two traces part, for a failure that a long trace would bury.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream ia(a), ib(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(ia, la)), hb = static_cast<bool>(std::getline(ib, lb));
+        if (!ha && !hb) return "none";
+        if (ha != hb || la != lb)
+            return "line " + std::to_string(line) + ": \"" + (ha ? la : "(end)") + "\" against \"" +
+                   (hb ? lb : "(end)") + "\"";
+    }
+}
+
+// A game whose frames go undrawn is the game that drawn frames show: the fight in the hall, played
+// once with every frame drawn and once with none from the start of the program on, goes tick for tick
+// the same (the player's and the creatures' health, cells and facing), leaves the random generator at
+// the same draw, and the first frame drawn afterwards is the drawn game's.
+TEST(FirstFightsInPlay, UndrawnFramesPlayTheGameTheDrawnFramesShow) {
+    struct Played {
+        std::string trace;
+        u32 nextRandom = 0;
+        testing_support::Rgb565Image frame;
+    };
+    auto play = [](bool drawn) {
+        Played out;
+        FreshFighterRig rig;
+        rig.env.clock.SetTime(20261212);
+        EXPECT_TRUE(rig.StartAsCreated(drawn));
+        if (rig.View()->section == nullptr) return out;
+        CGameScreen* view = rig.View();
+        const std::vector<u8> ids = rig.KeepOnly(InTheHall);
+        view->facing = view->targetFacing = testing_support::kNorth;
+        view->SetPosition(17, 17);
+        rig.SettleView();
+        rig.trace = &out.trace;
+        rig.FightAll(ids);
+        rig.trace = nullptr;
+        rig.DrawFrames(true);
+        rig.Tick(30);
+        out.frame = rig.Capture();
+        out.nextRandom = rig.Game()->random->Next(1 << 30);
+        return out;
+    };
+    const Played drawn = play(true);
+    const Played undrawn = play(false);
+    ASSERT_GT(std::count(drawn.trace.begin(), drawn.trace.end(), '\n'), 100) << drawn.trace;
+    EXPECT_TRUE(undrawn.trace == drawn.trace) << FirstDifference(undrawn.trace, drawn.trace);
+    EXPECT_EQ(undrawn.nextRandom, drawn.nextRandom);
+    ASSERT_EQ(undrawn.frame.pixels.size(), drawn.frame.pixels.size());
+    EXPECT_TRUE(undrawn.frame.pixels == drawn.frame.pixels);
+}
+
 // The creatures of each place are fought from full health in games of six seeds: a fresh Fighter must
 // win nearly every time, and each fight must still cost it something.
 TEST(FirstFightsInPlay, AFreshFighterBeatsWhatGuardsTheCellarsRooms) {
@@ -162,10 +238,7 @@ TEST(FirstFightsInPlay, AFreshFighterBeatsWhatGuardsTheCellarsRooms) {
         {"the old cellars behind the north door", [](const CMonster& m) { return m.y < 12; }, 17, 11, kNorth},
         // West of the hall, met in the doorway.
         {"the side chamber", [](const CMonster& m) { return m.x < 12 && m.y > 12; }, 11, 22, kWest},
-        // The hall round the start: its rat and its wolf, met from where the game begins (the rat
-        // of the nest stays hidden until the nest is stirred).
-        {"the hall", [](const CMonster& m) { return m.x > 12 && m.y > 12 && !(m.x == 30 && m.y == 30); }, 17, 17,
-         kNorth},
+        {"the hall", InTheHall, 17, 17, kNorth},
     };
     constexpr u32 kSeeds = kOddsSeeds;
     for (const Guarded& place : places) {

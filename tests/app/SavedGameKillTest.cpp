@@ -19,6 +19,9 @@ namespace {
 TEST(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartNewGameInView());
+    // Nothing here looks at the screen: no frame is drawn, but each save still draws the view for
+    // its picture.
+    rig.DrawFrames(false);
     CGame& game = *rig.Game();
     game.saveGames.folder = rig.env.dir.Path();
     CGameScreen* view = game.GetGameScreen();

@@ -1,23 +1,36 @@
 #include "tests/data/BuiltWorld.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "core/PdbFile.h"
 #include "data/MapObjectRecords.h"
 #include "tests/data/WorldFixtures.h"
 
 namespace fixtures {
 
+// The worlds are the databases the build wrote beside the game, the very bytes the builder's writers
+// give (the pinned hashes hold for both): painting their pictures again took most of every test's time.
+bool BuiltWorld::CopyBuilt(const std::string& name) {
+    const std::string file = name + ".pdb";
+    std::error_code error;
+    std::filesystem::copy_file(std::string(VANTREL_BINARY_DIR) + "/" + file, dir.File(file),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) ADD_FAILURE() << "no " << file << " in the build folder: " << error.message();
+    return !error;
+}
+
 BuiltWorld::BuiltWorld(bool withAdditionalWorld) {
     finder.SetFolder(dir.Path());
-    Write(dir.Path(), ResourceWorld());
-    Write(dir.Path(), BaseWorld());
+    if (!CopyBuilt("VantrelRes") || !CopyBuilt("VantrelBase")) return;
     res = Load("VantrelRes");
     base = Load("VantrelBase");
     if (!base) return;
     refs = RefsOf(*base);
-    if (!withAdditionalWorld) return;
-    const world::Content extra = AdditionalWorld();
-    Write(dir.Path(), extra);
-    additional = Load(extra.dbName);
+    if (!withAdditionalWorld || !CopyBuilt("VantrelEmber")) return;
+    additional = Load("VantrelEmber");
     if (additional) additionalRefs = RefsOf(*additional);
 }
 

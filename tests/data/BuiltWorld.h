@@ -1,6 +1,6 @@
-// The builder's resource and base worlds (and, when asked, its additional world) written into a
-// temporary folder and loaded by the game's loader, with each world's cell references translated as
-// the game view does.
+// The builder's resource and base worlds (and, when asked, its additional world) as the build wrote
+// them, copied into a temporary folder and loaded by the game's loader, with each world's cell
+// references translated as the game view does.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,7 @@ public:
     CCellRefs refs, additionalRefs;
 
 private:
+    bool CopyBuilt(const std::string& name);
     std::unique_ptr<CWorld> Load(const std::string& name);
     CCellRefs RefsOf(CWorld& world);
 };

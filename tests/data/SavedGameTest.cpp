@@ -123,9 +123,8 @@ class SavedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         finder.SetFolder(worldsDir.Path());
-        for (const world::Content& c : {fixtures::MusicWorld(), fixtures::SoundWorld(),
-                                        fixtures::ResourceWorld(), fixtures::BaseWorld()})
-            fixtures::Write(worldsDir.Path(), c);
+        for (const char* name : {"VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"})
+            fixtures::CopyBuiltWorld(worldsDir.Path(), name);
         worlds = std::make_unique<CWorldList>(lists, &finder, &settings);
         ASSERT_EQ(worlds->OpenGameDatabases(), 1);
         base = worlds->FindWorldByShortName("base");

@@ -3,6 +3,8 @@
 #include "tests/data/WorldFixtures.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/content/world/AdditionalWorld.h"
 #include "tools/content/world/GameWorlds.h"
@@ -17,6 +19,14 @@ world::Content ResourceWorld() { return world::ResourceWorld(); }
 world::Content SoundWorld() { return world::SoundWorld(); }
 world::Content MusicWorld() { return world::MusicWorld(); }
 world::Content AdditionalWorld() { return world::AdditionalWorld(); }
+
+void CopyBuiltWorld(const std::string& folder, const std::string& dbName) {
+    const std::string file = dbName + ".pdb";
+    std::error_code error;
+    std::filesystem::copy_file(std::string(VANTREL_BINARY_DIR) + "/" + file, folder + file,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) ADD_FAILURE() << "no " << file << " in the build folder: " << error.message();
+}
 
 world::Content SmallWorld(const std::string& dbName, const std::string& shortName) {
     world::Content c = world::BaseWorld();

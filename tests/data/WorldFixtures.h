@@ -19,6 +19,11 @@ world::Content AdditionalWorld();
 // A world with one of everything small that this loader reads, and the given short name.
 world::Content SmallWorld(const std::string& dbName, const std::string& shortName);
 
+// Copies the game world of that name ("VantrelRes", "VantrelBase", ...) as the build wrote it beside
+// the game into the folder: the very bytes that Write gives at the current version (the pinned hashes
+// check both), without painting its pictures again, which takes most of a test's time.
+void CopyBuiltWorld(const std::string& folder, const std::string& dbName);
+
 std::vector<world::Record> Build(const world::Content& c, uint8_t version = 122);
 // Writes the records as "<folder><dbName>.pdb"; the type is the content's.
 void Write(const std::string& folder, const world::Content& c, const std::vector<world::Record>& records);

@@ -63,10 +63,10 @@ protected:
         return first;
     }
 
-    // Loads the resource world and the base world (as built, at the version).
-    std::unique_ptr<CWorld> LoadBase(u8 version = 122) {
-        fixtures::Write(dir.Path(), fixtures::ResourceWorld(), version);
-        fixtures::Write(dir.Path(), fixtures::BaseWorld(), version);
+    // Loads the resource world and the base world as built.
+    std::unique_ptr<CWorld> LoadBase() {
+        fixtures::CopyBuiltWorld(dir.Path(), "VantrelRes");
+        fixtures::CopyBuiltWorld(dir.Path(), "VantrelBase");
         res_ = Load("VantrelRes");
         if (!res_) return nullptr;
         return Load("VantrelBase");
@@ -122,8 +122,8 @@ TEST_F(WorldLoaderTest, TheKindTableHoldsTheTwentySevenKindsInFileOrder) {
 }
 
 TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
-    fixtures::Write(dir.Path(), fixtures::ResourceWorld());
-    fixtures::Write(dir.Path(), fixtures::BaseWorld());
+    fixtures::CopyBuiltWorld(dir.Path(), "VantrelRes");
+    fixtures::CopyBuiltWorld(dir.Path(), "VantrelBase");
     auto res = Load("VantrelRes");
     ASSERT_TRUE(res) << error.record << " " << error.kind;
     auto base = Load("VantrelBase");
@@ -487,7 +487,7 @@ TEST_F(WorldLoaderTest, AnEmptyWorldLoadsWithEmptyListsAndNoSections) {
 }
 
 TEST_F(WorldLoaderTest, AMissingOrDamagedRecordFailsTheLoadNamingTheRecordAndLeavesNothing) {
-    fixtures::Write(dir.Path(), fixtures::ResourceWorld());
+    fixtures::CopyBuiltWorld(dir.Path(), "VantrelRes");
     ASSERT_TRUE(Load("VantrelRes"));
     const u32 pictures = textures.PictureCount();
     const size_t skies = lists.skies.Count();
@@ -534,7 +534,7 @@ TEST_F(WorldLoaderTest, AMissingOrDamagedRecordFailsTheLoadNamingTheRecordAndLea
 // loader keeps of each field; one that ends before its counts say, or names more sections than the
 // world has, fails the world naming it; a world without them has nothing on its squares' sides.
 TEST_F(WorldLoaderTest, TheMapMarksGiveTheSquaresTheirSideTableRows) {
-    fixtures::Write(dir.Path(), fixtures::ResourceWorld());
+    fixtures::CopyBuiltWorld(dir.Path(), "VantrelRes");
     ASSERT_TRUE((res_ = Load("VantrelRes")));
     const CWorldLists::Mark afterRes = lists.GetMark();
     const world::Content c = fixtures::BaseWorld();

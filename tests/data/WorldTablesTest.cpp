@@ -217,7 +217,7 @@ TEST(TextureSetTest, PicturesLoadOnDemandFourBytesIntoTheirRecords) {
     TempDir dir;
     CFileFinder finder;
     finder.SetFolder(dir.Path());
-    fixtures::Write(dir.Path(), fixtures::ResourceWorld());
+    fixtures::CopyBuiltWorld(dir.Path(), "VantrelRes");
     CTextureSet textures;
     CWorldLists lists(textures);
     CWorldList worlds(lists, &finder, nullptr);
@@ -301,9 +301,8 @@ protected:
 };
 
 TEST_F(WorldListTest, TheGameDatabasesOpenInOrderAndLookUpsUseFourCharacters) {
-    for (const world::Content& c :
-         {fixtures::MusicWorld(), fixtures::SoundWorld(), fixtures::ResourceWorld(), fixtures::BaseWorld()})
-        fixtures::Write(dir.Path(), c);
+    for (const char* name : {"VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"})
+        fixtures::CopyBuiltWorld(dir.Path(), name);
     CWorldList worlds(lists, &finder, &settings);
     int steps = 0;
     EXPECT_EQ(worlds.OpenGameDatabases([&steps] { ++steps; }), 1);

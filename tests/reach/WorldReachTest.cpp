@@ -679,6 +679,8 @@ private:
 TEST(WorldReach, EveryServiceScreenAndObjectTypeHasAWayFromANewGame) {
     Explorer rig;
     ASSERT_TRUE(rig.StartNewGame());
+    // The explorer reads the game, never the screen: no frame is drawn.
+    rig.DrawFrames(false);
     rig.Explore();
     CGame& game = *rig.Game();
     const CWorldLists& lists = *game.GetWorldLists();

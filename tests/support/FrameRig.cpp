@@ -65,6 +65,13 @@ void FrameRig::Stop() {
     window = nullptr;
 }
 
+void FrameRig::DrawFrames(bool on) {
+    CGame* game = Game();
+    if (game == nullptr || game->video == nullptr) return;
+    game->video->SetFramesDrawn(on);
+    if (on && Current() != nullptr) Current()->flags |= kFormRedrawAll;
+}
+
 void FrameRig::Drain() {
     plat::Event e;
     while (window && window->PollEvent(e)) frame->HandleEvent(e);
@@ -105,6 +112,10 @@ Rgb565Image FrameRig::Capture() const {
     Rgb565Image image;
     CGame* game = Game();
     if (game == nullptr || game->video == nullptr) return image;
+    if (!game->video->FramesDrawn()) {
+        ADD_FAILURE() << "a frame captured while frames are not drawn";
+        return image;
+    }
     // As the frame does round every message: lock, then present.
     game->video->SyncBackBuffer();
     game->video->Present();

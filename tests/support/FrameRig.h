@@ -45,6 +45,11 @@ public:
     // Ends the game through its frame, as closing the window does.
     void Stop();
 
+    // Whether the game's frames are drawn and shown. A test that plays on without looking at the
+    // screen turns them off: the game runs as it does with them, only no pixel is written. Turned on
+    // again, the next tick draws the whole frame afresh.
+    void DrawFrames(bool on);
+
     // Hands every waiting platform event to the frame.
     void Drain();
     // Moves the clock on and delivers one timer message.
@@ -60,7 +65,7 @@ public:
 
     CGame* Game() const { return frame ? frame->game.get() : nullptr; }
     CScreen* Current() const { return Game() ? Game()->currentScreen : nullptr; }
-    // The frame buffer as the game last drew it.
+    // The frame buffer as the game last drew it (a test failure while frames are not drawn).
     Rgb565Image Capture() const;
 
     GameEnvironment env;

@@ -237,23 +237,29 @@ void FormatItemDescription(const CItemType& type, const CItemInstance* instance,
         FormatEnchantability(type, out);
     }
 
-    // 9. What the player can do with magic items.
+    // 9. What the player can do with magic items: a line of its own, as the skill book's below, and
+    // not run on from the effect text before it ("Teaches CurseYou don't know this spell.").
     IRulePlayer* player = game.player;
+    const char* verdict = nullptr;
     if (player && cls == kItemMagic) {
         if (type.subclass == 2) {
             const CSpell* spell = FirstEffectSpell(type.effects, game);
             if (spell) {
                 if (!player->MayLearnSchool(spell->school))
-                    out.Append("You can't learn this spell.");
+                    verdict = "You can't learn this spell.";
                 else
-                    out.Append(player->KnowsSpell(*spell) ? "You already know this spell."
-                                                          : "You don't know this spell.");
+                    verdict = player->KnowsSpell(*spell) ? "You already know this spell."
+                                                         : "You don't know this spell.";
             }
         } else if (type.subclass == 1 || type.subclass == 3) {
-            if (!player->MayUseItemMagic()) out.Append("You can't read this scroll.");
+            if (!player->MayUseItemMagic()) verdict = "You can't read this scroll.";
         } else if (type.subclass == 4 || type.subclass == 5) {
-            if (!player->CanUseWand(type, instance)) out.Append("You can't use this wand.");
+            if (!player->CanUseWand(type, instance)) verdict = "You can't use this wand.";
         }
+    }
+    if (verdict) {
+        out.Append("\r");
+        out.Append(verdict);
     }
 
     // 10. Skill books.

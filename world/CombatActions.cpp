@@ -743,7 +743,10 @@ void CCombatActions::SetHandSprites() {
         secondHand.x = 100 - a->words[0];
         secondHand.y = 100 - a->words[1];
     }
-    secondHand.shown = !left || (left->type && left->type->itemClass == 1);
+    // Bare, with a second weapon or with a shield: the shield is held up in the second hand by its
+    // own record, and the guard against a blow moves that hand out of the view and back.
+    secondHand.shown = !left || (left->type && (left->type->itemClass == 1 || left->type->itemClass == 2 ||
+                                                left->type->itemClass == 3));
 }
 
 void CCombatActions::StartHandBob() {

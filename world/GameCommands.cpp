@@ -258,6 +258,9 @@ void CGameScreen::SetupHud() {
             buttons[i].SetPictures(
                 game->GetInterfacePictureSet(static_cast<u16>(kPictureMoveButtons + 2 * (i - 1)), 2),
                 kButtonIds[i], 0);
+    // The target panel stands in the view's corner: it moves with the view when the view-size
+    // setting changed it on the screen above.
+    SetupTargetPanel();
 }
 
 void CGameScreen::SetupTargetPanel() {
@@ -305,13 +308,15 @@ void CGameScreen::UpdateTarget() {
             t.health = static_cast<u32>(CCreatures::HpPercent(*m));
         }
         if (targets[0].visible || targets[1].visible) return;
+        // A block or a door ends the look, unless its placed instance is there and hidden: then
+        // nothing stands in the cell. (A door ends it open or shut.)
         const u8 code = viewWorld->TypeCode(cell->centre);
-        if (code == typecode::kWall) {
+        const bool present = !window.CentreObject(x, y).Hides();
+        if (code == typecode::kWall && present) {
             TargetEntrance(*cell, *at, static_cast<i32>((d + 2) & 3));
             return;
         }
-        if ((code == typecode::kDoor || code == typecode::kDoorB) && window.CentreObject(x, y).Hides())
-            return;
+        if ((code == typecode::kDoor || code == typecode::kDoorB) && present) return;
     }
 }
 

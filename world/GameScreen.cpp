@@ -111,7 +111,6 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     renderer.ForgetKeptFrame();
     partsKept_ = false;
     SetupHud();
-    SetupTargetPanel();
     effectTimer = 100;
     if (a != 0 && host_) {
         // A new or loaded game begins at the pending map; a map that is not there keeps the view empty
@@ -155,6 +154,8 @@ void CGameScreen::Resume() {
     if (window.HasUnnumberedPile()) RebuildViewCaches();
     RebuildChangedCells();
     UpdateSurroundings();
+    // The panel was set up afresh with the HUD: what stands in front is named again at once.
+    UpdateTarget();
     // What the player wields may have changed on the screen above (the inventory).
     SetHandSprites();
     flags |= kFormRedrawAll;

@@ -244,6 +244,9 @@ u32 CEnchantSelectDialog::OnCommand(u32 command) {
         PlayInterfaceSound(game, 0, 10);
         craft::PageList(items, command == kPageUp ? -1 : 1);
         UpdatePageButtons();
+        // Paging selects the page's first row, and Ok uses that row: the details name it, not the
+        // item chosen before.
+        ShowDetails();
         return 0;
     }
     case kClose:

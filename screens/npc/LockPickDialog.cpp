@@ -52,7 +52,10 @@ void CLockPickDialog::Open(ILockPicker* newPicker, ILockTarget* newTarget, CRand
     craft::FillButtonPictures(game, pickPictures, kPictureTextButton);
     Place(pickButton, kPick);
     pickButton.SetPicturesAndText(pickPictures, "Pick", kPick, 3006);
-    craft::PlaceButton(*this, closeButton, closePictures, kLayoutGroup, kClose, kPictureCancel, 3007);
+    // Cancel beside Pick: the same plain face with its caption in the same font, not the picture with
+    // "Cancel" painted in.
+    Place(closeButton, kClose);
+    closeButton.SetPicturesAndText(pickPictures, "Cancel", kClose, 3007);
 
     selection = 0;
     CollectLockPicks();

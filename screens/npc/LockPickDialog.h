@@ -92,5 +92,4 @@ private:
     CRecordHolder* previousPictures[3] = {};
     CRecordHolder* nextPictures[3] = {};
     CRecordHolder* pickPictures[3] = {};
-    CRecordHolder* closePictures[3] = {};
 };

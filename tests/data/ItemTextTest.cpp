@@ -123,7 +123,9 @@ TEST(ItemText, DescriptionsPerClassAndLayout) {
         {&w.T("base_herb"), herbs.get(), 15, false,
          "Alchemy ingredient\rWeight: 1.0\r\rEffects:\rRestore health\rUnknown effect"},
         {&w.T("base_spbook"), nullptr, 15, false,
-         "Weight: 0.5\r\rTeaches Fire BoltYou don't know this spell."},
+         "Weight: 0.5\r\rTeaches Fire Bolt\rYou don't know this spell."},
+        // The player's line stands on its own line after the effects, in the compact layouts too.
+        {&w.T("base_spbook"), nullptr, 5, false, "Weight: 0.5\rTeaches Fire Bolt\rYou don't know this spell."},
         {&w.T("base_book"), nullptr, 15, false,
          "Weight: 1.0\r\rTeaches Light Weapon (+5)\rYou haven't read this book yet."},
     };
@@ -186,14 +188,17 @@ TEST(ItemText, WhatThePlayerCanDoWithMagicItemsAndBooks) {
     CStr out;
     w.player.known = {"base_spellfire"};
     FormatItemDescription(w.T("base_spbook"), nullptr, w.game, out, false);
-    EXPECT_NE(std::string(out.GetText()).find("You already know this spell."), std::string::npos);
+    EXPECT_NE(std::string(out.GetText()).find("\rYou already know this spell."), std::string::npos)
+        << out.GetText();
     w.player.itemMagic = false;
     out = "";
     FormatItemDescription(w.T("base_scroll"), nullptr, w.game, out, false);
-    EXPECT_NE(std::string(out.GetText()).find("You can't read this scroll."), std::string::npos);
+    EXPECT_NE(std::string(out.GetText()).find("\rYou can't read this scroll."), std::string::npos)
+        << out.GetText();
     out = "";
     FormatItemDescription(w.T("base_wand"), nullptr, w.game, out, false);
-    EXPECT_NE(std::string(out.GetText()).find("You can't use this wand."), std::string::npos);
+    EXPECT_NE(std::string(out.GetText()).find("\rYou can't use this wand."), std::string::npos)
+        << out.GetText();
     w.player.readBooks = {"base_book"};
     out = "";
     FormatItemDescription(w.T("base_book"), nullptr, w.game, out, false);

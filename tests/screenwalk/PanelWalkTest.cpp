@@ -161,17 +161,24 @@ TEST(ScreenWalk, Panel) {
     walk.Tick(30);
     walk.TapWidget(panel.reader.closeButton);
 
-    // The character pages, each sub-page, with the name and face dialogs.
+    // The character pages, each sub-page, with the name and face dialogs; a level gained first, so that
+    // the sheet has points to spend and shows its Undo.
+    walk.Player().AddXp(400, false);
+    ASSERT_GT(walk.Player().attributePoints, 0);
     walk.TapWidget(panel.tabs[CPanelScreen::kCharacter]);
     for (int page = 0; page < 5; ++page) {
         walk.TapWidget(panel.characterTabs[page]);
         walk.Look(std::string("character: ") + panel.characterTabs[page].text.GetText());
     }
     walk.TapWidget(panel.characterTabs[0]);
-    if (panel.sheet.raiseButtons[0].IsShown()) {
-        walk.TapWidget(panel.sheet.raiseButtons[0]);
-        walk.Look("character: an attribute raised");
-    }
+    ASSERT_TRUE(panel.sheet.raiseButtons[0].IsShown());
+    walk.TapWidget(panel.sheet.raiseButtons[0]);
+    ASSERT_TRUE(panel.sheet.undo.IsShown());
+    walk.Look("character: an attribute raised");
+    walk.TapWidget(panel.sheet.undo);
+    EXPECT_FALSE(panel.sheet.undo.IsShown());
+    walk.Look("character: the raise undone");
+    walk.TapWidget(panel.sheet.raiseButtons[0]);
     // The name keyboard's Cancel builds the page anew, which makes the points spent final.
     walk.Dialog(
         "panel: the name keyboard", [&] { walk.TapWidget(panel.renameButton); },

@@ -42,6 +42,7 @@ const char* CheckName(Check check) {
     case Check::kTextCut: return "text cut";
     case Check::kTextPastEdge: return "text past the element's edge";
     case Check::kTextBelowElement: return "text below the element's bottom";
+    case Check::kTextOverFrame: return "text over a frame's border";
     case Check::kOutsideWindow: return "outside the window";
     case Check::kPlaceholder: return "missing-picture placeholder";
     case Check::kMissingPicture: return "picture missing";
@@ -257,6 +258,39 @@ void ScreenWalk::DrawAfresh(Rgb565Image& fresh) {
     drawingForm_ = nullptr;
     drawingWidget_ = nullptr;
 
+    // Each frame's sides drawn alone over a colour no picture of the game uses: what differs from it
+    // afterwards is the border's own ink (a piece's see-through part, inside, is no border).
+    frames_.clear();
+    constexpr u16 kUnused = 0xF81F;
+    for (CForm* form : forms)
+        for (int i = 0; i < form->widgets.GetCount(); ++i) {
+            auto* frame = dynamic_cast<CPicture*>(form->widgets.At<CWidget>(i));
+            if (!frame || !frame->IsShown() || !frame->frameSet || !frame->frameSet[0]) continue;
+            FrameSides f{form, frame, {frame->x, frame->y, frame->w, frame->h}, {}, {}};
+            const CRecordHolder* pieces[2] = {frame->frameSet[0], frame->frameSet[6]};
+            const u32 sideFlags[2] = {0x02, 0x08};
+            for (int side = 0; side < 2; ++side) {
+                const CPictureData* piece = pieces[side] ? pieces[side]->Picture() : nullptr;
+                if (!piece || !(frame->sides & sideFlags[side])) continue;
+                const int w = std::min<int>(piece->width, frame->w);
+                f.sides[side] = {side == 0 ? frame->x : frame->x + frame->w - w, frame->y, w, frame->h};
+            }
+            video->FillRect(f.outer.x, f.outer.y, f.outer.w, f.outer.h, kUnused);
+            const u32 fill = frame->fill;
+            frame->fill = 0;
+            frame->Draw();
+            frame->fill = fill;
+            for (int side = 0; side < 2; ++side) {
+                const Rect& r = f.sides[side];
+                if (r.w <= 0 || r.h <= 0) continue;
+                std::vector<u16> pixels;
+                if (!video->CopyRectOut(r.x, r.y, r.w, r.h, pixels)) continue;
+                f.drawn[side].resize(pixels.size());
+                for (size_t k = 0; k < pixels.size(); ++k) f.drawn[side][k] = pixels[k] != kUnused;
+            }
+            frames_.push_back(std::move(f));
+        }
+
     video->CopyRectIn(0, 0, saved_.width, saved_.height, saved_.pixels);
     size_t f = 0, s = 0;
     for (CForm* form : forms) {
@@ -350,6 +384,46 @@ void ScreenWalk::CheckTexts(const std::string& station) {
             std::ostringstream detail;
             detail << Quoted(text) << ": glyphs down to y " << inkBottom - 1 << " in " << element.str();
             Add(station, place, Check::kTextBelowElement, detail.str());
+        }
+    }
+}
+
+void ScreenWalk::CheckTextsOnFrames(const std::string& station) {
+    const std::vector<CForm*> forms = ShownForms();
+    const auto* panel = dynamic_cast<const CPanelScreen*>(forms.front());
+    for (const Drawn& drawn : drawn_) {
+        const CTextBoxDrawing& d = drawn.box;
+        if (d.linesDrawn == 0 || d.inkRight < d.inkLeft) continue;
+        // The element the text belongs to: where it stands decides which frames hold it.
+        const int ex = drawn.widget ? drawn.widget->x : d.left, ey = drawn.widget ? drawn.widget->y : d.top;
+        const int top = d.top, bottom = d.top + (d.linesDrawn - 1) * d.lineHeight + d.glyphHeight;
+        // A text meets the frames of its own form, and a hosted page's texts those of the screen that
+        // hosts it; a dialog's texts lie over the frames below it, which it covers.
+        const bool hosted = panel && drawn.form == panel->HostedPage();
+        for (const FrameSides& f : frames_) {
+            if (f.form != drawn.form && !(hosted && f.form == forms.front())) continue;
+            if (drawn.widget == f.frame || !Overlaps(f.outer, ex, ey)) continue;
+            for (int side = 0; side < 2; ++side) {
+                const Rect& r = f.sides[side];
+                if (f.drawn[side].empty() || Overlaps(r, ex, ey)) continue;
+                // Texts begin right beside a left border, the margin every page keeps; a line that ends
+                // beside a right border has run out of room and touches it.
+                const int x0 = std::max(d.inkLeft, r.x), x1 = std::min(d.inkRight + side, r.x + r.w - 1);
+                int found = -1;
+                for (int y = std::max(top, r.y); y < std::min(bottom, r.y + r.h) && found < 0; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (f.drawn[side][static_cast<size_t>(y - r.y) * r.w + (x - r.x)]) {
+                            found = x;
+                            break;
+                        }
+                if (found < 0) continue;
+                std::ostringstream detail;
+                detail << Quoted(drawn.text) << ": glyphs from x " << d.inkLeft << " to " << d.inkRight
+                       << " reach the " << (side == 0 ? "left" : "right") << " border of "
+                       << PlaceOf(f.form, f.frame) << " (" << f.outer.w << " x " << f.outer.h << " at "
+                       << f.outer.x << "," << f.outer.y << "), drawn at x " << found;
+                Add(station, PlaceOf(drawn.form, drawn.widget), Check::kTextOverFrame, detail.str());
+            }
         }
     }
 }
@@ -513,6 +587,7 @@ void ScreenWalk::Probe(const std::string& station) {
     DrawAfresh(fresh_);
     CompareFrames(station, Check::kStalePixels, fresh_, shown_, MovingParts(true));
     CheckTexts(station);
+    CheckTextsOnFrames(station);
     CheckPlaces(station);
     CheckPictures(station);
 }

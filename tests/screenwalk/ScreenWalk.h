@@ -2,7 +2,8 @@
 // player reaches them, with every state it stands in looked at the same way. At each look the walk
 // finds
 // - texts that do not fit: the text boxes drawn, watched as the fonts draw them, that lost lines for
-//   want of room, or whose glyphs pass the box's edge (a word wider than the element);
+//   want of room, or whose glyphs pass the box's edge (a word wider than the element), or that run
+//   onto the border of a frame they stand inside (an element laid out wider than the frame's inside);
 // - widgets and forms that lie outside the window;
 // - picture views that show the missing-picture placeholder;
 // - stale pixels: the frame as the screen drew it step by step differs from the same state drawn
@@ -38,6 +39,7 @@ enum class Check {
     kTextCut,
     kTextPastEdge,
     kTextBelowElement,
+    kTextOverFrame,
     kOutsideWindow,
     kPlaceholder,
     kMissingPicture,
@@ -132,6 +134,8 @@ private:
     void Grab(testing_support::Rgb565Image& image) const;
     void CheckTexts(const std::string& station);
     void CheckTextViewRows(const std::string& station);
+    // Texts whose glyphs lie on the border of a frame picture that holds their element.
+    void CheckTextsOnFrames(const std::string& station);
     void CheckPlaces(const std::string& station);
     void CheckPictures(const std::string& station);
     // Rectangles whose pixels change by themselves (animations, carets, scrolling text, the 3D view).
@@ -157,6 +161,15 @@ private:
         const CWidget* widget;
     };
     std::vector<Drawn> drawn_;
+    // The pixels each frame shown draws on its left and right borders, drawn alone.
+    struct FrameSides {
+        const CForm* form;
+        const CWidget* frame;
+        Rect outer;
+        Rect sides[2];
+        std::vector<bool> drawn[2];
+    };
+    std::vector<FrameSides> frames_;
     const CForm* drawingForm_ = nullptr;
     const CWidget* drawingWidget_ = nullptr;
     ITextBoxWatcher* previousWatcher_ = nullptr;

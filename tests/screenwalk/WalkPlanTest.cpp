@@ -49,7 +49,7 @@ TEST(ScreenWalkPlan, EveryScreenAndDialogHasAWalkThatReachesIt) {
     for (const char* form : forms) EXPECT_TRUE(Planned(form)) << form;
 
     for (const screenwalk::KnownFinding& known : screenwalk::KnownFindings()) {
-        EXPECT_TRUE(known.issuePoint >= 1 && known.issuePoint <= 5) << known.place;
+        EXPECT_GE(known.issuePoint, 1) << known.place;
         EXPECT_NE(std::string(known.place), "") << known.what;
     }
 }

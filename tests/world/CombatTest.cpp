@@ -408,15 +408,20 @@ TEST_F(CombatTest, TheHandsBobWithTheStepsAndFollowTheEquipment) {
     actions.HandBobTick();
     EXPECT_EQ(actions.weaponHand.x, 95 - 1);
     EXPECT_EQ(actions.weaponHand.y, 90 - 1);
-    // A second weapon (class 1) shows the second hand; a shield hides it.
+    // A second weapon (class 1) shows the second hand; so does a shield, held up in it: its own
+    // first-person picture, which the guard against a blow moves out of the view and back.
     Equip("base_weap_dirkcheap", true);
     actions.SetHandSprites();
     EXPECT_TRUE(actions.secondHand.shown);
     w.player.UnequipItem(w.player.equipment[6]);
     Equip("base_shield_woodenround", true);
     ASSERT_NE(w.player.equipment[6], nullptr);
+    CFpsAnimation* held = w.rules.items->FindFpsAnimation("bres_fpsshield");
+    ASSERT_NE(held, nullptr);
+    held->frameIndices = {4242};  // the view's number of its first picture
     actions.SetHandSprites();
-    EXPECT_FALSE(actions.secondHand.shown);
+    EXPECT_TRUE(actions.secondHand.shown);
+    EXPECT_EQ(actions.secondHand.picture, 4242);
 }
 
 TEST_F(CombatTest, AScanWaitsForAHurtCreatureNearbyAndTheLookAheadHolds) {

@@ -270,6 +270,64 @@ TEST_F(GameCreaturesTest, TheTargetPanelShowsTheCreatureInFrontWithItsHealth) {
     EXPECT_LT(view->targets[0].health, 100u);
 }
 
+// The hall's north door (17, 12): a creature beyond it is out of the player's sight, whether the door
+// is shut or open, and the panel does not name it; a door whose placed instance is hidden is no door,
+// and the search looks on past its cell.
+TEST_F(GameCreaturesTest, TheTargetPanelNamesNothingBeyondADoor) {
+    const CPlacement* named = cellar->FindPlacementByName("base_cellardoor");
+    ASSERT_NE(named, nullptr);
+    CPlacement* door = cellar->FindPlacement(named->id);
+    ASSERT_NE(door, nullptr);
+    i32 doorX = 0, doorY = 0;
+    ASSERT_TRUE(view->window.SectionToWindowCell(cellar, 17, 12, doorX, doorY));
+    PlaceAt(doorX, doorY + 2, 0);
+    ASSERT_EQ(view->playerX, doorX);
+    ASSERT_EQ(view->playerY, doorY + 2);
+    CMonster* beyond = cellar->CreateMonster(Type("base_skeleton_warrior"), 17, 10);
+    ASSERT_NE(beyond, nullptr);
+    view->window.PlaceObjectNear(cellar, *beyond, doorX, doorY - 2);
+    ASSERT_EQ(view->window.Cell(doorX, doorY - 2)->creature[0], beyond->id);
+
+    const struct {
+        u8 flags;
+        bool named;
+    } cases[] = {
+        {CPlacement::kVisible | CPlacement::kClosed, false},  // shut
+        {CPlacement::kVisible, false},                         // open: the Part's door still ends the look
+        {0, true},                                             // hidden: no door there
+    };
+    for (const auto& c : cases) {
+        door->flags = c.flags;
+        view->UpdateTarget();
+        EXPECT_EQ(view->targets[0].visible || view->targets[1].visible, c.named) << "door flags " << int(c.flags);
+    }
+}
+
+// The panel stands at the top left of the 3D view wherever the view is: a view made smaller (or larger)
+// by the view-size setting moves it when the game view comes back from the screen above.
+TEST_F(GameCreaturesTest, TheTargetPanelFollowsTheViewWhenTheGameViewResumes) {
+    CMonster* rat = cellar->FindMonster(1);
+    ASSERT_NE(rat, nullptr);
+    i32 x = 0, y = 0;
+    ASSERT_TRUE(view->window.SectionToWindowCell(cellar, rat->x, rat->y, x, y));
+    PlaceAt(x - 3, y, 270);
+    view->UpdateTarget();
+    ASSERT_TRUE(view->targets[0].visible);
+    const i32 startX = view->targetPanelX, startY = view->targetPanelY;
+    EXPECT_EQ(startX, static_cast<i32>(view->viewState.viewX) + 8);
+    EXPECT_EQ(startY, static_cast<i32>(view->viewState.viewY) + 8);
+    view->viewState.viewX += 25;
+    view->viewState.viewY += 20;
+    view->viewState.viewWidth -= 50;
+    view->viewState.viewHeight -= 40;
+    view->Resume();
+    EXPECT_EQ(view->targetPanelX, static_cast<i32>(view->viewState.viewX) + 8);
+    EXPECT_EQ(view->targetPanelY, static_cast<i32>(view->viewState.viewY) + 8);
+    EXPECT_EQ(view->targetPanelW, static_cast<i32>(view->viewState.viewWidth) / 3);
+    // What stands in front is still named.
+    EXPECT_TRUE(view->targets[0].visible);
+}
+
 TEST_F(GameCreaturesTest, ScriptsMakeFindCalmAndRemoveCreaturesOfTheView) {
     IScriptWorld& scripts = view->scriptWorld;
     CMonsterType* wolf = scripts.FindMonsterType("base_wolf_grey");

@@ -144,3 +144,27 @@ TEST_F(EnchantSelect, AMagicItemWithoutEffectsNeedsAKnownSpell) {
     dialog.OnCommand(CEnchantSelectDialog::kUse);
     EXPECT_EQ(dialog.modalChild, &dialog.enchanting);
 }
+
+// Paging selects the first row of the page it turns to; the details must name that row's item, which
+// Ok then uses, and not the item chosen before.
+TEST_F(EnchantSelect, PagingShowsTheDetailsOfTheRowItSelects) {
+    Open(&npc, 15, false);
+    const int rows = dialog.items.visibleRows;
+    ASSERT_GT(rows, 0);
+    for (int i = 0; i < rows; ++i) host.Carry(sword);
+    host.Carry(blank);
+    Open(&npc, 15, false);
+    ASSERT_EQ(dialog.items.GetCount(), rows + 1);
+    dialog.items.selection = 0;
+    dialog.OnCommand(CEnchantSelectDialog::kList);
+    EXPECT_STREQ(dialog.details.title.GetText(), "Sword");
+
+    dialog.OnCommand(CEnchantSelectDialog::kPageDown);
+    ASSERT_EQ(dialog.items.selection, rows);
+    EXPECT_EQ(dialog.ItemOfRow(rows), host.items[static_cast<size_t>(rows)].get());
+    EXPECT_STREQ(dialog.details.title.GetText(), "Scroll of Blank scroll");
+
+    dialog.OnCommand(CEnchantSelectDialog::kPageUp);
+    ASSERT_EQ(dialog.items.selection, 0);
+    EXPECT_STREQ(dialog.details.title.GetText(), "Sword");
+}

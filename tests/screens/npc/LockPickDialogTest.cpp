@@ -187,3 +187,20 @@ TEST_F(LockPick, LooksAsDrawn) {
     dialog.Draw();
     EXPECT_TRUE(testing_support::MatchesGolden("screens/lock_picking", rig.Capture()));
 }
+
+// Pick and Cancel stand side by side: both are the plain button face with a caption in one font
+// ("Pick" in the game's font beside a "Cancel" painted into its picture read as two kinds of button).
+TEST_F(LockPick, PickAndCancelShareOneLook) {
+    Carry(pick, 640);
+    Open();
+    ASSERT_TRUE(dialog.pickButton.hasText);
+    ASSERT_TRUE(dialog.closeButton.hasText);
+    EXPECT_STREQ(dialog.pickButton.text.GetText(), "Pick");
+    EXPECT_STREQ(dialog.closeButton.text.GetText(), "Cancel");
+    EXPECT_EQ(dialog.closeButton.pictures[0], dialog.pickButton.pictures[0]);
+    EXPECT_EQ(dialog.closeButton.pictures[1], dialog.pickButton.pictures[1]);
+    EXPECT_EQ(dialog.closeButton.fontIndex, dialog.pickButton.fontIndex);
+    // It still closes the dialog, by tap and by the cancel key.
+    EXPECT_EQ(dialog.closeButton.commandId, static_cast<u32>(CLockPickDialog::kClose));
+    EXPECT_EQ(dialog.closeButton.shortcutKey, 3007);
+}

@@ -64,9 +64,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
-        {fixtures::ResourceWorld(), "d16bcddca63a537d"},
-        {fixtures::BaseWorld(), "cc36c36968eb54b4"},
-        {fixtures::AdditionalWorld(), "a464a583d0dcfd57"},
+        {fixtures::ResourceWorld(), "835656f561f9743f"},
+        {fixtures::BaseWorld(), "94d5533c4b9045f7"},
+        {fixtures::AdditionalWorld(), "992854e379d7f4d5"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

@@ -480,3 +480,59 @@ TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
     EXPECT_EQ(player.gold, 150u) << "paid once";
     EXPECT_EQ(player.xp, xp + 80);
 }
+
+// What the caves' sign says reaches the player: its words show when it is used, beside the quest it
+// hands out, and the journal says what the errand asks. The sign and the boat look like a signpost and
+// a boat, not like blocks of the caves' rock.
+TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeThemselves) {
+    VoyageRig rig(true);
+    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    CGameScreen* view = rig.View();
+    rig.Game()->player.gold = 80;
+    rig.Use();
+    rig.SettleView();
+    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
+    rig.CloseMessages();
+    rig.Disembark();
+    ASSERT_EQ(rig.Where(), "embr embr_cave");
+    rig.Calm();
+
+    const CPlacement* sign = rig.Placement("embr_sign");
+    ASSERT_NE(sign, nullptr);
+    rig.PlaceAt(sign->x, sign->y + 1, testing_support::kNorth);
+    view->events.clear();
+    rig.Use();
+    std::string shown;
+    for (const auto& e : view->events) shown += std::string(e->text.GetText()) + "|";
+    EXPECT_NE(shown.find("Put out the altar at the head of the hall."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("You have a new quest: Embers in the dark."), std::string::npos) << shown;
+    const CQuest* quest = rig.Game()->GetQuests()->FindById("embr_q_embers");
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->description, nullptr);
+    EXPECT_NE(std::string(quest->description).find("put out the altar"), std::string::npos) << quest->description;
+
+    const CTextureSet& textures = rig.Game()->GetTextures();
+    const u16 rock[] = {textures.FindPictureIndex("embr_wallrock"), textures.FindPictureIndex("embr_floorrock")};
+    const struct {
+        const char* placement;
+        const char* picture;
+    } things[] = {{"embr_sign", "embr_signpost"}, {"embr_boat", "embr_boat"}};
+    for (const auto& thing : things) {
+        SCOPED_TRACE(thing.placement);
+        const CPlacement* p = rig.Placement(thing.placement);
+        ASSERT_NE(p, nullptr);
+        i32 wx = 0, wy = 0;
+        ASSERT_TRUE(view->window.SectionToWindowCell(view->section, p->x, p->y, wx, wy));
+        const CMapCell* cell = view->window.Cell(wx, wy);
+        ASSERT_NE(cell, nullptr);
+        const CMapObject* object = view->viewWorld->Objects().At(cell->centre);
+        ASSERT_NE(object, nullptr);
+        ASSERT_FALSE(object->pictureIds.empty());
+        for (u16 id : object->pictureIds) {
+            EXPECT_NE(id, rock[0]);
+            EXPECT_NE(id, rock[1]);
+        }
+        EXPECT_NE(textures.FindPictureIndex(thing.picture), 0);
+        EXPECT_EQ(object->PictureId(0), textures.FindPictureIndex(thing.picture));
+    }
+}

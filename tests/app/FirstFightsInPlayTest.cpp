@@ -342,4 +342,90 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarBeatsTheCryptsKeepers) {
     }
 }
 
+// The crypt as a player meets it: one fight after another with no rest between them. The Fighter who
+// cleared the cellar (as above) comes down the ladder, takes the two potions that lie by it, kills the
+// hall's rat, goes through the door and up the corridor over its trap to the warrior, and steps into
+// the chamber where the restless bones and the mage come at it together, drinking when its health
+// runs low. With care it must come through nearly every game, mostly with a potion to spare; and the
+// whole way must cost it dearly.
+TEST(FirstFightsInPlay, AFighterFromTheCellarComesThroughTheWholeCryptInOneGo) {
+    using testing_support::kNorth;
+    using testing_support::kWest;
+    const Guarded legs[] = {
+        {"the entrance hall", [](const CMonster& m) { return m.y > 26; }, 17, 31, kWest},
+        {"the corridor", [](const CMonster& m) { return m.y > 18 && m.y <= 26; }, 17, 25, kNorth},
+        {"the tomb chamber", [](const CMonster& m) { return m.y >= 8 && m.y <= 18; }, 17, 19, kNorth},
+    };
+    constexpr u32 kSeeds = kOddsSeeds;
+    u32 wins = 0, spare = 0;
+    int spent = 0, brought = 0;
+    std::string runs;
+    for (u32 seed = 1; seed <= kSeeds; ++seed) {
+        FreshFighterRig rig;
+        rig.env.clock.SetTime(20261211 + seed);
+        ASSERT_TRUE(rig.StartAsCreated());
+        CGameScreen* view = rig.View();
+        CPlayer& player = rig.Game()->player;
+        player.AddXp(2 * 20 + 60 + 2 * 60, false);
+        CItemInstance* helm = player.FindItem("base_helm_iron", 1, false);
+        ASSERT_NE(helm, nullptr);
+        player.EquipItem(helm, false);
+        player.SetHp(player.GetMaxHp(), false);
+        CWorld* world = rig.Game()->worlds->Current();
+        CMapSection* crypt = world->FindSectionByName("base_crypt");
+        ASSERT_NE(crypt, nullptr);
+        view->EnterMapAt(world, crypt, 17, 31, 0);
+        rig.SettleView();
+        ASSERT_EQ(view->section, crypt);
+        // What lies by the ladder goes into the pack.
+        for (int i = 0; i < crypt->bags.Count(); ++i) {
+            CItemBag* bag = crypt->bags.At(i);
+            if (bag->x != 19 || bag->y != 32) continue;
+            while (bag->GetItemCount() > 0) {
+                CItemInstance* item = bag->GetItem(0);
+                bag->items.RemovePointer(item);
+                player.TakeItem(item);
+            }
+        }
+        // Every keeper stays where the crypt puts it; the door stands open (its key lay by the ladder).
+        const std::vector<u8> all = rig.KeepOnly([](const CMonster&) { return true; });
+        ASSERT_EQ(all.size(), 4u);
+        if (CPlacement* door = const_cast<CPlacement*>(crypt->FindPlacementByName("base_crypt_door")))
+            door->flags &= static_cast<u8>(~(mapobject::kClosed | mapobject::kOpening));
+        view->RebuildViewCaches();
+        rig.drinks = true;
+        const int hp = player.hp;
+        bool alive = true;
+        for (const Guarded& leg : legs) {
+            std::vector<u8> ids;
+            for (u8 id : all)
+                if (const CMonster* m = crypt->FindMonster(id); m && leg.keeps(*m)) ids.push_back(id);
+            if (ids.empty()) continue;  // already come to the player and fallen
+            view->facing = view->targetFacing = leg.facing;
+            view->SetPosition(leg.x, leg.y);
+            rig.SettleView();
+            if (!rig.FightAll(ids)) {
+                alive = false;
+                runs += " seed " + std::to_string(seed) + ": fell in " + leg.place + " after " +
+                        std::to_string(rig.drunk) + " potions" +
+                        (rig.Carried("base_phealsmall") ? " (some left)" : " (none left)") + ";";
+                break;
+            }
+        }
+        if (!alive) continue;
+        runs += " seed " + std::to_string(seed) + ": through, " + std::to_string(player.hp) + " hp left, " +
+                std::to_string(rig.drunk) + " potions;";
+        ++wins;
+        spare += rig.Carried("base_phealsmall") != nullptr ? 1 : 0;
+        spent += hp - player.hp + 25 * rig.drunk;
+        brought += hp;
+    }
+    if (!kCountOdds) return;
+    // With care: through nearly every time, and mostly with a healing potion still in the pack.
+    EXPECT_GE(wins, kSeeds - 1) << "of " << kSeeds << ":" << runs;
+    EXPECT_GE(spare, kSeeds - 2) << "through with a potion to spare, of " << kSeeds << ":" << runs;
+    // Not a walk: the way through costs half the health the Fighter came down with, potions counted.
+    EXPECT_GE(spent * 2, brought) << spent << " of " << brought << ":" << runs;
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST(MapObjectsInPlay, ASignReadsAndALockedDoorOpensOnlyWithItsKey) {
 TEST(MapObjectsInPlay, ALeverOpensTheGateAndShutsIt) {
     PlayRig rig;
     ASSERT_TRUE(rig.Start());
-    CPlacement* gate = rig.Placement("harbour_gate");
+    CPlacement* gate = rig.Placement("base_chapel_gate");
     CPlacement* lever = rig.Placement("base_gallery16");
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(lever, nullptr);
@@ -179,7 +179,7 @@ TEST(MapObjectsInPlay, StairsAndTheLadderLeadBetweenTownCellarAndCrypt) {
     EXPECT_EQ(view->playerY, 5 + 7);
     rig.Calm();
 
-    // The harbour sign runs its script.
+    // The town sign runs its script.
     rig.PlaceAt(16, 5, kNorth);
     rig.Use();
     EXPECT_EQ(rig.LastQueuedText().rfind("Vantrel Town. The inn is the house on the square", 0), 0u)

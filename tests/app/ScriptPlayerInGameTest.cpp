@@ -134,7 +134,7 @@ TEST(ScriptPlayerInGame, ASolvedQuestIsToldOnceByItsTitle) {
     rig.Game()->player.quests.push_back({"bres_q_ring", 0});
     ASSERT_EQ(rig.Run("player.solvequest(\"bres_q_ring\");"), 0);
     const std::string log = rig.PendingMessages();
-    const std::string told = "The Harbour Ring quest has been solved.";
+    const std::string told = "The Lost Ring quest has been solved.";
     ASSERT_NE(log.find(told), std::string::npos) << log;
     EXPECT_EQ(log.find(told, log.find(told) + 1), std::string::npos) << log;
 }

@@ -160,15 +160,20 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         ASSERT_NE(services, nullptr);
         CTalkScreen* talk = rig.TalkFromMenu(*services);
         ASSERT_NE(talk, nullptr);
+        // All three of her topics show: her wares, her rumours and her ring.
+        EXPECT_TRUE(rig.Shows(*talk, "Your wares"));
+        EXPECT_TRUE(rig.Shows(*talk, "Rumours"));
+        EXPECT_TRUE(rig.TapLink(*talk, "Rumours"));
+        EXPECT_NE(rig.Speech(*talk).find("knocks under her cellar"), std::string::npos) << rig.Speech(*talk);
         ASSERT_TRUE(rig.TapLink(*talk, "Your ring"));
         const CPlayerQuest* ring = rig.Quest("bres_q_ring");
         ASSERT_NE(ring, nullptr) << rig.Speech(*talk);
         EXPECT_EQ(ring->state, 0);
         const std::string speech = rig.Speech(*talk);
-        EXPECT_NE(speech.find("You have a new quest: Harbour Ring."), std::string::npos) << speech;
-        EXPECT_NE(speech.find("I dropped my ring by the well, " + std::string(player.name.GetText())),
-                  std::string::npos)
+        EXPECT_NE(speech.find("You have a new quest: Lost Ring."), std::string::npos) << speech;
+        EXPECT_NE(speech.find("Bring it back to me, " + std::string(player.name.GetText())), std::string::npos)
             << speech;
+        EXPECT_EQ(speech.find("harbour"), std::string::npos) << speech;
         rig.Leave(*talk, services);
         ASSERT_EQ(rig.Current(), view);
     }
@@ -198,12 +203,19 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         ASSERT_NE(services, nullptr);
         CTalkScreen* talk = rig.TalkFromMenu(*services);
         ASSERT_NE(talk, nullptr);
+        const size_t before = rig.Speech(*talk).size();
         ASSERT_TRUE(rig.TapLink(*talk, "Your ring"));
         EXPECT_EQ(player.CountItems("bres_ring"), 0);
         EXPECT_EQ(player.gold, gold + 100);
         ASSERT_NE(rig.Quest("bres_q_ring"), nullptr);
         EXPECT_EQ(rig.Quest("bres_q_ring")->state, 1);
-        EXPECT_NE(rig.Speech(*talk).find("The Harbour Ring quest has been solved."), std::string::npos);
+        // She thanks the player for it, and does not ask after the ring she was just given.
+        const std::string handed = rig.Speech(*talk).substr(before);
+        EXPECT_NE(handed.find("My ring! You found it. Thank you, " + std::string(player.name.GetText())),
+                  std::string::npos)
+            << handed;
+        EXPECT_EQ(handed.find("Have you seen my ring?"), std::string::npos) << handed;
+        EXPECT_NE(handed.find("The Lost Ring quest has been solved."), std::string::npos) << handed;
         EXPECT_FALSE(rig.Shows(*talk, "Your ring"));
         rig.Leave(*talk, services);
     }
@@ -302,10 +314,10 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
                 if (x != view->playerX || y != view->playerY) ++i;
             }
         };
-        // The key lies on the hall's floor beside the ladder's foot, with two healing potions, water
+        // The key lies on the hall's floor beside the ladder's foot, with three healing potions, water
         // and a quiver of arrows.
         const CItemBag* pile = crypt->bags.FindBagById(2);
-        ASSERT_TRUE(pile && pile->GetItemCount() == 5 && pile->x == 19 && pile->y == 32);
+        ASSERT_TRUE(pile && pile->GetItemCount() == 6 && pile->x == 19 && pile->y == 32);
         ASSERT_STREQ(pile->GetItem(0)->type->GetName(), "base_key_crypt");
         ASSERT_NE(player.FindItem("base_key_crypt", 1, false), nullptr);
         walk(0, 4);

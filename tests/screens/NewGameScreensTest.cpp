@@ -2,9 +2,12 @@
 // race, class, skill and face dialogs, the picture-and-text pages and the death screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
+#include "data/TextureSet.h"
 #include "data/RecordHolder.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
@@ -628,4 +631,35 @@ TEST(NewGameFrames, CreationAndRaceDialogInAWideAndANarrowLayout) {
                                                 static_cast<int>(d.width), static_cast<int>(d.height))));
         rig.Game()->layoutMode = 15;
     }
+}
+
+// Every face of every race at creation has a woman's face beside it, one step of the face arrows
+// away: the default face's next is the same race's woman, painted as a face of her own.
+TEST(CharacterCreation, EveryFaceOfARaceHasAWomansFaceBesideIt) {
+    WorldRig rig;
+    ASSERT_TRUE(rig.StartWithWorld());
+    CCreatePlayerScreen* s = rig.EnterCreation();
+    const std::vector<std::string> names(s->faceNames.begin(), s->faceNames.end());
+    auto listed = [&names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    CTextureSet& textures = rig.Game()->GetTextures();
+    auto bytes = [&textures](const std::string& n) {
+        CRecordHolder* p = textures.FindPicture(n.c_str());
+        if (!p || !textures.EnsureLoaded(p) || !p->record || !p->record->data) return std::string();
+        return std::string(reinterpret_cast<const char*>(p->record->data), p->record->size);
+    };
+    for (const char* race : {"undead", "etherim", "seiry", "derth", "nogur"})
+        for (const char* face : {"bres_head00_race", "bres_head01_race"}) {
+            const std::string man = std::string(face) + race, woman = man + "_female";
+            SCOPED_TRACE(woman);
+            EXPECT_TRUE(listed(man));
+            EXPECT_TRUE(listed(woman));
+            const std::string drawn = bytes(woman);
+            EXPECT_FALSE(drawn.empty());
+            EXPECT_NE(drawn, bytes(man));
+        }
+    // Choosing "Female" leaves the face as it is; the next face is the race's woman.
+    s->OnCommand(CCreatePlayerScreen::kFemale);
+    EXPECT_STREQ(s->faceName.GetText(), "bres_head00_raceetherim");
+    s->OnCommand(CCreatePlayerScreen::kNextFace);
+    EXPECT_STREQ(s->faceName.GetText(), "bres_head00_raceetherim_female");
 }

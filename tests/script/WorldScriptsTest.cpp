@@ -33,14 +33,14 @@ TEST(WorldScripts, SignShowsItsMessage) {
     ScriptRig rig;
     FakeMapObject& sign = rig.world.AddObject("sign1");
     rig.context.SetupEvent(kEventUse, &sign, rig.world.section, nullptr, 3, 4, 0, 2, kRouteGameView);
-    EXPECT_EQ(rig.Run(Source("bres_sign_harbour"), true), 0);
+    EXPECT_EQ(rig.Run(Source("bres_sign_town"), true), 0);
     EXPECT_TRUE(
         rig.Logged("AppendMessage Vantrel Town. The inn is the house on the square, the cellar stairs lie "
                    "north-west. Welcome, Ilsa. 0"));
     // Stepping on it says nothing.
     rig.log.clear();
     rig.context.SetupEvent(kEventStepOn, &sign, rig.world.section, nullptr, 3, 4, 0, 2, kRouteGameView);
-    EXPECT_EQ(rig.Run(Source("bres_sign_harbour"), true), 0);
+    EXPECT_EQ(rig.Run(Source("bres_sign_town"), true), 0);
     EXPECT_TRUE(rig.log.empty());
 }
 
@@ -74,7 +74,7 @@ TEST(WorldScripts, LeverOpensAndClosesTheGate) {
     ScriptRig rig;
     Log& log = rig.log;
     rig.world.objects.push_back(std::make_unique<Switchable>(log, "lever1"));
-    rig.world.objects.push_back(std::make_unique<Switchable>(log, "harbour_gate"));
+    rig.world.objects.push_back(std::make_unique<Switchable>(log, "base_chapel_gate"));
     auto& lever = static_cast<Switchable&>(*rig.world.objects[0]);
     auto& gate = static_cast<Switchable&>(*rig.world.objects[1]);
     rig.context.SetupEvent(kEventUse, &lever, rig.world.section, nullptr, 10, 11, 1, 2, kRouteGameView);
@@ -111,7 +111,7 @@ public:
     void AddQuest(const char* id) override { quests[id] = 0; }
     const char* SetQuestState(const char* id, i32 state) override {
         quests[id] = state;
-        return "Harbour Ring";
+        return "Lost Ring";
     }
     bool HasQuest(const char* id) const override { return quests.count(id) != 0; }
     i32 CountItems(const char* id) const override { return std::string(id) == "bres_ring" ? rings : 0; }
@@ -151,24 +151,27 @@ TEST(WorldScripts, RingQuestAndItsConversationCondition) {
     ASSERT_FALSE(stream.HasError());
     EXPECT_FALSE(EvaluateCondition(context, &topic, &master));
 
-    const scriptasm::Result talk = scriptasm::Assemble(Source("bres_talk_harbourmaster"));
-    ASSERT_TRUE(talk.ok) << talk.error;
-    auto run = [&]() {
-        EXPECT_EQ(engine.LoadScript(talk.bytes.data(), static_cast<u32>(talk.bytes.size())), 0);
+    // Asking hands over the quest, and asking again reminds where to look; the line spoken while the
+    // ring is carried takes it back, ends the quest and pays.
+    const scriptasm::Result ask = scriptasm::Assemble(Source("base_talk_merchant_ring"));
+    const scriptasm::Result back = scriptasm::Assemble(Source("base_talk_merchant_ringback"));
+    ASSERT_TRUE(ask.ok) << ask.error;
+    ASSERT_TRUE(back.ok) << back.error;
+    auto run = [&](const scriptasm::Result& script) {
+        EXPECT_EQ(engine.LoadScript(script.bytes.data(), static_cast<u32>(script.bytes.size())), 0);
         return engine.Run();
     };
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(ask), 0);
     EXPECT_EQ(world.quester.quests.count(content::kRingQuestId), 1u);
     EXPECT_TRUE(EvaluateCondition(context, &topic, &master));
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(log.back(), "AddTalkText The well is east of the harbour. 2");
+    EXPECT_EQ(run(ask), 0);
+    EXPECT_EQ(log.back(), "AddTalkText It must lie in the grass by the well, east of the town. 2");
     world.quester.rings = 1;
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(back), 0);
     EXPECT_EQ(world.quester.quests[content::kRingQuestId], 1);
     EXPECT_EQ(world.quester.rings, 0);
     EXPECT_EQ(world.quester.gold, 350u);
-    EXPECT_NE(std::find(log.begin(), log.end(), "AddTalkText The Harbour Ring quest has been solved. 2"),
-              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "AddTalkText The Lost Ring quest has been solved. 2"), log.end());
 }
 
 // The fixture game whose scripts are the built base world's script records.
@@ -224,14 +227,14 @@ TEST_F(BuiltWorldScripts, EveryScriptIsStoredAsTheAssemblerCompilesIt) {
 TEST_F(BuiltWorldScripts, SignLeverAndPlateRunFromTheWorld) {
     FakeMapObject& sign = world.AddObject("sign1");
     context.SetupEvent(kEventUse, &sign, world.section, nullptr, 3, 4, 0, 2, kRouteGameView);
-    EXPECT_EQ(context.RunScriptById("bres_sign_harbour"), 1);
+    EXPECT_EQ(context.RunScriptById("bres_sign_town"), 1);
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "AppendMessage Vantrel Town. The inn is the house on the square, the cellar "
                         "stairs lie north-west. Welcome, Ilsa. 0"),
               log.end());
 
     world.objects.push_back(std::make_unique<Switchable>(log, "lever1"));
-    world.objects.push_back(std::make_unique<Switchable>(log, "harbour_gate"));
+    world.objects.push_back(std::make_unique<Switchable>(log, "base_chapel_gate"));
     auto& lever = static_cast<Switchable&>(*world.objects[1]);
     auto& gate = static_cast<Switchable&>(*world.objects[2]);
     context.SetupEvent(kEventUse, &lever, world.section, nullptr, 10, 11, 1, 2, kRouteGameView);
@@ -258,10 +261,10 @@ TEST_F(BuiltWorldScripts, RingQuestRunsFromTheWorldAndItsQuestRecordExists) {
     ASSERT_NE(lists.quests.FindById(content::kRingQuestId), nullptr);
     FakeNpc master;
     context.SetupTalkEvent(&master);
-    EXPECT_EQ(context.RunScriptById("bres_talk_harbourmaster"), 1);
+    EXPECT_EQ(context.RunScriptById("base_talk_merchant_ring"), 1);
     EXPECT_EQ(world.quester.quests.count(content::kRingQuestId), 1u);
     world.quester.rings = 1;
-    EXPECT_EQ(context.RunScriptById("bres_talk_harbourmaster"), 1);
+    EXPECT_EQ(context.RunScriptById("base_talk_merchant_ringback"), 1);
     EXPECT_EQ(world.quester.quests[content::kRingQuestId], 1);
     EXPECT_EQ(world.quester.rings, 0);
     EXPECT_EQ(world.quester.gold, 350u);

@@ -203,7 +203,8 @@ TEST(Automap, APictureOnAWallGetsItsMarkOnThatSide) {
 // Where the doors are, drawn on the sides of their cells: a town house's painted door on each side of
 // its wall that faces open ground; a door standing in a wall line with the wall carried through on the
 // two sides where it meets the wall; the town doors and the passage hung on the gallery's wall on the
-// side they hang on. Every other explored cell of the town, the vale round it and the cellar has
+// side they hang on; the paving of the town's square and the vale's roads over the grass the map
+// draws of the surface. Every other explored cell of the town, the vale round it and the cellar has
 // nothing on its sides, and the pictures, drawn, lie along the sides they belong to.
 TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
     AutomapRig a(15, 560, 560);
@@ -215,8 +216,10 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
         return r && (r->typeCode == 5 || r->typeCode == 1);
     };
     // What each explored cell of the window should carry on each side: 0 nothing, 'd' a door, 'w' the
-    // wall a door stands in, 'p' a picture hung there.
-    auto expected = [&](i32 x, i32 y, int side) -> char {
+    // wall a door stands in, 'p' a picture hung there; and on the surface, where the map draws every
+    // cell as grass, 'v' the paving of a cell laid with stone (the square, the roads), on its first
+    // side when nothing else is there and the cell shows no wall or door.
+    auto marked = [&](i32 x, i32 y, int side) -> char {
         const CMapCell* cell = a.window.Cell(x, y);
         const CMapCell* next = a.window.Cell(x + dir::kStepX[side], y + dir::kStepY[side]);
         const CMapObjectRecord* centre = object(cell->centre);
@@ -231,12 +234,21 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
         }
         return 0;
     };
+    auto expected = [&](i32 x, i32 y, int side) -> char {
+        const char mark = marked(x, y, side);
+        if (mark || side != 0 || !a.window.IsSurface()) return mark;
+        const CMapCell* cell = a.window.Cell(x, y);
+        const CMapObjectRecord* ground = object(cell->layer1);
+        const CMapObjectRecord* centre = object(cell->centre);
+        const bool shown = centre && (isWall(cell) || centre->typeCode == 20 || centre->typeCode == 22);
+        return ground && std::string_view(ground->id) == "base_floorstone" && !shown ? 'v' : 0;
+    };
     std::map<std::pair<char, int>, u16> pictures;  // (kind, side) -> the map picture drawn there
     // A map shows at least `leastDoors` doors and exactly `wantWalls` wall pictures and `wantPictures`
     // hung pictures.
     auto check = [&](const char* map, int leastDoors, int wantWalls, int wantPictures = 0) {
         SCOPED_TRACE(map);
-        int doors = 0, walls = 0, hungPictures = 0;
+        int doors = 0, walls = 0, hungPictures = 0, paved = 0;
         for (i32 y = 0; y < 35; ++y)
             for (i32 x = 0; x < 35; ++x) {
                 CMapSquareView square;
@@ -246,11 +258,12 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
                     const u16 got = square.sideOverlay[side];
                     EXPECT_EQ(got != 0, want != 0) << x << "," << y << " side " << side;
                     if (!want || !got) continue;
-                    (want == 'd' ? doors : want == 'w' ? walls : hungPictures) += 1;
+                    (want == 'd' ? doors : want == 'w' ? walls : want == 'v' ? paved : hungPictures) += 1;
                     auto [it, fresh] = pictures.emplace(std::pair{want, side}, got);
                     EXPECT_EQ(it->second, got) << "one picture for one kind on one side";
                 }
             }
+        EXPECT_EQ(paved > 0, a.window.IsSurface()) << "the square and the roads are paved on the map";
         EXPECT_GE(doors, leastDoors);
         EXPECT_EQ(walls, wantWalls);
         EXPECT_EQ(hungPictures, wantPictures);

@@ -132,7 +132,7 @@ TEST_F(BuiltObjects, TheTrappedDoorAsksAKeenPlayerAndTheLeverScriptIsNamed) {
     const CPlacement* lever = Placement(16);
     EXPECT_STREQ(PlacementScript(*lever), "bres_lever_gate");
     EXPECT_EQ(PlacementScript(*Placement(22)), nullptr);
-    EXPECT_NE(cellar->FindPlacementByName("harbour_gate"), nullptr);
+    EXPECT_NE(cellar->FindPlacementByName("base_chapel_gate"), nullptr);
     EXPECT_STREQ(Placement(31)->third, "bres_plate_cellar");
 }
 

@@ -166,6 +166,31 @@ TEST(StartKit, SpellsFollowTheSchoolsOfTheRace) {
     EXPECT_TRUE(v.player.KnowsSpell("base_spellfeather"));
 }
 
+// Whatever the start draw can give, it gives four of: the base world's random goods are things a new
+// character is glad of four of (food and drink, potions, throwing knives, scrolls), light enough that
+// four of them weigh no more than one iron helm, and each race has some of every group it draws from.
+TEST(StartKit, TheRandomGoodsAreThingsToHaveFourOf) {
+    PlayerWorld w;
+    const CItemCatalogue& items = w.base.items;
+    int risen[8] = {}, living[8] = {};
+    for (int group = 1; group <= kMaxItemGroup; ++group)
+        for (u16 index : items.GetGroupList(group)) {
+            const CItemType* t = items.GetItemType(index);
+            ASSERT_NE(t, nullptr);
+            SCOPED_TRACE(t->GetName());
+            const bool eaten = t->itemClass == kItemComestible || t->itemClass == kItemPotion;
+            const bool scroll = t->itemClass == kItemMagic && t->subclass == 1;
+            const bool thrown = t->itemClass == kItemWeapon && t->subclass == 8;
+            EXPECT_TRUE(eaten || scroll || thrown) << "class " << int{t->itemClass} << "." << int{t->subclass};
+            EXPECT_LE(4 * t->weight, w.Type("base_helm_iron")->weight);
+            ++((t->flags & 0x08) ? risen : living)[group];
+        }
+    EXPECT_GT(risen[1], 0);
+    EXPECT_GT(living[1], 0);
+    EXPECT_GT(risen[2] + risen[3] + risen[4] + risen[5] + risen[6] + risen[7], 0);
+    EXPECT_GT(living[2] + living[3] + living[4] + living[5] + living[6] + living[7], 0);
+}
+
 // A world whose random table holds nothing acceptable gives no random items and the draw ends; one
 // without group-1 items still gives the further item.
 TEST(StartKit, RandomDrawEndsOnATableWithoutAcceptableItems) {
@@ -240,7 +265,7 @@ TEST(StartKit, TheSequenceOfDrawsForOneSeed) {
     // And pinned as numbers, so that a change in how the generator is used shows here too.
     std::vector<int> values;
     for (int i = 0; i < 20; ++i) values.push_back(w.player.skills[w.player.skillOrder[i]]);
-    EXPECT_STREQ(first->GetName(), "base_phealmedium");
+    EXPECT_STREQ(first->GetName(), "base_scrfeather");
     EXPECT_STREQ(second->GetName(), "base_food_bread");
     EXPECT_EQ(quiver, 12u);
     EXPECT_EQ(values, (std::vector<int>{15, 19, 17, 16, 19, 16, 11, 11, 14, 13,

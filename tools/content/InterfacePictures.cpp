@@ -816,22 +816,42 @@ std::vector<PictureRecord> PaintScreenPictures() {
         out.push_back({static_cast<uint16_t>(3062 + k), "fire frame", fire});
     }
 
-    // The realm-travel picture: a ship under sail at dusk.
+    // The realm-travel picture: the boatman rowing his boat across still water under a pale, misty
+    // sky, the far shore a low line in the haze. No sun or moon: the crossing is made at any hour.
     Canvas sea(424, 264);
-    sea.VGradient(0, 0, 424, 150, Rgb(0x2A2A5A), Rgb(0xE89A5A));
-    sea.VGradient(0, 150, 424, 114, Rgb(0x2A4A7A), Rgb(0x10203A));
-    sea.Disc(330, 140, 26, Rgb(0xF8C870));
-    sea.Fill(0, 150, 424, 114, Rgba{30, 60, 110, 200});
-    sea.Polygon({{140, 200}, {290, 200}, {270, 228}, {160, 228}}, kWoodDark);
-    sea.Fill(212, 90, 4, 112, kWoodDark);
-    sea.Polygon({{218, 96}, {280, 180}, {218, 184}}, Rgb(0xE8E0D0));
-    sea.Polygon({{208, 104}, {150, 182}, {208, 186}}, Rgb(0xD8D0C0));
+    sea.VGradient(0, 0, 424, 150, Rgb(0x5A6A7A), Rgb(0xB8C0C4));
+    // The far shore: low hills and a line of trees, fading into the mist.
+    sea.Polygon({{0, 150}, {0, 132}, {60, 124}, {130, 134}, {210, 126}, {300, 136}, {370, 122}, {424, 130},
+                 {424, 150}},
+                Rgb(0x7A8488));
+    for (int x = 0; x < 424; x += 7) {
+        const uint32_t h = Hash(static_cast<uint32_t>(4211 + x));
+        sea.Disc(static_cast<float>(x), 138.0f - static_cast<float>(h % 6), 5.0f + static_cast<float>(h % 3),
+                 Rgb(0x6A767A));
+    }
+    sea.VGradient(0, 150, 424, 114, Rgb(0x8A98A4), Rgb(0x2A3A4A));
+    // The shore and the sky again in the still water, blurred.
+    sea.Fill(0, 150, 424, 6, Rgba{122, 132, 136, 140});
+    // The boat: a dark hull with its planks, the boatman on the thwart pulling on two oars whose
+    // blades dip into the water either side.
+    sea.Polygon({{150, 196}, {290, 196}, {272, 222}, {168, 222}}, kWoodDark);
+    sea.Polygon({{150, 196}, {290, 196}, {286, 202}, {154, 202}}, kWoodLight);
+    sea.Fill(166, 210, 110, 2, kWood);
+    sea.Line(Pt{206, 184}, Pt{120, 214}, 3, kWood);
+    sea.Line(Pt{234, 184}, Pt{320, 214}, 3, kWood);
+    sea.Polygon({{112, 210}, {126, 212}, {122, 224}, {104, 222}}, kWoodLight);
+    sea.Polygon({{314, 212}, {328, 210}, {336, 222}, {318, 224}}, kWoodLight);
+    sea.RoundRect(206, 160, 28, 38, 8, Rgb(0x3A4A5A));  // his coat
+    sea.Disc(220, 152, 9, Rgb(0xC8A080));               // his head
+    sea.RoundRect(209, 140, 22, 9, 4, Rgb(0x4A3A2A));   // his hat
+    sea.Line(Pt{208, 172}, Pt{200, 186}, 5, Rgb(0x3A4A5A));  // his arms on the looms
+    sea.Line(Pt{232, 172}, Pt{240, 186}, 5, Rgb(0x3A4A5A));
     out.push_back({3657, "realm-travel picture", sea});
 
-    // The voyage's strip: four frames of the sea's lower part, laid see-through over the picture's foot
-    // one after another. Rows of wave crests, shorter and dimmer towards the horizon, move a quarter
-    // of their spacing a frame, so that the fourth frame leads back into the first; the sun's glitter
-    // flickers and the water laps at the hull.
+    // The voyage's strip: four frames of the water's lower part, laid see-through over the picture's
+    // foot one after another. Rows of ripples, shorter and dimmer towards the far shore, move a quarter
+    // of their spacing a frame, so that the fourth frame leads back into the first; rings spread where
+    // the oars dip and the water laps at the hull.
     constexpr int kStripFrames = 4, kSea = 114, kSpacing = 48;
     Canvas strip(424 * kStripFrames, kSea);
     for (int k = 0; k < kStripFrames; ++k) {
@@ -841,24 +861,25 @@ std::vector<PictureRecord> PaintScreenPictures() {
             if (y >= kSea - 2) break;
             const float near = static_cast<float>(row + 1) / 12;
             const int length = 6 + static_cast<int>(12 * near);
-            const Rgba crest = Mix(Rgb(0x3A5A8A), Rgb(0xB8D0E8), 0.35f + 0.5f * near);
+            const Rgba crest = Mix(Rgb(0x4A5A6A), Rgb(0xB0BCC6), 0.3f + 0.45f * near);
             const int shift = (row % 2 ? kSpacing / 2 : 0) + (row * 13) % kSpacing + k * kSpacing / kStripFrames;
             for (int x = shift - kSpacing; x < 424; x += kSpacing) {
-                // Not over the sails (down to 36 in the strip, 150 to 280) nor the hull (140 to 290,
-                // from 46 to 80): the ship stands in front of the water.
-                if (y <= 40 && x + length > 146 && x < 284) continue;
-                if (y >= 44 && y <= 80 && x + length > 136 && x < 294) continue;
+                // Not over the boatman (down to 48 in the strip, 196 to 244), the hull (150 to 290,
+                // from 44 to 74) nor the oars' blades: the boat lies on the water.
+                if (y <= 48 && x + length > 196 && x < 244) continue;
+                if (y >= 44 && y <= 74 && x + length > 146 && x < 294) continue;
+                if (y >= 58 && y <= 76 && ((x + length > 100 && x < 130) || (x + length > 310 && x < 340))) continue;
                 for (int d = 0; d < length; ++d)
                     if (x + d >= 0 && x + d < 424) strip.Set(left + x + d, y, crest);
             }
         }
-        for (int g = 0; g < 14; ++g) {
-            const uint32_t h = Hash(static_cast<uint32_t>(977 + k * 31 + g));
-            const int gx = 306 + static_cast<int>(h % 48), gy = 2 + static_cast<int>((h >> 8) % 36);
-            strip.Fill(left + gx, gy, 3 + static_cast<int>((h >> 16) % 4), 1, Rgb(0xF8E0A0));
-        }
+        // Rings spread on the water where the blades dip, and the water laps at the hull.
         const int lap = k % 2;
-        strip.Fill(left + 156 - 2 * lap, 77 + lap, 120 + 4 * lap, 2, Rgb(0xB8D0E8));
+        for (const int cx : {114, 325}) {
+            const int r = 6 + 3 * k;
+            strip.Fill(left + cx - r, 76 + lap, 2 * r, 1, Rgb(0xB8C8D4));
+        }
+        strip.Fill(left + 166 - 2 * lap, 73 + lap, 108 + 4 * lap, 2, Rgb(0xB8C8D4));
     }
     out.push_back({3664, "realm-travel strip", strip});
     return out;

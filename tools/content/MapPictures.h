@@ -12,5 +12,8 @@ inline constexpr uint16_t kPictureOnSide = 17;
 inline constexpr uint16_t kDoorInSide = 21;
 // The wall that a door or gate stands in, carried through side 0..3: pictures 25..28.
 inline constexpr uint16_t kWallThroughSide = 25;
+// Flagstones the size of a cell, laid over a surface cell that the map would draw as grass: the town's
+// square and the vale's roads (one of the explored floors, 1..16).
+inline constexpr uint16_t kPaving = 8;
 
 }  // namespace mappictures

@@ -8,20 +8,20 @@ namespace content {
 
 const std::vector<WorldScript>& WorldScripts() {
     static const std::vector<WorldScript> scripts = {
-        {"bres_sign_harbour",
+        {"bres_sign_town",
          "// The town's sign greets whoever reads it.\n"
          "if (evtuse()) message(\"Vantrel Town. The inn is the house on the square, the cellar stairs "
          "lie north-west. Welcome, %PCName%.\");\n"},
         {"bres_lever_gate",
-         "// The lever opens the harbour gate, and closes it again.\n"
+         "// The lever opens the cellar chapel's gate, and closes it again.\n"
          "if (evtuse()) {\n"
          "    if (ison()) {\n"
          "        setoff();\n"
-         "        harbour_gate.close();\n"
+         "        base_chapel_gate.close();\n"
          "        message(\"The gate rattles shut.\");\n"
          "    } else {\n"
          "        seton();\n"
-         "        harbour_gate.open();\n"
+         "        base_chapel_gate.open();\n"
          "        playsound(\"bsnd_gate\", 8);\n"
          "        message(\"Somewhere a gate grinds open.\");\n"
          "    }\n"
@@ -34,17 +34,19 @@ const std::vector<WorldScript>& WorldScripts() {
          "        message(\"The floor plate clicks under your feet. Something below stirs.\");\n"
          "    }\n"
          "}\n"},
-        {"bres_talk_harbourmaster",
-         "// The harbour master lost her ring; she pays for its return.\n"
+        {"base_talk_merchant_ring",
+         "// Hesper lost her ring by the well; asking about it hands over her quest.\n"
          "if (!player.hasquest(\"bres_q_ring\")) {\n"
          "    player.addquest(\"bres_q_ring\");\n"
-         "    message(\"I dropped my ring by the well, %PCName%. Bring it back and you will not regret "
-         "it.\");\n"
-         "} else if (player.hasitem(\"bres_ring\", 1)) {\n"
-         "    player.removeitem(\"bres_ring\", 1);\n"
-         "    player.solvequest(\"bres_q_ring\");\n"
-         "    player.receivegold(100);\n"
-         "} else message(\"The well is east of the harbour.\");\n"},
+         "    message(\"Bring it back to me, %PCName%, and you will not regret it.\");\n"
+         "} else message(\"It must lie in the grass by the well, east of the town.\");\n"},
+        {"base_talk_merchant_ringback",
+         "// The ring comes back: Hesper takes it, ends her quest and pays for it (the quest is handed\n"
+         "// over first when the ring was found before she asked).\n"
+         "if (!player.hasquest(\"bres_q_ring\")) player.addquest(\"bres_q_ring\");\n"
+         "player.removeitem(\"bres_ring\", 1);\n"
+         "player.solvequest(\"bres_q_ring\");\n"
+         "player.receivegold(100);\n"},
         {"base_crypt_lever",
          "// The lever in the tomb chamber raises the shrine's gate, and lets it down again.\n"
          "if (evtuse()) {\n"

@@ -15,8 +15,8 @@ struct WorldScript {
     const char* source;  // script text (see vantrel_scriptasm --help)
 };
 
-// The sign at the harbour, the lever that works the harbour gate, the pressure plate before the
-// cellar, the ring quest (the merchant's talk); the crypt's lever and shrine, and Maren's quest line;
+// The town's sign, the lever that works the cellar chapel's gate, the pressure plate before the
+// cellar, the ring quest (the merchant's talk: asking about the ring, and bringing it back); the crypt's lever and shrine, and Maren's quest line;
 // the elder's errand, handed over by the elder and ended by the smith; the boatman who rows to the
 // additional worlds.
 const std::vector<WorldScript>& WorldScripts();
@@ -38,9 +38,8 @@ std::vector<uint8_t> CompileWorldScript(const std::string& id);
 void WriteCondition(ByteWriter& out, const std::string& parameter, int16_t value, int8_t kind, uint8_t op,
                     uint8_t extra = 0);
 
-// The harbour master's ring topic is offered while the player holds the quest (kind 42, "=", 1).
+// Hesper the merchant's lost ring: her quest, and the ring it sends the player to find.
 inline constexpr const char* kRingQuestId = "bres_q_ring";
-// The ring that the quest sends the player to find.
 inline constexpr const char* kRingItemId = "bres_ring";
 // The elder's errand: his letter goes to the smith.
 inline constexpr const char* kElderQuestId = "base_q_elder";

@@ -114,7 +114,7 @@ TEST(RealmTravelDialog, Frames) {
         CRealmTravelDialog dialog;
         dialog.SetHost(&host);
         rig.Show(dialog);
-        dialog.Open("The ship sets sail for the Ember Caves.", "embr_harbour");
+        dialog.Open("The boatman rows you out to the Ember Caves.", "embr_harbour");
         EXPECT_TRUE(testing_support::MatchesGolden("screens/realm_travel_mode" + std::to_string(mode),
                                                    rig.Draw(dialog)));
     }

@@ -358,7 +358,10 @@ BaseRuleContent MakeBaseRules() {
 
     // Random groups: the start draw gives one item of group 1 and one further item (group 2 only
     // while none was given, any other group always), taking only items whose flag bit 3 matches the
-    // race (set for the risen Rasvim, clear for the others); each group holds both kinds.
+    // race (set for the risen Rasvim, clear for the others); each group holds both kinds. Every item
+    // drawn is given four times, so the groups hold only what a new character is glad of four of:
+    // food and drink, potions, throwing knives and scrolls. Arms and armour are the merchants' own
+    // stock (their bags in the town), never drawn.
     auto food = [&](const std::string& id, const std::string& name, int group, bool risen,
                     const std::string& picture) {
         ItemDef& d = m.Add(id, name, 14, group == 3 ? 2 : 1, picture, 3, 30);
@@ -372,36 +375,36 @@ BaseRuleContent MakeBaseRules() {
     food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb");
     food("base_drink_water", "Water", 3, false, "bres_item_water");
     food("base_drink_darkwater", "Dark water", 3, true, "bres_item_water");
-    // Merchants' and random drops' goods.
+    // The random groups' further goods, which random drops draw from too; and the merchants' wares.
     auto goods = [&](ItemDef& d, int group, int rarity) {
         d.group = group;
         d.rarity = rarity;
     };
-    goods(m.Weapon("base_weap_longsword", "Long sword", 2, false, 5, 12, 120, "bres_item_sword",
-                   "bres_useblade"),
-          3, 1);
-    goods(m.Weapon("base_weap_mace", "Mace", 3, false, 4, 11, 90, "bres_item_club", "bres_useclub"), 3, 1);
+    m.Weapon("base_weap_longsword", "Long sword", 2, false, 5, 12, 120, "bres_item_sword", "bres_useblade");
+    m.Weapon("base_weap_mace", "Mace", 3, false, 4, 11, 90, "bres_item_club", "bres_useclub");
     goods(m.Weapon("base_weap_throwingknives", "Throwing knives", 8, true, 2, 6, 40, "bres_item_dagger",
                    "bres_usethrow"),
           3, 2);
-    goods(m.Armour("base_helm_iron", "Iron helm", 2, 4, 3, 70, 600, "bres_item_helm"), 3, 1);
-    goods(m.Armour("base_mail_chain", "Chain mail", 2, 3, 12, 200, 2500, "bres_item_mail"), 4, 2);
-    goods(m.WithEffects(m.Add("base_ring_protection", "Ring of protection", 4, 2, "bres_item_ring", 250, 5),
-                        {E(11, 3, kConstant)}),
-          4, 3);
-    goods(m.WithEffects(m.Add("base_amulet_health", "Amulet of health", 4, 1, "bres_item_amulet", 300, 10),
-                        {E(5, 10, kConstant)}),
-          5, 3);
+    m.Armour("base_helm_iron", "Iron helm", 2, 4, 3, 70, 600, "bres_item_helm");
+    m.Armour("base_mail_chain", "Chain mail", 2, 3, 12, 200, 2500, "bres_item_mail");
+    m.WithEffects(m.Add("base_ring_protection", "Ring of protection", 4, 2, "bres_item_ring", 250, 5),
+                  {E(11, 3, kConstant)});
+    m.WithEffects(m.Add("base_amulet_health", "Amulet of health", 4, 1, "bres_item_amulet", 300, 10),
+                  {E(5, 10, kConstant)});
     ItemDef& wand = m.WithEffects(m.Add("base_wand_sparks", "Sparks", 9, 4, "bres_item_wand", 100, 40),
                                   {E(31, 10, kCast, "base_spelllightningbolt")});
     wand.effects[0].amountPerLevel = 30;
-    goods(wand, 5, 2);
     // A wand without a spell of its own: the enchanter puts one of the player's spells into it.
     ItemDef& ash = m.Add("base_wand_ash", "Ash wand", 9, 5, "bres_item_wand", 40, 40);
     ash.enchantCapacity = 90;  // as much as the town's enchanter fills
     goods(m.WithEffects(m.Add("base_phealmedium", "Healing", 8, 1, "bres_item_potionred", 60, 20),
                         {E(3, 60, kUse)}),
           4, 1);
+    // A scroll of the road, light to carry and good for a heavy pack.
+    ItemDef& feather = m.Add("base_scrfeather", "Feather", 9, 1, "bres_item_scroll", 20, 5);
+    EffectDef lighten = E(31, 1, kCast, "base_spellfeather");
+    lighten.amountPerLevel = 30;
+    goods(m.WithEffects(feather, {lighten}), 5, 1);
 
     ItemPictureListDef pictureList;
     pictureList.id = "bres_itempictures";
@@ -465,8 +468,10 @@ BaseRuleContent MakeBaseRules() {
     };
     type("base_rat_small", "base_rat", "Giant rat", 1, {1, 3, 1, 8, 20, 2, 3, 5, 5, 3}, 1, 12)->effects = {
         E(32, 5, kStrike, "base_disease_plague")};
+    // The crypt's warrior: the hardest of the first fights, which a character fresh from the cellar
+    // wins with a potion or two, not a fight that ends its game.
     MonsterTypeDef* skeleton = type("base_skeleton_warrior", "base_skeletonwarrior", "Skeleton warrior", 5,
-                                    {3, 8, 5, 35, 120, 2, 3, 100, 20, 3}, 3, 12);
+                                    {3, 7, 5, 35, 120, 2, 3, 100, 20, 3}, 3, 12);
     skeleton->items = {{"base_weap_shortswordcheap", 1, 1, 30, 40}, {"", 1, 4, 20, 100}};
     MonsterTypeDef* wolf =
         type("base_wolf_grey", "base_wolf", "Grey wolf", 3, {2, 6, 3, 20, 60, 2, 3, 10, 10, 3}, 1, 12);
@@ -479,7 +484,7 @@ BaseRuleContent MakeBaseRules() {
     // The crypt's mage: a weak hand at its craft (no spell skill, so its spark does the spell's
     // least), the caster a character fresh from the cellar meets first.
     MonsterTypeDef* mage = type("base_skeleton_mage", "base_skeletonmage", "Skeleton mage", 3,
-                                {2, 4, 2, 18, 100, 2, 3, 40, 0, 3}, 3, 12);
+                                {2, 4, 2, 14, 100, 2, 3, 40, 0, 3}, 3, 12);
     mage->attackStyle = 4;  // strikes when face to face, casts from further off
     // Its spells are its own effects: "Cast spell" (31) in the mode a combatant casts in.
     mage->effects = {E(31, 0, kCast, "base_spellcurse"), E(31, 0, kCast, "base_spellgravespark")};
@@ -488,12 +493,15 @@ BaseRuleContent MakeBaseRules() {
     for (const auto& p : people)
         type(p.id, TownFigureKind(p.npc), p.name, 2, {1, 3, 2, 30, 0, 2, 3, 10, 10, 3}, 4, p.flags)->npcId = p.npc;
 
-    // Portraits: two faces of each race to choose from at creation, the default and unknown heads,
-    // the merchant's, and one for each of the town's people (never offered at creation).
+    // Portraits: two faces of each race to choose from at creation, each a man's and a woman's (the
+    // woman's name follows the man's, so that the creation's face arrows step from one to the other),
+    // the default and unknown heads, the merchant's, and one for each of the town's people (never
+    // offered at creation).
     const char* faceRaces[] = {"undead", "etherim", "seiry", "derth", "nogur"};
     for (int face = 0; face < 2; ++face)
         for (const char* r : faceRaces)
-            c.portraits.push_back({std::string("bres_head0") + std::to_string(face) + "_race" + r, 1});
+            for (const char* woman : {"", "_female"})
+                c.portraits.push_back({std::string("bres_head0") + std::to_string(face) + "_race" + r + woman, 1});
     c.portraits.push_back({"bres_head34", 1});
     c.portraits.push_back({"bres_headunknown", 0});
     c.portraits.push_back({"bres_head_merchant", 0});
@@ -540,21 +548,45 @@ BaseRuleContent MakeBaseRules() {
     wares.name = "base_npc_merchant_wares";
     wares.textA = "Your wares";
     wares.lines = {line("Swords, maces, helms and mail. Ask to trade and see for yourself.")};
-    DialogueEntryDef sharedRumours = rumours;
-    sharedRumours.shared = 1;
-    // Her lost ring: the talk hands over the quest, then takes the ring back and ends it; the topic
-    // goes once the quest is solved.
+    // Her rumours are her own topic: an NPC's topic that only names a shared entry carries no lines,
+    // and the talk screen leaves a topic without lines out of the menu.
+    DialogueEntryDef herRumours;
+    herRumours.name = "base_npc_merchant_rumours";
+    herRumours.textA = "Rumours";
+    herRumours.textB = "Heard anything lately?";
+    herRumours.lines = {line("Maren at the inn says something knocks under her cellar at night, deeper than "
+                             "any cellar goes. And the rats down there are the size of dogs."),
+                        line("The boatman on the square will row anyone across the still water for fifty "
+                             "gold. Where to, he will tell you himself.")};
+    // Her lost ring: asking about it hands over the quest; bringing it back ends it, with her thanks.
+    // Which line she speaks follows whether the player carries the ring (condition kind 18, the count
+    // of an item); the topic goes once the quest is solved.
     DialogueEntryDef ring;
     ring.name = "base_npc_merchant_ring";
     ring.textA = "Your ring";
     ring.textB = "You look troubled.";
     ring.hasCondition = true;
     ring.condition = QuestNotSolved(content::kRingQuestId);
-    LineDef ringLine = line("Have you seen my ring? I had it when I drew water at the well.");
-    ringLine.script = content::CompileWorldScript("bres_talk_harbourmaster");
-    ring.lines = {ringLine};
+    auto carriesRing = [](int op, int count) {
+        ConditionDef c;
+        c.name = content::kRingItemId;
+        c.word = count;
+        c.bytes[0] = 18;
+        c.bytes[1] = op;
+        return c;
+    };
+    LineDef asking = line("Have you seen my ring? I had it when I drew water at the well in the fields east of "
+                          "the town.");
+    asking.conditionPresent[0] = true;
+    asking.conditions[0] = carriesRing(1, 0);  // none carried
+    asking.script = content::CompileWorldScript("base_talk_merchant_ring");
+    LineDef thanks = line("My ring! You found it. Thank you, %PCName%; take this for your trouble.");
+    thanks.conditionPresent[0] = true;
+    thanks.conditions[0] = carriesRing(4, 1);  // at least one
+    thanks.script = content::CompileWorldScript("base_talk_merchant_ringback");
+    ring.lines = {asking, thanks};
     trader.dialogue.greetings = {hello};
-    trader.dialogue.topics = {wares, sharedRumours, ring};
+    trader.dialogue.topics = {wares, herRumours, ring};
     c.npcs = {trader};
     AddTownNpcs(c.npcs);
     return c;

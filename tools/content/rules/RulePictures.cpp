@@ -799,7 +799,7 @@ Canvas PaintPlainHead(Rgba skin, Rgba hair, Rgba back) {
 }
 
 // Portraits: a face whose skin and hair follow the race in the name; the two faces of a race differ
-// in their hair. The town's people have portraits of their own.
+// in their hair, and each has a woman's face beside it ("_female" after the race). The town's people have portraits of their own.
 Canvas PaintPortrait(const std::string& name) {
     if (name.rfind("bres_npc_", 0) == 0) return PaintNpcPortrait(name);
     if (name == "bres_head34") return PaintPlainHead(Rgb(0xE0B090), Rgb(0x5A3A1A), Rgb(0x40506A));
@@ -812,6 +812,24 @@ Canvas PaintPortrait(const std::string& name) {
                 : Has(name, "nogur")   ? Rgb(0x8A6040)
                                        : Rgb(0xD8A880);
     Rgba hair = Has(name, "head01") ? Rgb(0xC8A040) : Has(name, "merchant") ? Rgb(0x606060) : Rgb(0x3A2414);
+    if (Has(name, "_female")) {
+        // A woman of the race: hair falling past the shoulders behind the face, a parting over the
+        // brow, lashes, a fuller mouth and a dress with a round neckline.
+        if (Has(name, "head00")) hair = Rgb(0x5A2A18);  // chestnut, where the men of the face are dark
+        c.RoundRect(9, 22, 46, 50, 16, Shade(hair, 0.85f));
+        c.RoundRect(12, 62, 40, 18, 9, Rgb(0x6A2A5A));
+        c.Disc(32, 63, 6, skin);
+        c.Disc(32, 38, 18, skin);
+        c.Disc(32, 24, 18, hair);
+        c.Disc(32, 41, 16, skin);
+        c.Polygon({{31, 8}, {33, 8}, {34, 26}, {30, 26}}, Shade(hair, 0.7f));  // the parting
+        for (float x : {25.0f, 39.0f}) {
+            c.Disc(x, 39, 2.5f, kOutline);
+            c.Line({x - 3.5f, 36}, {x + 3.0f, 35.5f}, 1.2f, kOutline);  // lashes
+        }
+        c.Line({28, 51}, {36, 51}, 2.5f, Rgb(0xA83A3A));
+        return c;
+    }
     c.RoundRect(14, 60, 36, 20, 8, Has(name, "merchant") ? Rgb(0x6A2A2A) : Rgb(0x2A4A6A));
     c.Disc(32, 38, 20, skin);
     c.Disc(32, 24, 18, hair);
@@ -842,24 +860,22 @@ Canvas PaintDrinkEffect(int frame) {
 
 Canvas PaintHitEffect(int frame) {
     Canvas c(64, 80, Rgba{});
-    // Three claw marks torn across the face: they open over the first frames, flare, then thin and
-    // darken, leaving a few drops that run down.
-    const float open = std::min(1.0f, 0.45f + 0.3f * static_cast<float>(frame));
-    const float width = frame < 3 ? 4.0f : 4.0f - 0.9f * static_cast<float>(frame - 2);
-    const Rgba bright = Rgb(0xE02818), deep = Rgb(0x8A1010);
-    const Rgba colour = frame <= 2 ? bright : Mix(bright, deep, 0.35f * static_cast<float>(frame - 2));
-    for (int k = 0; k < 3; ++k) {
-        const float x0 = 14.0f + 14.0f * static_cast<float>(k), y0 = 14.0f + 3.0f * static_cast<float>(k);
-        const Pt a{x0, y0}, b{x0 + 16.0f * open, y0 + 46.0f * open};
-        c.Line(a, b, width + 2.0f, Shade(colour, 0.55f));
-        c.Line(a, b, width, colour);
-        if (frame >= 3)
-            for (int d = 0; d < 2; ++d) {
-                const float t = 0.4f + 0.35f * static_cast<float>(d);
-                const Pt at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t + 3.0f * static_cast<float>(frame - 2)};
-                c.Disc(at.x, at.y, 1.6f, deep);
-            }
-    }
+    // Pain, whatever dealt it (a blow, a spell from out of sight, a trap): a red glow that floods in
+    // from the portrait's edges, flares and ebbs, and a flash across the face at its height. Nothing
+    // in it says who or what struck.
+    static const float kStrength[] = {0.65f, 1.0f, 0.85f, 0.6f, 0.38f, 0.18f};
+    const float strength = kStrength[std::clamp(frame, 0, 5)];
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - 32.0f) / 32.0f;
+            const float dy = (static_cast<float>(y) + 0.5f - 40.0f) / 40.0f;
+            const float edge = std::clamp((std::sqrt(dx * dx + dy * dy) - 0.45f) / 0.55f, 0.0f, 1.0f);
+            const float flash = frame == 1 ? 0.25f : 0.0f;
+            const float a = strength * std::max(edge * edge, flash);
+            if (a <= 0.02f) continue;
+            const Rgba red = Mix(Rgb(0x8A1010), Rgb(0xE03020), edge);
+            c.Set(x, y, Rgba{red.r, red.g, red.b, static_cast<uint8_t>(std::min(255.0f, 230.0f * a))});
+        }
     return c;
 }
 

@@ -126,8 +126,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     NpcDef smith = Person("Corwen", "bres_npc_corwen", "base_talk_smith",
                           "The forge is hot. What needs mending?", kRepair | kBuySell);
     smith.bytes[1] = 12;
-    // He sells from the town's stock of blades, maces and helms (the merchant's level), which his
-    // bag on the square holds.
+    // He sells the blades, maces, helms and mail that his bag holds (laid in by the town's map); the
+    // level and classes say what he buys.
     smith.merchantLevel = 3;
     smith.classMask = 0x0003;
     smith.maxPayment = 800;

@@ -88,11 +88,8 @@ Section Cave() {
         // Where a voyage to these caves puts the player: the start entry that the worlds list offers.
         {0, "embr_STARTGAME", "", "", kArrival, 0, 17, 28, 0x01},
         {0, "embr_boat", "", "embr_boat", kBoatId, 0, 17, 29, 0x01},
-        {0, "embr_sign",
-         "Scratched into the soot: \"The fire under the rock never sleeps. Neither do they.\" "
-         "Someone has added: \"Put out the altar at the head of the hall.\"",
-         "embr_sign",
-         kSignId, 0, 12, 18, 0x01},
+        // What the sign says is its script's to show (a sign with a script shows no text of its own).
+        {0, "embr_sign", "", "embr_sign", kSignId, 0, 12, 18, 0x01},
         {0, "embr_chest", "", "", kChestId, 1, 4, 7, 0x01},
         {0, "embr_altar", "A slab of black stone, warm to the touch; embers glow in a hollow on top.",
          "embr_altar", kAltarId, 0, 17, 9, 0x01},
@@ -101,7 +98,10 @@ Section Cave() {
     const std::vector<MonsterSpec> monsters = {
         {1, 1, 0x02, 0, 20, 15, 0}, {1, 2, 0x02, 0, 11, 11, 0}, {2, 3, 0x02, 0, 23, 10, 0}};
     const std::vector<BagSpec> bags = {
-        {1, 0, 255, 255, {"base_money_100", "base_money_100", "base_pstrengthsmall", "base_alc_powerberries"}}};
+        // The old chest's hoard, with a ring of protection that no merchant of the vale sells.
+        {1, 0, 255, 255,
+         {"base_money_100", "base_money_100", "base_pstrengthsmall", "base_alc_powerberries",
+          "base_ring_protection"}}};
     s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),
@@ -155,12 +155,27 @@ Content AdditionalWorld() {
     chest.typeCode = 14;
     chest.id = "embr_chestobj";
     chest.frames = {"embr_wallchest"};
+    // The sign and the boat look like what they are: the vale's signpost, blackened by the caves'
+    // soot, and a rowing boat drawn up on the landing.
+    Canvas sooty = SignpostPicture();
+    for (int y = 0; y < sooty.Height(); ++y)
+        for (int x = 0; x < sooty.Width(); ++x) {
+            Rgba p = sooty.Get(x, y);
+            if (p.a == 0) continue;
+            const uint8_t a = p.a;
+            p = Shade(Mix(p, Rgb(0x2A2420), 0.45f), 0.8f);
+            p.a = a;
+            sooty.Set(x, y, p);
+        }
+    c.pictures.push_back({"embr_signpost", EncodePicture(sooty)});
+    c.pictures.push_back({"embr_boat", EncodePicture(RowingBoat())});
     MapObject sign;
     sign.typeCode = 19;
     sign.id = "embr_signobj";
-    sign.frames = {"embr_wallrock", "embr_floorrock"};
+    sign.frames = {"embr_signpost"};
     MapObject boat = sign;
     boat.id = "embr_boatobj";
+    boat.frames = {"embr_boat"};
     // The altar works as a sign does (the use key runs its script) but looks like the altar it is:
     // the vale's stone altar, standing in the hall.
     for (const ScenerySprite& s : PaintScenery())
@@ -175,25 +190,31 @@ Content AdditionalWorld() {
     c.tableE = {"base_rat_small", "base_skeleton_warrior"};
     c.globals = {"embr_embers_out"};
     c.quests = {{"embr_q_embers", "Embers in the dark",
-                 "Something keeps the old fires of the caves burning. Find out what it is."}};
+                 "Something keeps the old fires of the Ember Caves burning. A warning scratched into the soot at "
+                 "the hall's entrance says to put out the altar at the head of the hall."}};
     c.scripts = {
         // What a new game runs when it begins in these caves.
         {"embr_STARTGAME", 5, ScriptCode({})},
         {"embr_sign", 5,
          Compiled("embr_sign",
-                "// Whoever reads the soot learns of the caves' trouble.\n"
-                "if (evtuse() && !player.hasquest(\"embr_q_embers\")) player.addquest(\"embr_q_embers\");\n")},
+                "// The soot tells whoever reads it of the caves' trouble, and what to do about it.\n"
+                "if (evtuse()) {\n"
+                "    message(\"Scratched into the soot: \\\"The fire under the rock never sleeps. Neither do "
+                "they.\\\" Someone has added: \\\"Put out the altar at the head of the hall.\\\"\");\n"
+                "    if (!player.hasquest(\"embr_q_embers\")) player.addquest(\"embr_q_embers\");\n"
+                "}\n")},
         {"embr_altar", 5,
          Compiled("embr_altar",
                 "// Scattering the altar's embers ends the caves' trouble, once, with gold and "
                 "experience.\n"
                 "if (evtuse()) {\n"
                 "    if (getglobal(\"embr_embers_out\") == 1) {\n"
-                "        message(\"The hollow is cold and grey. The caves are quiet.\");\n"
+                "        message(\"The hollow is cold and grey. Only the old seams in the walls still smoulder; "
+                "nothing feeds them now.\");\n"
                 "    } else if (player.hasquest(\"embr_q_embers\")) {\n"
                 "        setglobal(\"embr_embers_out\", 1);\n"
-                "        message(\"You scatter the embers over the cold floor. The glow in the walls "
-                "fades.\");\n"
+                "        message(\"You scatter the embers over the cold floor and the hollow goes dark. The seams "
+                "in the walls smoulder on, but nothing feeds them now: the caves will cool.\");\n"
                 "        player.solvequest(\"embr_q_embers\");\n"
                 "        player.receivegold(120);\n"
                 "        player.addxp(80);\n"

@@ -81,20 +81,24 @@ Section Crypt() {
     // The keepers who do not rest: a rat in the entrance hall, a skeleton warrior who keeps the
     // corridor beyond the trap, and restless bones and a skeleton mage by the lectern in the chamber,
     // who come at the player together. Each is a fight that a character who has cleared the cellar
-    // above can win, one after the other.
+    // above can win, one after the other. The mage stands by the lectern, deep in the chamber: from
+    // nearer the door it would wake while the player fights in the corridor and cast down it from the
+    // dark, out of sight.
     const std::vector<MonsterSpec> monsters = {
-        {kBones, 1, 0x02, 0, 11, 13, 0}, {2, 2, 0x02, 0, 17, 20, 0}, {4, 3, 0x02, 0, 20, 15, 0},
+        {kBones, 1, 0x02, 0, 11, 13, 0}, {2, 2, 0x02, 0, 17, 20, 0}, {4, 3, 0x02, 0, 20, 12, 0},
         {1, 4, 0x02, 0, 14, 30, 0}};
     const std::vector<BagSpec> bags = {
         {1, 0, 255, 255,
          {"base_amulet_health", "base_money_100", "base_alc_purplefairyring", "base_alc_powerberries",
           "base_spbookmark", "base_spbookrecall", "base_wand_ash", "base_wand_sparks"}},
         // The door's key, dropped on the hall's floor by the ladder.
-        // Beside the key, two healing potions left by whoever came down before: a character that
-        // spent its own in the cellar otherwise meets the trap and the keepers already hurt; and
-        // water, for a rest before the chamber; and a quiver of arrows for a bow.
+        // Beside the key, three healing potions left by whoever came down before: a character that
+        // spent its own in the cellar otherwise meets the trap and the keepers already hurt, and the
+        // keepers come one after another; water, for a rest before the chamber; and a quiver of
+        // arrows for a bow.
         {2, 0, 19, 32,
-         {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_drink_water", "base_quiver_cheap"}}};
+         {"base_key_crypt", "base_phealsmall", "base_phealsmall", "base_phealsmall", "base_drink_water",
+          "base_quiver_cheap"}}};
     s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 35, 35); };
     s.recordsAt = [cells, monsters, placements, bags](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{UndergroundCells(cells, v), {}, MonsterRecord(monsters, v),

@@ -543,12 +543,13 @@ Content BaseWorld() {
         {content::kElderQuestId, "Elder's Errand",
          "Bram, the elder who lives by the north road, gave me a letter for Corwen, the smith on the town "
          "square."},
-        {content::kRingQuestId, "Harbour Ring",
-         "Hesper the merchant lost her ring by the well in the eastern fields, east of the town."}};
+        {content::kRingQuestId, "Lost Ring",
+         "Hesper the merchant on the town square lost her ring by the well in the fields east of the town. "
+         "She will pay for its return."}};
     for (const std::string& id : FrontEndPageIds()) c.pageIds.push_back(id);
     c.pageSequences = FrontEndPageSequences();
     c.scripts = {{"base_startgame1", 5, ScriptCode({})}, {"base_cellarenter", 5, ScriptCode({})}};
-    // The harbour's sign, lever, floor plate and the harbour master's talk.
+    // The town's sign, the cellar's lever and floor plate, and the people's talk.
     for (content::CompiledScript& script : content::CompileWorldScripts())
         c.scripts.push_back({script.id, 5, std::move(script.code)});
     c.talkProfiles = TownTalkProfiles();

@@ -312,6 +312,57 @@ Canvas Signpost() {
     return c;
 }
 
+// A rowing boat drawn up on a landing, seen from its side: a clinker-built hull of tarred planks
+// rising to the stem and the stern, a thwart, two oars shipped along the gunwale with their blades
+// over the stern, and the painter (its rope) running down from the stem to the ground.
+Canvas BoatSprite() {
+    // The keel lies on the canvas's foot, where the view stands a sprite on the floor.
+    constexpr int kW = 220, kH = 88;
+    Canvas c(kW, kH, kClear);
+    // The hull's outline: a sheer that sweeps up to both ends over a rounded bottom.
+    const std::vector<Pt> hull = {{6, 30},   {22, 50},  {46, 70},  {80, 82},  {140, 82},
+                                  {176, 72}, {200, 54}, {214, 28}, {196, 42}, {160, 48},
+                                  {110, 50}, {60, 48},  {28, 42}};
+    Canvas shape(kW, kH, kClear);
+    shape.Polygon(hull, Rgb(0xFFFFFF));
+    // Planks overlapping down the side, each a little darker than the one above it.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (shape.Get(x, y).a == 0) continue;
+            const float sheer = 50.0f - 22.0f * std::pow(std::fabs(static_cast<float>(x) - 110.0f) / 104.0f, 2.0f);
+            const int strake = std::max(0, static_cast<int>((static_cast<float>(y) - sheer) / 8.0f));
+            const bool lap = static_cast<int>(static_cast<float>(y) - sheer) % 8 == 0;
+            const float grain = 0.85f + 0.3f * Soft(x, y * 5, 16, kW, kH * 5, 331);
+            const Rgba plank = Shade(Rgb(0x7A5232), (1.0f - 0.08f * static_cast<float>(strake)) * grain);
+            c.Set(x, y, lap ? Rgb(0x2E1C10) : plank);
+        }
+    // The gunwale along the top of the side, and the stem and stern posts.
+    c.Line({28, 42}, {60, 48}, 3.5f, Rgb(0x9A6A3E));
+    c.Line({60, 48}, {160, 48}, 3.5f, Rgb(0x9A6A3E));
+    c.Line({160, 48}, {196, 42}, 3.5f, Rgb(0x9A6A3E));
+    c.Line({6, 30}, {24, 52}, 5, Rgb(0x5A3A22));
+    c.Line({214, 28}, {198, 56}, 5, Rgb(0x5A3A22));
+    // Inside, above the gunwale: the thwart's end and the oars, their looms crossing the boat and
+    // their blades over the stern.
+    c.Fill(104, 40, 16, 8, Rgb(0x6A4428));
+    for (int k = 0; k < 2; ++k) {
+        const float y = 36.0f + 5.0f * static_cast<float>(k);
+        c.Line({40, y + 6}, {190, y - 10}, 3, Rgb(0xB08050));
+        c.Polygon({{186, y - 14}, {214, y - 22}, {216, y - 14}, {190, y - 6}}, Rgb(0xA87848));
+    }
+    // The painter: a rope from the stem down to the rock, where it lies in a coil.
+    c.Line({10, 34}, {18, 82}, 1.6f, Rgb(0xC8B088));
+    c.Ring(22, 84, 3.5f, 1.5f, Rgb(0xC8B088));
+    // The shadow the boat throws on the ground it lies on, under its keel.
+    for (int y = 78; y < kH; ++y)
+        for (int x = 36; x < 186; ++x) {
+            const float t = std::fabs(static_cast<float>(x) - 111.0f) / 75.0f;
+            if (t < 1.0f) c.Blend(x, y, Rgb(0x000000), 0.5f * (1.0f - t * t));
+        }
+    LightFromUpperLeft(c, 332);
+    return c;
+}
+
 // A ladder through a hatch in the floor: two rails and their rungs rising from the dark of the shaft
 // to the ceiling, where it leans on the hatch above. Drawn see-through, so that what stands in the
 // ladder's cell shows between the rungs.
@@ -1110,6 +1161,9 @@ Canvas Cobwebs() {
 }
 
 }  // namespace scenery_paint
+
+Canvas RowingBoat() { return scenery_paint::BoatSprite(); }
+Canvas SignpostPicture() { return scenery_paint::Signpost(); }
 
 Canvas HouseWall(const Canvas& stone, HouseFace face) {
     using namespace scenery_paint;

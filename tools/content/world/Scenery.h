@@ -23,6 +23,11 @@ inline constexpr int kDoorwayLeft = 28, kDoorwayTop = 44, kDoorwayWidth = 72, kD
 // Every sprite above, by the names the base world's map objects give as their frames.
 std::vector<ScenerySprite> PaintScenery();
 
+// A rowing boat drawn up on a landing, seen from its side, with its oars shipped; the sign that
+// marks a place, a board of planks on a post (the town's signpost).
+Canvas RowingBoat();
+Canvas SignpostPicture();
+
 // The pictures of the things that hang on a wall's face, each lying flat on the wall, with a clear
 // background and a soft shadow on the wall below and right of it; their sizes are in the view's
 // scale, 336 texels to a cell's width and 240 to a level's height. Banners (red with a gold tower,

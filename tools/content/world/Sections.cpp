@@ -212,7 +212,8 @@ std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t ve
     return w.Take();
 }
 
-std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height) {
+std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height,
+                                bool paving) {
     static constexpr int kStepX[4] = {0, 1, 0, -1}, kStepY[4] = {-1, 0, 1, 0};
     auto object = [&c](uint16_t ref) -> const MapObject* {
         if (ref == 0 || ref > c.tableC.size()) return nullptr;
@@ -254,6 +255,14 @@ std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& c
                 }
                 if (picture == 0) continue;
                 mark.pictures[side] = static_cast<uint16_t>(picture + side);
+                any = true;
+            }
+            // The paving of a square or a road, laid over the grass that the map shows of every
+            // surface cell; not where the map draws a wall or a door in the cell (it would hide them),
+            // and drawn first of the side pictures, so that what the other sides show stays.
+            const bool mapped = centre && (isWall(&cell) || centre->typeCode == 20 || centre->typeCode == 22);
+            if (paving && cell.layer1 == parts::kFloor && !mapped && mark.pictures[0] == 0) {
+                mark.pictures[0] = mappictures::kPaving;
                 any = true;
             }
             if (any) marks.push_back(mark);
@@ -488,7 +497,7 @@ void PlaceGallery(std::vector<CellSpec>& cells, std::vector<PlacementSpec>& plac
     gate.centre = GalleryRef(20);
     gate.centreId = 60;
     gate.doorMode = kDoorNoWay;
-    placements.push_back({0, "harbour_gate", "", "", 60, 0, 17, 4, kClosedDoor});
+    placements.push_back({0, "base_chapel_gate", "", "", 60, 0, 17, 4, kClosedDoor});
     // Candles either side of the altar, and a banner in the chapel.
     for (int x : {16, 18}) {
         at(x, 0).side[2] = GalleryRef(10);
@@ -1024,7 +1033,7 @@ Section ValePiece(int column, int row) {
         at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
         at(11, 7).sidePicture[2] = kTexWall;
         placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
-        // The stair down into the cellar, where it arrives back up, and the harbour sign.
+        // The stair down into the cellar, where it arrives back up, and the town's sign.
         at(4, 4).centre = kStairs;
         at(4, 4).centreId = 2;
         placements.push_back({0, "base_townstairs", "base_cellar_arrive", "", 2, 0, 4, 4, 0x01});
@@ -1032,7 +1041,7 @@ Section ValePiece(int column, int row) {
         at(16, 4).centre = GalleryRef(19);
         at(16, 4).centrePicture = kTexWall;
         at(16, 4).centreId = 4;
-        placements.push_back({0, "base_townsign", "", "bres_sign_harbour", 4, 0, 16, 4, 0x01});
+        placements.push_back({0, "base_townsign", "", "bres_sign_town", 4, 0, 16, 4, 0x01});
         // Where the town portal sets the player down: on the square before the house door.
         placements.push_back({0, "base_s0202townportal", "", "", 5, 0, 10, 16, 0x01});
         // The boatman's post on the square's south-east: he rows to the worlds beyond the vale, and
@@ -1069,14 +1078,23 @@ Section ValePiece(int column, int row) {
         monsters.push_back({10, 6, 0x02, 0, 9, 11, 0});
         // The enchanter keeps to the square's north-east corner, facing west.
         monsters.push_back({11, 7, 0x0A, 0, 17, 2, 0});
-        bags = {{1, 0, BagSpec{}.x, BagSpec{}.y, {}}, {2, 0, BagSpec{}.x, BagSpec{}.y, {}}};
+        // Their wares are laid in by hand (the bags' stock-made flag, 0x80, is set, so the shop adds
+        // no random stock): arms and armour are no random goods, which a new character would find
+        // in fours in its pack. Hesper deals in arms and armour; Corwen in his own iron.
+        constexpr uint8_t kStockMade = 0x80;
+        bags = {{1, kStockMade, BagSpec{}.x, BagSpec{}.y,
+                 {"base_weap_longsword", "base_weap_mace", "base_weap_throwingknives", "base_helm_iron",
+                  "base_helm_iron", "base_mail_chain", "base_mail_frayedleather"}},
+                {2, kStockMade, BagSpec{}.x, BagSpec{}.y,
+                 {"base_weap_longsword", "base_weap_mace", "base_weap_shortswordcheap", "base_helm_iron",
+                  "base_helm_iron", "base_mail_chain"}}};
     }
     at(0, 0) = CellSpec{};  // a cell left empty: it shows the world's default ground
     ByteWriter bits;
     bits.U16(0);
     for (int y = 0; y < 21; ++y)
         for (int b = 0; b < 3; ++b) bits.U8(column == 2 && row == 2 && b == 1 ? 0x3C : 0);
-    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 21, 21); };
+    s.marksAt = [cells](const Content& c) { return MarkSides(c, cells, 21, 21, true); };
     s.recordsAt = [cells, monsters, placements, bags, map = bits.Take()](uint8_t v) {
         return std::vector<std::vector<uint8_t>>{SurfaceCells(cells, v), map, MonsterRecord(monsters, v),
                                                  PlacementRecord(placements, v), BagRecord(bags)};

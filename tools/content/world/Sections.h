@@ -64,8 +64,11 @@ std::vector<uint8_t> SurfaceCells(const std::vector<CellSpec>& cells, uint8_t ve
 // faces open ground in the map; a town door or a passage hung on a wall's side (type codes 11, 12 and
 // 40) is a door on that side, and a picture hung there (type code 18) a picture; a door or gate (20,
 // 22) standing between walls on two opposite sides carries the wall through those two sides. Walls
-// are the centres of type codes 1 and 5.
-std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height);
+// are the centres of type codes 1 and 5. With `paving` (a surface piece, whose every cell the map
+// draws as grass) an open cell laid with the stone floor gets the paving drawn over it, as its first
+// side picture (a picture the size of the cell).
+std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& cells, int width, int height,
+                                bool paving = false);
 
 // The layout of a vale piece (column and row 1..3) as 21 rows of 21 characters, null for the town's
 // piece; and what the town piece's cell holds for the world map: 'H' a house wall, 's' the square.

@@ -293,7 +293,7 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarBeatsTheCryptsKeepers) {
         u32 wins;
         int lostPercent;  // of the health the player came in with, over the won games
     };
-    const Odds wanted[] = {{5, 3}, {4, 25}, {4, 25}};
+    const Odds wanted[] = {{5, 2}, {4, 25}, {4, 25}};  // the hall's rat only grazes a helmed fighter
     constexpr u32 kSeeds = kOddsSeeds;
     for (size_t p = 0; p < std::size(places); ++p) {
         const Guarded& place = places[p];

@@ -63,9 +63,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
-        {fixtures::SoundWorld(), "ecb9cf95666beb2b"},
+        {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "94d5533c4b9045f7"},
+        {fixtures::BaseWorld(), "3d7682bd132fbe20"},
         {fixtures::AdditionalWorld(), "992854e379d7f4d5"},
     };
     for (const auto& w : worlds) {

@@ -220,7 +220,9 @@ TEST(ScreenWalk, GameView) {
     walk.SettleView();
     walk.TapWidget(view->messageBar.buttons[9]);
     walk.Tick(30);
-    ASSERT_EQ(view->modalChild, picking);
+    // Each door prompt opens a dialog of its own; the first one is gone.
+    picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    ASSERT_NE(picking, nullptr);
     ASSERT_EQ(picking->PickCount(), 0);
     walk.Look("game view: picking the lock without a usable pick");
     walk.TapWidget(picking->closeButton);

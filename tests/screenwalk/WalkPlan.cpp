@@ -178,7 +178,6 @@ const std::vector<KnownFinding>& KnownFindings() {
     // Point 6: texts laid out onto the border of the frame they stand in, found when the walk began to
     // look at frames; these wait for their layouts.
     static const std::vector<KnownFinding> known = {
-        {"CServicesScreen CTextLabel#110", Check::kTextOverFrame, 6, "an NPC's greeting beside the menu"},
         {"CRestDialog CTextLabel#7", Check::kTextOverFrame, 6, "the waking text of the rest dialog"},
     };
     return known;

@@ -175,11 +175,8 @@ const std::vector<PlanItem>& WalkPlan() {
 
 // Each entry goes when the work of its point is in: the walk then finds nothing there.
 const std::vector<KnownFinding>& KnownFindings() {
-    // Point 6: texts laid out onto the border of the frame they stand in, found when the walk began to
-    // look at frames; these wait for their layouts.
-    static const std::vector<KnownFinding> known = {
-        {"CRestDialog CTextLabel#7", Check::kTextOverFrame, 6, "the waking text of the rest dialog"},
-    };
+    // None is known now; a finding that another part of the work will mend goes here with its point.
+    static const std::vector<KnownFinding> known = {};
     return known;
 }
 

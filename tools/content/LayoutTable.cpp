@@ -14,11 +14,14 @@
 namespace {
 
 const std::vector<LayoutGroupDef> kGroups = {
-    // group 1: rest dialog. The hour count sits high, the fire (its pictures' own size) below it, and
-    // the text said on waking (up to five lines at the inn) under the fire, above the close button.
-    {1, 480, 400, {
-        {1, 192, 94, 96, 96}, {2, 24, 16, 432, 32}, {3, 120, 56, 100, 32}, {4, 230, 56, 140, 32},
-        {5, 220, 344, 40, 40}, {6, 24, 52, 432, 284}, {7, 30, 198, 420, 140}, {19, 0, 0, 480, 400},
+    // group 1: rest dialog. The hour count sits under the inner frame's top border, its number just
+    // before the word; the fire (its pictures' own size) below it, and the text said on waking under
+    // the fire, above the close button. That text runs to five lines at the inn, the widest of them
+    // "(hp and sp are increased for a while)."; the dialog is wide and high enough for them to stand
+    // inside the inner frame's border.
+    {1, 560, 424, {
+        {1, 232, 104, 96, 96}, {2, 24, 16, 512, 32}, {3, 230, 70, 28, 32}, {4, 264, 70, 120, 32},
+        {5, 260, 368, 40, 40}, {6, 24, 52, 512, 308}, {7, 44, 208, 472, 134}, {19, 0, 0, 560, 424},
     }},
     // group 2: splash screen
     {2, 800, 584, {

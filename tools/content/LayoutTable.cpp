@@ -17,11 +17,12 @@ const std::vector<LayoutGroupDef> kGroups = {
     // group 1: rest dialog. The hour count sits under the inner frame's top border, its number just
     // before the word; the fire (its pictures' own size) below it, and the text said on waking under
     // the fire, above the close button. That text runs to five lines at the inn, the widest of them
-    // "(hp and sp are increased for a while)."; the dialog is wide and high enough for them to stand
-    // inside the inner frame's border.
-    {1, 560, 424, {
+    // "(hp and sp are increased for a while)."; the dialog is wide enough for them to stand inside
+    // the inner frame's border, and the text's element high enough for the six lines they wrap to in
+    // the small layouts.
+    {1, 560, 476, {
         {1, 232, 104, 96, 96}, {2, 24, 16, 512, 32}, {3, 230, 70, 28, 32}, {4, 264, 70, 120, 32},
-        {5, 260, 368, 40, 40}, {6, 24, 52, 512, 308}, {7, 44, 208, 472, 134}, {19, 0, 0, 560, 424},
+        {5, 260, 416, 40, 40}, {6, 24, 52, 512, 354}, {7, 44, 206, 472, 180}, {19, 0, 0, 560, 476},
     }},
     // group 2: splash screen
     {2, 800, 584, {

@@ -119,12 +119,14 @@ void CCreatePlayerScreen::BuildPage() {
     if (PlaceInLayout(*this, classHint, kLayoutGroup, 152)) {
         const bool compact = layoutMode != 2 && IsCompactLayout(layoutMode);
         SetupLabel(classHint, compact ? "a pre-defined class," : "select a pre-defined class:", 1,
-                   CTextLabel::kAlignLeft | CTextLabel::kAlignMiddle, kCaptionColour, kShade);
+                   CTextLabel::kAlignLeft, kCaptionColour, kShade);
     }
     textButton(selectClassButton, kSelectClass, "Select");
     if (PlaceInLayout(*this, skillsHint, kLayoutGroup, 156))
-        SetupLabel(skillsHint, "and/or modify the primary skills:", 1,
-                   CTextLabel::kAlignLeft | CTextLabel::kAlignMiddle, kCaptionColour, kShade);
+        // Top-aligned under the class hint, as the second line of one sentence; where the line wraps
+        // the element is high enough for both.
+        SetupLabel(skillsHint, "and/or modify the primary skills:", 1, CTextLabel::kAlignLeft, kCaptionColour,
+                   kShade);
     for (u32 i = 0; i < 6; ++i)
         if (PlaceInLayout(*this, skillLinks[i], kLayoutGroup, kFirstSkillSlot + i))
             skillLinks[i].Setup("", kFirstSkillSlot + i, kSkillLinkColour, kHighlight, kShade);

@@ -57,7 +57,9 @@ void CRestDialog::Open(const CNpc* host, INpcCustomer* customer, IGameViewTravel
     // The count starts at one: "1 hour", and "hours" from the second on.
     PlaceLabel(*this, hoursLabel, kLayoutGroup, kHours, HoursWord(1),
                CTextLabel::kAlignLeft | CTextLabel::kAlignMiddle, 1, 0xc8c8c8);
-    PlaceLabel(*this, wakeText, kLayoutGroup, kWake, "", CTextLabel::kAlignCentre, 1, 0xc8c8c8);
+    // Centred in its element both ways: the element has room for the longest text in every layout.
+    PlaceLabel(*this, wakeText, kLayoutGroup, kWake, "", CTextLabel::kAlignCentre | CTextLabel::kAlignMiddle, 1,
+               0xc8c8c8);
     PlacePictureButton(*this, closeButton, kLayoutGroup, kClose, kPictureClose,
                        static_cast<u16>(kPictureClose + 1), true);
     closeButton.Show(0);

@@ -34,6 +34,9 @@ TEST(ScreenWalk, Cards) {
     CardsWalk walk;
     walk.env.clock.SetTime(1700000000);
     ASSERT_TRUE(walk.StartNewGame());
+    // The face creation gives by default: the board shows the player's own face beside the hand,
+    // and no player of the game is without one.
+    walk.Player().portrait = "bres_head00_raceetherim";
     CGameScreen* view = walk.View();
     ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
     walk.SettleView();

@@ -175,15 +175,8 @@ const std::vector<PlanItem>& WalkPlan() {
 
 // Each entry goes when the work of its point is in: the walk then finds nothing there.
 const std::vector<KnownFinding>& KnownFindings() {
-    // Point 6: texts laid out onto the border of the frame they stand in, found when the walk began to
-    // look at frames; the character sheet's Undo is mended, these wait for their layouts.
-    static const std::vector<KnownFinding> known = {
-        {"CCreatePlayerScreen CBitmapButton#141", Check::kTextOverFrame, 6, "\"Rename\" over the name frame"},
-        {"CCreatePlayerScreen CBitmapButton#144", Check::kTextOverFrame, 6, "\"Change\" at the face frame"},
-        {"CCreatePlayerScreen CTextLabel#156", Check::kTextOverFrame, 6, "the skills frame's second line"},
-        {"CServicesScreen CTextLabel#110", Check::kTextOverFrame, 6, "an NPC's greeting beside the menu"},
-        {"CRestDialog CTextLabel#7", Check::kTextOverFrame, 6, "the waking text of the rest dialog"},
-    };
+    // None is known now; a finding that another part of the work will mend goes here with its point.
+    static const std::vector<KnownFinding> known = {};
     return known;
 }
 

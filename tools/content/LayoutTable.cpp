@@ -14,11 +14,15 @@
 namespace {
 
 const std::vector<LayoutGroupDef> kGroups = {
-    // group 1: rest dialog. The hour count sits high, the fire (its pictures' own size) below it, and
-    // the text said on waking (up to five lines at the inn) under the fire, above the close button.
-    {1, 480, 400, {
-        {1, 192, 94, 96, 96}, {2, 24, 16, 432, 32}, {3, 120, 56, 100, 32}, {4, 230, 56, 140, 32},
-        {5, 220, 344, 40, 40}, {6, 24, 52, 432, 284}, {7, 30, 198, 420, 140}, {19, 0, 0, 480, 400},
+    // group 1: rest dialog. The hour count sits under the inner frame's top border, its number just
+    // before the word; the fire (its pictures' own size) below it, and the text said on waking under
+    // the fire, above the close button. That text runs to five lines at the inn, the widest of them
+    // "(hp and sp are increased for a while)."; the dialog is wide enough for them to stand inside
+    // the inner frame's border, and the text's element high enough for the six lines they wrap to in
+    // the small layouts.
+    {1, 560, 476, {
+        {1, 232, 104, 96, 96}, {2, 24, 16, 512, 32}, {3, 230, 70, 28, 32}, {4, 264, 70, 120, 32},
+        {5, 260, 416, 40, 40}, {6, 24, 52, 512, 354}, {7, 44, 206, 472, 180}, {19, 0, 0, 560, 476},
     }},
     // group 2: splash screen
     {2, 800, 584, {
@@ -110,18 +114,22 @@ const std::vector<LayoutGroupDef> kGroups = {
         {134, 350, 120, 40, 40}, {135, 90, 120, 40, 40}, {136, 404, 120, 40, 40}, {137, 36, 120, 40, 40},
         {138, 140, 120, 200, 40},
     }},
-    // group 16: character creation. The text buttons are wide enough for their captions pressed too,
-    // when the caption moves two pixels right ("Rename" ran past its button then).
+    // group 16: character creation. Every text stands inside the frame of its column, clear of its
+    // border: the left column is narrower, so that the text buttons beside the name and the race end
+    // inside it, and the right one wider, so that "and/or modify the primary skills:" fits on its
+    // line; in the small layouts that line wraps to two, which its element has room for, and the
+    // skills stand under it. The text buttons are wide enough for their captions pressed too, when
+    // the caption moves two pixels right.
     {16, 800, 584, {
         {16, 24, 14, 752, 40}, {19, 0, 0, 800, 584}, {25, 270, 528, 100, 36}, {26, 430, 528, 100, 36},
-        {57, 440, 196, 320, 30}, {58, 440, 230, 320, 30}, {59, 440, 264, 320, 30}, {60, 440, 298, 320, 30},
-        {61, 440, 332, 320, 30}, {62, 440, 366, 320, 30}, {139, 40, 80, 96, 28}, {140, 148, 80, 132, 26},
-        {141, 288, 76, 112, 32}, {142, 40, 172, 96, 28}, {143, 140, 172, 146, 28}, {144, 288, 168, 112, 32},
+        {57, 440, 208, 320, 30}, {58, 440, 242, 320, 30}, {59, 440, 276, 320, 30}, {60, 440, 310, 320, 30},
+        {61, 440, 344, 320, 30}, {62, 440, 378, 320, 30}, {139, 40, 80, 96, 28}, {140, 148, 80, 100, 26},
+        {141, 258, 76, 112, 32}, {142, 40, 172, 96, 28}, {143, 140, 172, 112, 28}, {144, 258, 168, 112, 32},
         {145, 40, 126, 96, 28}, {146, 140, 126, 110, 28}, {147, 256, 126, 110, 28}, {148, 40, 224, 96, 28},
-        {149, 196, 222, 56, 56}, {150, 420, 80, 200, 28}, {151, 660, 76, 112, 32}, {152, 420, 116, 352, 28},
-        {153, 140, 230, 40, 40}, {154, 268, 230, 40, 40}, {155, 140, 76, 146, 34}, {156, 416, 150, 360, 28},
-        {551, 20, 60, 372, 452}, {552, 404, 60, 376, 452}, {553, 20, 516, 760, 6}, {560, 32, 420, 348, 6},
-        {561, 416, 420, 352, 6},
+        {149, 196, 222, 56, 56}, {150, 406, 80, 200, 28}, {151, 650, 76, 112, 32}, {152, 406, 116, 360, 28},
+        {153, 140, 230, 40, 40}, {154, 268, 230, 40, 40}, {155, 140, 76, 112, 34}, {156, 406, 148, 360, 56},
+        {551, 20, 60, 362, 452}, {552, 390, 60, 390, 452}, {553, 20, 516, 760, 6}, {560, 32, 420, 338, 6},
+        {561, 402, 420, 366, 6},
     }},
     // group 17: text entry and on-screen keyboard
     {17, 640, 360, {
@@ -225,9 +233,10 @@ const std::vector<LayoutGroupDef> kGroups = {
         {25, 110, 306, 120, 40}, {26, 250, 306, 120, 40}, {32, 24, 56, 432, 26}, {33, 424, 88, 32, 32},
         {34, 424, 206, 32, 32}, {294, 20, 240, 300, 64},
     }},
-    // group 30: services menu and inn
+    // group 30: services menu and inn. The welcome (110) stands inside its box's border (132), with a
+    // few pixels to spare on either side of the longest line it wraps to.
     {30, 800, 584, {
-        {19, 0, 0, 800, 584}, {110, 36, 444, 252, 112}, {132, 24, 432, 276, 136}, {288, 112, 60, 100, 100},
+        {19, 0, 0, 800, 584}, {110, 46, 448, 232, 104}, {132, 24, 432, 276, 136}, {288, 112, 60, 100, 100},
         {289, 24, 180, 276, 32}, {292, 324, 12, 464, 560}, {293, 12, 12, 300, 560}, {295, 40, 220, 244, 200},
         {296, 420, 60, 272, 48}, {297, 420, 120, 272, 48}, {298, 420, 180, 272, 48},
         {299, 420, 240, 272, 48}, {300, 420, 300, 272, 48}, {301, 420, 500, 272, 48},

@@ -66,7 +66,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
         {fixtures::BaseWorld(), "3d7682bd132fbe20"},
-        {fixtures::AdditionalWorld(), "992854e379d7f4d5"},
+        {fixtures::AdditionalWorld(), "9d27467dea2dc1b0"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

@@ -293,9 +293,12 @@ BaseRuleContent MakeBaseRules() {
     m.Armour("base_mail_scalecheap", "Cheap scale mail", 2, 3, 8, 60, 2000, "bres_item_mail");
     m.Weapon("base_weap_shortbowcheap", "Cheap short bow", 9, false, 2, 8, 30, "bres_item_bow",
              "bres_usebow");
-    ItemDef& quiver = m.Weapon("base_quiver_cheap", "Quiver of arrows", 11, false, 1, 3, 10,
+    // Arrows are shot with the light-weapon skill, as knives are thrown with it; the quiver keeps the
+    // weight of its dozen shafts.
+    ItemDef& quiver = m.Weapon("base_quiver_cheap", "Quiver of arrows", 11, true, 1, 3, 10,
                                "bres_item_quiver", "bres_usequiver");
     quiver.outfit = 0;
+    quiver.weight = 400;
     const struct {
         const char* id;
         const char* name;

@@ -1,5 +1,6 @@
 #include "tools/content/world/AdditionalWorld.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -42,6 +43,43 @@ Canvas EmberRock(Rgba base, uint32_t seed, bool seams) {
         const float dy = static_cast<float>(next(40)) - 20.0f;
         c.Line({x, y}, {x + dx, y + dy}, 2.0f, Shade(Rgb(0xE06020), 0.8f));
         c.Line({x, y}, {x + dx, y + dy}, 0.8f, Rgb(0xFFB040));
+    }
+    return c;
+}
+
+// The altar at the head of the hall: a slab of black stone on a block of the same, rough as the
+// caves' rock, with a hollow in its top where a heap of embers glows; the glow lights the slab's
+// edge and the rock above it a little.
+Canvas EmberAltar() {
+    constexpr int kW = 200, kH = 150;
+    Canvas c(kW, kH, Rgba{0, 0, 0, 0});
+    const Rgba stone = Rgb(0x26221F), slab = Rgb(0x302B27);
+    c.Fill(26, 70, 148, 80, stone);
+    c.Grain(26, 70, 148, 80, 0.22f, 331);
+    c.Fill(10, 52, 180, 20, slab);
+    c.Grain(10, 52, 180, 20, 0.18f, 332);
+    c.Fill(10, 70, 180, 3, Shade(stone, 0.6f));  // the slab's shadow on the block
+    for (int x = 40; x < 170; x += 34) c.Fill(x, 74, 2, 76, Shade(stone, 0.7f));  // joints
+    // The hollow, and the heap of embers in it, glowing brighter towards its middle.
+    c.Polygon({{52, 52}, {148, 52}, {136, 60}, {64, 60}}, Rgb(0x120D0A));
+    for (int i = 0; i < 14; ++i) {
+        const float x = 62.0f + static_cast<float>((i * 37) % 76);
+        const float y = 46.0f + static_cast<float>((i * 13) % 9);
+        c.Disc(x, y, 6.0f - static_cast<float>(i % 3), Rgb(0xC84818));
+    }
+    for (int i = 0; i < 10; ++i) {
+        const float x = 70.0f + static_cast<float>((i * 29) % 60);
+        const float y = 44.0f + static_cast<float>((i * 7) % 8);
+        c.Disc(x, y, 3.0f, Rgb(0xF08028));
+    }
+    for (int i = 0; i < 6; ++i) c.Disc(84.0f + static_cast<float>(i * 7), 46.0f + (i % 2), 1.6f, Rgb(0xFFC860));
+    // Sparks rising from the heap.
+    for (int i = 0; i < 8; ++i)
+        c.Fill(66 + (i * 23) % 70, 12 + (i * 11) % 26, 2, 2, i % 2 ? Rgb(0xFFB040) : Rgb(0xE06020));
+    // The glow on the slab's front edge under the hollow.
+    for (int x = 56; x < 144; ++x) {
+        const float t = 1.0f - std::abs(static_cast<float>(x) - 100.0f) / 44.0f;
+        c.Fill(x, 62, 1, 6, Mix(slab, Rgb(0xA03A14), 0.55f * t));
     }
     return c;
 }
@@ -176,10 +214,9 @@ Content AdditionalWorld() {
     MapObject boat = sign;
     boat.id = "embr_boatobj";
     boat.frames = {"embr_boat"};
-    // The altar works as a sign does (the use key runs its script) but looks like the altar it is:
-    // the vale's stone altar, standing in the hall.
-    for (const ScenerySprite& s : PaintScenery())
-        if (s.name == "bres_altar") c.pictures.push_back({"embr_altarstone", EncodePicture(s.picture)});
+    // The altar works as a sign does (the use key runs its script) but looks like the altar its text
+    // and the errand speak of: black stone with embers glowing on top.
+    c.pictures.push_back({"embr_altarstone", EncodePicture(EmberAltar())});
     MapObject altar = sign;
     altar.id = "embr_altarobj";
     altar.frames = {"embr_altarstone"};

@@ -100,6 +100,11 @@ void CGameCreatures::RefreshAfterChange() {
     view_.UpdateGauges();
 }
 
+void CGameCreatures::RedrawCells(i32 fromX, i32 fromY, i32 toX, i32 toY) {
+    view_.RebuildCell(fromX, fromY);
+    view_.RebuildCell(toX, toY);
+}
+
 // The creatures name the direction of their step by facing quarter (0 north, 1 west, 2 south, 3 east);
 // the window's test takes the table's (0 north, 1 east, 2 south, 3 west), and answers whether the
 // cell refuses the creature.

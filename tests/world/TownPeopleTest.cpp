@@ -176,6 +176,23 @@ TEST_F(TownPeopleTest, TheEnchanterIsNotPushedAcrossTheSquare) {
     EXPECT_EQ(TalkedTo(), "Ysolde");
 }
 
+// The change of day and night takes the people out of the window and puts them back, which empties
+// the list of people near the player. The list is made again on the next tick: a use from behind on
+// the trainer right after it is the steal prompt, not nothing.
+TEST_F(TownPeopleTest, AfterTheChangeOfDayTheNextTickKnowsThePeopleAgain) {
+    CMonster& aldo = Person("base_townsfolk_trainer");
+    EnterTown(aldo.x + 1, aldo.y, 1);
+    ASSERT_NE(view->Fight()->people.Find(town, aldo.id), nullptr);
+    view->ReloadSkyAndCaches();
+    EXPECT_EQ(view->Fight()->people.Find(town, aldo.id), nullptr) << "the change empties the list";
+    Tick();
+    EXPECT_NE(view->Fight()->people.Find(town, aldo.id), nullptr);
+    ASSERT_EQ(creature::Facing(aldo), dir::QuarterOfFacing(static_cast<u32>(view->facing))) << "his back to us";
+    view->events.clear();
+    Key(kUse);
+    EXPECT_TRUE(Queued(kEventStealPrompt));
+}
+
 // A wanderer who walks from one cell into the next away from the player's row and column is drawn in
 // the cell she walked into, not left behind in the one she left.
 TEST_F(TownPeopleTest, AWandererIsDrawnInTheCellSheWalksInto) {

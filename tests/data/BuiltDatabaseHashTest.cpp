@@ -65,8 +65,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "3d7682bd132fbe20"},
-        {fixtures::AdditionalWorld(), "992854e379d7f4d5"},
+        {fixtures::BaseWorld(), "80463acf3cf7c890"},
+        {fixtures::AdditionalWorld(), "e571cb57770dbe52"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

@@ -228,10 +228,12 @@ TEST_F(TownPeopleTest, AWandererIsDrawnInTheCellSheWalksInto) {
 // A wanderer with no free cell beside her or beyond stands in the way: the player bumps and is never
 // in a person's cell.
 TEST_F(TownPeopleTest, AWandererWithNowhereToGoStandsInTheWay) {
-    CMonster& tamsin = Person("base_townsfolk_shepherd");
+    // The rats made below grow the section's creature list, which moves its records: she is found
+    // again by her id.
+    const u8 id = Person("base_townsfolk_shepherd").id;
     EnterTown(11, 5, 0);
-    view->window.RemoveCreatureFromCell(town, tamsin);
-    ASSERT_EQ(view->window.PlaceObjectNear(town, tamsin, 11, 4), 1);
+    view->window.RemoveCreatureFromCell(town, *town->FindMonster(id));
+    ASSERT_EQ(view->window.PlaceObjectNear(town, *town->FindMonster(id), 11, 4), 1);
     const CMonsterType* rat = built.lists.creatures.FindMonsterType("base_rat_small");
     ASSERT_NE(rat, nullptr);
     for (auto [x, y] : {std::pair{10, 4}, std::pair{12, 4}, std::pair{11, 3}}) {
@@ -247,8 +249,10 @@ TEST_F(TownPeopleTest, AWandererWithNowhereToGoStandsInTheWay) {
     EXPECT_TRUE(view->bump);
     Settle();
     EXPECT_EQ(view->playerY, y0);
-    EXPECT_EQ(tamsin.x, 11);
-    EXPECT_EQ(tamsin.y, 4);
+    const CMonster* tamsin = town->FindMonster(id);
+    ASSERT_NE(tamsin, nullptr);
+    EXPECT_EQ(tamsin->x, 11);
+    EXPECT_EQ(tamsin->y, 4);
     EXPECT_FALSE(PersonInPlayersCell());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "ui/ScreenIds.h"
+#include "world/Fight.h"
 #include "world/GameScreen.h"
 
 #include "bench/BenchFolder.h"
@@ -47,7 +48,7 @@ constexpr SceneSpot kSpots[] = {
 // the view on one of the maps, its creatures sent away so that the frame stays the same.
 class GameScene {
 public:
-    bool Start(const SceneSpot& spot) {
+    bool Start(const SceneSpot& spot, bool keepCreatures = false) {
         const std::string bin = VANTREL_BINARY_DIR;
         for (const char* name :
              {"VantrelData", "VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"}) {
@@ -78,9 +79,11 @@ public:
         if (spot.entry && !view_->ChangeMap(spot.entry, 0)) return false;
         Settle();
         if (!view_->section || std::strcmp(view_->section->GetName(), spot.map) != 0) return false;
-        for (const CMonster& m : view_->section->monsters)
-            view_->window.RemoveCreatureFromCell(view_->section, m);
-        view_->section->monsters.clear();
+        if (!keepCreatures) {
+            for (const CMonster& m : view_->section->monsters)
+                view_->window.RemoveCreatureFromCell(view_->section, m);
+            view_->section->monsters.clear();
+        }
         view_->EnterCreatures();
         Settle();
         for (int i = 0; i < 100; ++i) Frame();
@@ -161,6 +164,27 @@ void BM_GameView3D(benchmark::State& state) {
     state.SetLabel(spot.name);
 }
 BENCHMARK(BM_GameView3D)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The gathering of the people near the player that every frame makes, on the town's square with
+// its people about (the trader, the trainer, the enchanter and the others within 7 cells).
+void BM_NearPeopleScan(benchmark::State& state) {
+    GameScene scene;
+    if (!scene.Start(kSpots[0], true)) {
+        state.SkipWithError("the game did not reach the scene");
+        return;
+    }
+    CFight* fight = scene.View()->Fight();
+    if (!fight) {
+        state.SkipWithError("the view has no creatures");
+        return;
+    }
+    for (auto _ : state) {
+        fight->people.Scan();
+        benchmark::DoNotOptimize(fight->people.Count());
+    }
+    state.counters["people"] = fight->people.Count();
+}
+BENCHMARK(BM_NearPeopleScan)->Unit(benchmark::kMicrosecond);
 
 // Yardstick: one copy of a whole 800 x 584 frame buffer, the least a frame that changed everywhere
 // could cost.

@@ -62,6 +62,8 @@ public:
     virtual void UpdateMusic() {}
     // Redraws after creatures changed: the changed cells rebuilt, the sprites and the target updated.
     virtual void RefreshAfterChange() {}
+    // A creature went from one window cell to the next: the view draws both anew.
+    virtual void RedrawCells(i32 /*fromX*/, i32 /*fromY*/, i32 /*toX*/, i32 /*toY*/) {}
     // The hurt display over the player's portrait: frame `step` of the hit picture while the player
     // reels from a blow, then the portrait alone again.
     virtual void ShowHitFrame(int /*step*/) {}

@@ -100,6 +100,11 @@ void CGameCreatures::RefreshAfterChange() {
     view_.UpdateGauges();
 }
 
+void CGameCreatures::RedrawCells(i32 fromX, i32 fromY, i32 toX, i32 toY) {
+    view_.RebuildCell(fromX, fromY);
+    view_.RebuildCell(toX, toY);
+}
+
 // The creatures name the direction of their step by facing quarter (0 north, 1 west, 2 south, 3 east);
 // the window's test takes the table's (0 north, 1 east, 2 south, 3 west), and answers whether the
 // cell refuses the creature.
@@ -372,13 +377,15 @@ void CGameScreen::RunCreaturePasses(const bool (&fired)[9], bool moved, u32 now)
     if (!resting) restSince = now;
     if (moved) {
         f->near.Scan();
-        f->people.Scan();
     } else if (resting && fired[0] && now - restSince >= kCreatureTurnMs && window.IsThreatNearby()) {
         // A turn in which nobody can act (a paralysed or shut-in creature) leaves the view idle; the
         // next look waits another second all the same.
         restSince = now;
         f->near.Scan();
     }
+    // The people near the player are gathered anew on every tick: whatever took them out of their
+    // cells or put them back (the change of day, a script) is known before the player's next use.
+    f->people.Scan();
     if (f->near.pending) f->near.Scan();
     if (f->near.Count() > 0) f->near.Run();
     if (screenMode != kModeStealPrompt) {

@@ -39,6 +39,7 @@ public:
     void SetFightCountdown(int value) override;
     void UpdateMusic() override;
     void RefreshAfterChange() override;
+    void RedrawCells(i32 fromX, i32 fromY, i32 toX, i32 toY) override;
     void ShowHitFrame(int step) override;
     void EndHitFrames() override;
     bool CanCreatureEnter(i32 x, i32 y, i32 direction) override;

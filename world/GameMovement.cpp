@@ -122,12 +122,31 @@ CGameScreen::StepAhead CGameScreen::LookAhead(i32 direction) {
     CMapCell* target = window.Cell(x, y);
     if (!target || IsOverloaded()) return StepAhead::kNone;
     if (player_ && player_->IsParalyzed()) return StepAhead::kBump;
-    CMapSection* at = window.SectorSection(x, y);
-    for (u16 id : target->creature) {
-        CMonster* m = id && at ? at->FindMonster(static_cast<u8>(id)) : nullptr;
-        if (id && (!m || !IsPerson(*m))) return StepAhead::kBump;
-    }
+    if (!MakeWayAhead(x, y, direction, true)) return StepAhead::kBump;
     return ThingsAhead(x, y, direction);
+}
+
+// The creatures in the cell ahead: people who may move step aside for the player; a person who stands
+// at his trade or has nowhere to go, and any other creature, stands in the way. With `test` nothing
+// moves. True when the way is clear.
+bool CGameScreen::MakeWayAhead(i32 x, i32 y, i32 direction, bool test) {
+    CMapCell* target = window.Cell(x, y);
+    if (!target) return false;
+    CMapSection* at = window.SectorSection(x, y);
+    CFight* f = Fight();
+    CMonster* standing[2] = {};
+    for (int slot = 0; slot < 2; ++slot) {
+        const u16 id = target->creature[slot];
+        if (!id) continue;
+        CMonster* m = at && id <= 255 ? at->FindMonster(static_cast<u8>(id)) : nullptr;
+        if (!m || !m->Type() || !IsPerson(*m) || !f || !f->people.MakeWay(*at, *m, x, y, direction, true))
+            return false;
+        standing[slot] = m;
+    }
+    if (test) return true;
+    for (CMonster* m : standing)
+        if (m && !f->people.MakeWay(*at, *m, x, y, direction, false)) return false;
+    return true;
 }
 
 i32 CGameScreen::MoveStep(i32 direction) {
@@ -142,32 +161,8 @@ i32 CGameScreen::MoveStep(i32 direction) {
         PostMessageEvent("You carry way too much - you can't move.", 1, nullptr);
         return 0;
     }
-    CMapSection* at = window.SectorSection(x, y);
-    if (!blocked && (target->creature[0] || target->creature[1])) {
-        // People step aside to a free neighbouring place; anything else stands in the way.
-        for (u16 id : target->creature) {
-            CMonster* m = id && at ? at->FindMonster(static_cast<u8>(id)) : nullptr;
-            if (id && (!m || !IsPerson(*m))) blocked = true;
-        }
-        if (!blocked && at) {
-            for (int slot = 1; slot >= 0; --slot) {
-                CMonster* m = at->FindMonster(static_cast<u8>(target->creature[slot]));
-                if (!m) continue;
-                for (const auto& d : CCellWindow::kNeighbours) {
-                    const i32 nx = x + d[0], ny = y + d[1];
-                    if ((nx == playerX && ny == playerY) || window.SectorSection(nx, ny) != at) continue;
-                    CMapCell* free = window.GetFreeCreatureCell(nx, ny, at);
-                    if (!free) continue;
-                    window.RemoveCreatureFromCell(at, *m);
-                    free->creature[free->creature[0] == 0 ? 0 : 1] = m->id;
-                    m->x = static_cast<u8>(m->x + d[0]);
-                    m->y = static_cast<u8>(m->y + d[1]);
-                    break;
-                }
-            }
-        }
-    }
-    if (!blocked && !(target->creature[0] || target->creature[1])) {
+    if (!blocked) blocked = !MakeWayAhead(x, y, direction, false);
+    if (!blocked) {
         switch (ThingsAhead(x, y, direction)) {
         case StepAhead::kWalkedInto: return UseInFront(direction, 0);
         case StepAhead::kUseThenStep: UseInFront(direction, 0); break;

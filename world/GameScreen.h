@@ -249,6 +249,7 @@ public:
     // stepping (a passage, a stair, a door in a wall's face), or a thing used on the way in.
     enum class StepAhead { kNone, kBump, kStep, kWalkedInto, kUseThenStep, kUseThenBump };
     StepAhead LookAhead(i32 direction);
+    bool MakeWayAhead(i32 x, i32 y, i32 direction, bool test);
     void StepBack() { MoveStep(static_cast<i32>((lastStepDirection + 2) & 3)); }
     i32 UseInFront(i32 direction, u32 rightSide);
     // A tap on the lower part of the view: the bag lying in the player's cell opens on its own (the

@@ -210,25 +210,10 @@ void CNearPeople::StartAction(CNearPerson& p) {
         p.startX = static_cast<u8>(p.cellX);
         p.startY = static_cast<u8>(p.cellY);
         p.sector = CCellWindow::SectorIndex(p.cellX, p.cellY);
-        i32 px = 0, py = 0;
-        host_.GetPlayerCell(px, py);
         const int d0 = Roll(4);
         int chosen = -1;
-        for (int k = 0; k < 4 && chosen < 0; ++k) {
-            const int table = (d0 + k) % 4;
-            const i32 nx = p.cellX + dir::kStepX[table], ny = p.cellY + dir::kStepY[table];
-            const CMapCell* cell = host_.Window().Cell(nx, ny);
-            if (!cell || (nx == px && ny == py) || CCellWindow::SectorIndex(nx, ny) != p.sector) continue;
-            if (!host_.CanCreatureEnter(nx, ny, dir::TableToQuarter(table)) || !IsFreeForPeople(nx, ny))
-                continue;
-            if (cell->centre != kNoCellIndex) {
-                CMapSection* section = host_.Window().SectorSection(nx, ny);
-                const CPlacement* placement =
-                    section && cell->centreId ? section->FindPlacement(cell->centreId) : nullptr;
-                if (!placement || (placement->flags & CPlacement::kVisible)) continue;
-            }
-            chosen = table;
-        }
+        for (int k = 0; k < 4 && chosen < 0; ++k)
+            if (CanWalkOn(p.cellX, p.cellY, (d0 + k) % 4)) chosen = (d0 + k) % 4;
         i32 tx = 8192 + Roll(49152), ty = 8192 + Roll(49152);
         i32 distX = 0, distY = 0;
         bool alongX = false;
@@ -275,22 +260,71 @@ void CNearPeople::StartAction(CNearPerson& p) {
 // ---------------------------------------------------------------------------------------------
 // The tick.
 
-bool CNearPeople::MoveToNeighbour(CNearPerson& p, i32 dx, i32 dy) {
-    const i32 nx = p.cellX + dx, ny = p.cellY + dy;
-    if (nx < 0 || ny < 0 || nx > 34 || ny > 34 || !IsFreeForPeople(nx, ny)) return false;
-    CMonster* m = Creature(p);
-    if (!m) return false;
-    CCellWindow& window = host_.Window();
-    window.RemoveCreatureFromCell(p.section, *m);
-    CMapCell* to = window.Cell(nx, ny);
-    to->creature[0] = m->id;
-    m->x = static_cast<u8>(m->x + dx);
-    m->y = static_cast<u8>(m->y + dy);
-    p.cellX = static_cast<i8>(nx);
-    p.cellY = static_cast<i8>(ny);
+bool CNearPeople::CanWalkOn(i32 x, i32 y, int table) const {
+    const i32 nx = x + dir::kStepX[table], ny = y + dir::kStepY[table];
+    const CMapCell* cell = host_.Window().Cell(nx, ny);
     i32 px = 0, py = 0;
     host_.GetPlayerCell(px, py);
-    if (nx == px || ny == py || nx - dx == px || ny - dy == py) host_.RefreshAfterChange();
+    if (!cell || (nx == px && ny == py) || CCellWindow::SectorIndex(nx, ny) != CCellWindow::SectorIndex(x, y))
+        return false;
+    if (!host_.CanCreatureEnter(nx, ny, dir::TableToQuarter(table)) || !IsFreeForPeople(nx, ny)) return false;
+    if (cell->centre == kNoCellIndex) return true;
+    CMapSection* section = host_.Window().SectorSection(nx, ny);
+    const CPlacement* placement = section && cell->centreId ? section->FindPlacement(cell->centreId) : nullptr;
+    return placement && !(placement->flags & CPlacement::kVisible);
+}
+
+bool CNearPeople::MakeWay(CMapSection& section, CMonster& m, i32 x, i32 y, int direction, bool test) {
+    // The trader, the trainer and their like stand at their trades: walked at, they stay put.
+    const bool hidden = CCreatures::IsObjectHidden(section, m);
+    if (!hidden && (m.Type()->flags & kTypeStationary)) return false;
+    int ways[2];
+    int count = 0;
+    for (int side : {(direction + 1) & 3, (direction + 3) & 3})
+        if (CanWalkOn(x, y, side)) ways[count++] = side;
+    if (count == 0 && CanWalkOn(x, y, direction & 3)) ways[count++] = direction & 3;
+    // One nobody sees is not in the way even where it cannot move.
+    if (count == 0) return hidden;
+    if (test) return true;
+    const int table = count == 2 && Roll(2) == 1 ? ways[1] : ways[0];
+    const i32 dx = dir::kStepX[table], dy = dir::kStepY[table];
+    CNearPerson* p = Find(&section, m.id);
+    if (!p) return MoveCreature(section, m, x, y, dx, dy) || hidden;
+    if (!MoveToNeighbour(*p, dx, dy)) return false;
+    // Pushed out of whatever it was doing, it stands where it is now and thinks again.
+    p->stepX = p->stepY = 0;
+    p->turnVia = 255;
+    p->state = kPersonUndecided;
+    m.flags = static_cast<u8>(m.flags & ~kAnimMask);
+    m.hurtTicks = 0;
+    return true;
+}
+
+bool CNearPeople::MoveToNeighbour(CNearPerson& p, i32 dx, i32 dy) {
+    CMonster* m = Creature(p);
+    if (!m || !MoveCreature(*p.section, *m, p.cellX, p.cellY, dx, dy)) return false;
+    p.cellX = static_cast<i8>(p.cellX + dx);
+    p.cellY = static_cast<i8>(p.cellY + dy);
+    return true;
+}
+
+bool CNearPeople::MoveCreature(CMapSection& section, CMonster& m, i32 x, i32 y, i32 dx, i32 dy) {
+    const i32 nx = x + dx, ny = y + dy;
+    if (nx < 0 || ny < 0 || nx > 34 || ny > 34 || !IsFreeForPeople(nx, ny)) return false;
+    CCellWindow& window = host_.Window();
+    window.RemoveCreatureFromCell(&section, m);
+    CMapCell* to = window.Cell(nx, ny);
+    to->creature[0] = m.id;
+    m.x = static_cast<u8>(m.x + dx);
+    m.y = static_cast<u8>(m.y + dy);
+    // The view draws a creature from the cells' records: both cells are drawn anew, and all of the
+    // view when the player's row or column saw the move.
+    i32 px = 0, py = 0;
+    host_.GetPlayerCell(px, py);
+    if (nx == px || ny == py || x == px || y == py)
+        host_.RefreshAfterChange();
+    else
+        host_.RedrawCells(x, y, nx, ny);
     return true;
 }
 

@@ -43,6 +43,12 @@ public:
     void AlertStealVictim(const CMapSection& section, u8 id);
     // The steal prompt (game event 19) for a listed person; nothing for one not listed.
     void PostStealPrompt(CMapSection& section, CMonster& creature);
+    // A person standing in the window cell (x, y) that the player steps into from the opposite side of
+    // `direction` (table direction of the step): one who walks steps aside into a free cell beside
+    // him, across the player's way, or straight on when neither side is free; one who keeps his
+    // place, or finds no free cell, stays in the way. True when the person makes way (or, with
+    // `test`, would make way: nothing moves and no roll is made).
+    bool MakeWay(CMapSection& section, CMonster& creature, i32 x, i32 y, int direction, bool test);
     CNearPerson* Find(const CMapSection* section, u8 id);
     void Drop(const CMapSection* section, u8 id);
     int Count() const { return static_cast<int>(people_.size()); }
@@ -63,7 +69,11 @@ private:
     void PlanTurn(CNearPerson& p, const CMonster& m);
     void WalkStep(CNearPerson& p, CMonster& m);
     bool IsFreeForPeople(i32 x, i32 y) const;
+    // Whether a person in (x, y) may walk one cell on in a table direction: into the window, not the
+    // player's cell, inside its 7 x 7 sector, past no wall, into a free cell without a shown object.
+    bool CanWalkOn(i32 x, i32 y, int table) const;
     bool MoveToNeighbour(CNearPerson& p, i32 dx, i32 dy);
+    bool MoveCreature(CMapSection& section, CMonster& m, i32 x, i32 y, i32 dx, i32 dy);
     CMonster* Creature(const CNearPerson& p) const;
     int Roll(int n);
 

@@ -428,4 +428,58 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarComesThroughTheWholeCryptInOneGo) {
     EXPECT_GE(spent * 2, brought) << spent << " of " << brought << ":" << runs;
 }
 
+// The Ember Caves, where the boatman on the town square rows anyone with the fare: a player may go
+// there as soon as the game begins. A Fighter fresh from the creation screen (its start kit, nothing
+// fought or bought before) lands at the caves and fights what comes at it in the hall: the two rats
+// and the skeleton warrior. A new player may not think of the two small healing potions of the kit:
+// in games of six seeds the Fighter must come through nearly every time when it drinks them as its
+// health runs low, and most times when it never drinks; and the caves must cost it a good part of
+// its health.
+TEST(FirstFightsInPlay, AFreshFighterComesThroughTheEmberCaves) {
+    constexpr u32 kSeeds = kOddsSeeds;
+    for (bool drinks : {true, false}) {
+        SCOPED_TRACE(drinks ? "drinking its potions" : "never drinking");
+        u32 wins = 0;
+        int spent = 0, brought = 0;
+        std::string runs;
+        for (u32 seed = 1; seed <= kSeeds; ++seed) {
+            FreshFighterRig rig;
+            rig.env.withAdditionalWorld = true;
+            rig.env.clock.SetTime(20261211 + seed);
+            ASSERT_TRUE(rig.StartAsCreated());
+            CGameScreen* view = rig.View();
+            CPlayer& player = rig.Game()->player;
+            CWorld* caves = rig.Game()->worlds->FindWorldByShortName("embr");
+            ASSERT_NE(caves, nullptr);
+            CMapSection* cave = caves->FindSectionByName("embr_cave");
+            ASSERT_NE(cave, nullptr);
+            const CPlacement* landing = cave->FindPlacementByName("embr_STARTGAME");
+            ASSERT_NE(landing, nullptr);
+            view->EnterMapAt(caves, cave, landing->x, landing->y, 0);
+            rig.SettleView();
+            ASSERT_EQ(view->section, cave);
+            const std::vector<u8> ids = rig.KeepOnly([](const CMonster&) { return true; });
+            ASSERT_EQ(ids.size(), 3u);
+            view->facing = view->targetFacing = testing_support::kNorth;
+            view->SetPosition(landing->x, landing->y);
+            rig.SettleView();
+            rig.drinks = drinks;
+            const int hp = player.hp;
+            const bool won = rig.FightAll(ids);
+            runs += " seed " + std::to_string(seed) + (won ? ": through, " : ": fell, ") +
+                    std::to_string(player.hp) + " of " + std::to_string(hp) + " hp left, " +
+                    std::to_string(rig.drunk) + " potions;";
+            if (!won) continue;
+            ++wins;
+            spent += hp - player.hp + 25 * rig.drunk;  // what a small healing potion gives back
+            brought += hp;
+        }
+        RecordProperty(drinks ? "drinking" : "never drinking", runs);
+        if (!kCountOdds) continue;
+        EXPECT_GE(wins, drinks ? kSeeds - 1 : kSeeds - 2) << "of " << kSeeds << ":" << runs;
+        // Not a walk: the caves cost a third of the health the Fighter landed with, potions counted.
+        EXPECT_GE(spent * 3, brought) << spent << " of " << brought << ":" << runs;
+    }
+}
+
 }  // namespace

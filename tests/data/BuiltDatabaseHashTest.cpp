@@ -65,8 +65,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "8d3c2024908b249a"},
-        {fixtures::AdditionalWorld(), "9d27467dea2dc1b0"},
+        {fixtures::BaseWorld(), "1dfd1cbbe0728a2e"},
+        {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

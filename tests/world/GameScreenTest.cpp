@@ -888,7 +888,8 @@ TEST_F(GameScreenTest, AnActionRunningHoldsTheEventsBackAndAnAttackTakesAMinute)
 }
 
 // What LookAhead says a step meets is what the step then does: programs that look for ways (the
-// reachability test) ask it instead of stepping, so the two must never part.
+// reachability test) ask it instead of stepping, so the two must never part. (People in the way,
+// who need the view's creatures, are met in TownPeopleTest.)
 TEST_F(GameScreenTest, WhatAStepMeetsIsWhatTheStepThenDoes) {
     EventLog objects(*view->viewWorld);
     view->SetObjects(&objects);
@@ -908,7 +909,6 @@ TEST_F(GameScreenTest, WhatAStepMeetsIsWhatTheStepThenDoes) {
         {"open floor", 20, 20, 180, nullptr, false, Meets::kStep},
         {"the ladder down, used on the way in", 3, 32, 90, nullptr, false, Meets::kUseThenStep},
         {"a rat in the way", 20, 20, 180, "base_rat_small", false, Meets::kBump},
-        {"a person, who steps aside", 20, 20, 180, "base_townsfolk_merchant", false, Meets::kStep},
         {"too heavy a load", 20, 20, 180, nullptr, true, Meets::kNone},
     };
     for (const auto& c : cases) {

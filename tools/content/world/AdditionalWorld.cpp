@@ -223,8 +223,9 @@ Content AdditionalWorld() {
     c.mapObjects = {ground, rockWall, chest, sign, boat, altar};
     c.tableC = {"embr_floor", "embr_wall", "embr_chestobj", "embr_signobj", "embr_boatobj", "embr_altarobj"};
     if (c.tableC.size() != kAltar) throw std::logic_error("the caves' references moved");
-    // The creatures are the vale's kinds: its rat and its skeleton warrior.
-    c.tableE = {"base_rat_small", "base_skeleton_warrior"};
+    // The creatures are the vale's kinds: its rat and the caves' skeleton warrior (lighter than the
+    // crypt's, for a character that may come here straight from creation).
+    c.tableE = {"base_rat_small", "base_skeleton_cavewarrior"};
     c.globals = {"embr_embers_out"};
     c.quests = {{"embr_q_embers", "Embers in the dark",
                  "Something keeps the old fires of the Ember Caves burning. A warning scratched into the soot at "

@@ -49,8 +49,9 @@ struct CEdgeStepper {
     }
 };
 
-// The general set-up of SetUpEdgeStepper, for the values whose products need 64 bits.
-void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
+// The general set-up of SetUpEdgeStepper, for the values whose products need 64 bits. By value, so
+// that the stepper it sets up need not live in memory.
+CEdgeStepper WideEdgeStepper(i32 y0, i32 y1, i32 q0, i32 q1);
 
 // q from q0 at y0 to q1 at y1 (y0 < y1, 1/16 pixel), sampled at pixel centres from the first centre at
 // or below y0. A constant q counts as falling. Inline for the usual edge, whose products fit 32 bits:
@@ -58,7 +59,7 @@ void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
 inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
     const i64 dy = static_cast<i64>(y1) - y0, dq = static_cast<i64>(q1) - q0;
     if (dy <= 0 || dy > INT_MAX || dq <= -(1 << 27) || dq >= (1 << 27)) {
-        SetUpEdgeStepperWide(s, y0, y1, q0, q1);
+        s = WideEdgeStepper(y0, y1, q0, q1);
         return;
     }
     s.denominator = static_cast<i32>(dy);

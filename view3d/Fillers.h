@@ -56,7 +56,7 @@ CEdgeStepper WideEdgeStepper(i32 y0, i32 y1, i32 q0, i32 q1);
 // q from q0 at y0 to q1 at y1 (y0 < y1, 1/16 pixel), sampled at pixel centres from the first centre at
 // or below y0. A constant q counts as falling. Inline for the usual edge, whose products fit 32 bits:
 // every polygon sets up a few steppers per edge, and most of them are short.
-inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
+[[gnu::always_inline]] inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
     const i64 dy = static_cast<i64>(y1) - y0, dq = static_cast<i64>(q1) - q0;
     if (dy <= 0 || dy > INT_MAX || dq <= -(1 << 27) || dq >= (1 << 27)) {
         s = WideEdgeStepper(y0, y1, q0, q1);
@@ -113,7 +113,7 @@ inline i32 Minor(const CScreenVertex& v) {
 
 // InitEdgeWalkers with the axis known to the compiler.
 template <bool Columns>
-inline void InitEdgeWalkersOf(const CScreenVertex* v, i32 n, CEdgeWalker& a, CEdgeWalker& b) {
+[[gnu::always_inline]] inline void InitEdgeWalkersOf(const CScreenVertex* v, i32 n, CEdgeWalker& a, CEdgeWalker& b) {
     using edge_walk::Major;
     using edge_walk::Minor;
     i32 tl = 0, tr = 0, bl = 0, br = 0;

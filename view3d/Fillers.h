@@ -254,13 +254,9 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }
 
-// a / b truncated towards zero, by a 32-bit division when both fit one (it is the faster, and gives
-// the same quotient), by a 64-bit one otherwise.
-inline i64 Quotient(i64 a, i64 b) {
-    if (a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX && b != -1)
-        return static_cast<i32>(a) / static_cast<i32>(b);
-    return a / b;
-}
+// a / b truncated towards zero. One 64-bit division: the block models take thirteen per span, and the
+// tests that would pick a 32-bit division where both fit cost more than the narrower division saves.
+inline i64 Quotient(i64 a, i64 b) { return a / b; }
 
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).
 inline i32 SaturateI32(i64 v) {

@@ -21,12 +21,17 @@ struct ColumnSide {
     CEdgeStepper U, V, W, F;
     bool uMoves = false, vMoves = false, fMoves = false;
 
-    void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fog) {
-        const CScreenVertex& a = w.vertices[w.from];
-        const CScreenVertex& b = w.vertices[w.to];
-        const CUVPair& ta = uv[w.from];
-        const CUVPair& tb = uv[w.to];
-        const i64 fa = 8 * static_cast<i64>(fog[w.from]), fb = 8 * static_cast<i64>(fog[w.to]);
+    [[gnu::always_inline]] void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fog) {
+        SetUp(w.vertices, w.from, w.to, uv, fog);
+    }
+    // The edge from vertex `from` to vertex `to`.
+    [[gnu::always_inline]] void SetUp(const CScreenVertex* v, i32 from, i32 to, const CUVPair* uv,
+                                      const i16* fog) {
+        const CScreenVertex& a = v[from];
+        const CScreenVertex& b = v[to];
+        const CUVPair& ta = uv[from];
+        const CUVPair& tb = uv[to];
+        const i64 fa = 8 * static_cast<i64>(fog[from]), fb = 8 * static_cast<i64>(fog[to]);
         if constexpr (Perspective) {
             if constexpr (HasU)
                 SetUpEdgeStepper(U, a.x, b.x, SaturateI32(static_cast<i64>(ta.u) * b.z),
@@ -95,6 +100,97 @@ u32 ColumnLoop(const CFillArgs& args, Column&& column) {
         ColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
         column(span, top, bottom - top, A.x.value, B.x.value, sa, sb);
         written += static_cast<u32>(bottom - top);
+    }
+    return written;
+}
+
+// Where a column span starts: the target's origin moved by x columns and y rows, as the span addresses
+// have it for each orientation.
+struct ColumnOrigin {
+    u16* pixels;
+    i64 xStep, yStep;
+    bool valid;
+    explicit ColumnOrigin(const CFrameTarget& t) : pixels(t.pixels), xStep(0), yStep(0), valid(true) {
+        switch (t.orientation) {
+        case 0: xStep = 1, yStep = t.pitch; break;
+        case 1: xStep = -static_cast<i64>(t.pitch), yStep = 1; break;
+        case 2: xStep = t.pitch, yStep = -1; break;
+        default: valid = false; break;
+        }
+    }
+};
+
+// A column walker's indices brought to the edge that holds column x, as WalkEdgeTo walks them; false
+// where the walk stops (the end vertex reached, with `EndTest`, or a walk that would not end).
+template <bool Forward, bool EndTest>
+[[gnu::always_inline]] inline bool WalkColumnEdge(const CScreenVertex* v, i32 count, i32 end, i32& from,
+                                                  i32& to, i32 x) {
+    i32 guard = 0;
+    while (x >= v[to].x) {
+        if (EndTest && from == end) break;
+        from = to;
+        to = Forward ? (to + 1 == count ? 0 : to + 1) : (to == 0 ? count - 1 : to - 1);
+        if (++guard > count) return false;
+    }
+    return !EndTest || from != end;
+}
+
+// ColumnLoop with everything it steps held in local variables rather than in walkers, so that the
+// compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
+// of what moves, their coverage and their span, and the walk and the set-up happen only where a side
+// passes a vertex. `column` gets (x, top, bottom, upper y, lower y, upper side, lower side) of every
+// column with top < bottom.
+template <typename Upper, typename Lower, typename Column>
+[[gnu::always_inline]] inline u32 ColumnRuns(const CFillArgs& args, Column&& column) {
+    const CScreenVertex* v = args.vertices;
+    const i32 count = args.count;
+    i32 aFrom, aEnd, bFrom, bEnd;
+    {
+        CEdgeWalker A, B;
+        InitEdgeWalkersOf<true>(v, count, A, B);
+        aFrom = A.start, aEnd = A.end, bFrom = B.start, bEnd = B.end;
+    }
+    i32 aTo = aFrom, bTo = bFrom;
+    CEdgeStepper ya, yb;
+    Upper a;
+    Lower b;
+    bool yaMoves = true, ybMoves = true;  // level edges keep their y
+    const i32 right = v[aEnd].x;
+    u32 written = 0;
+    i32 x = FirstCentre(v[aFrom].x);
+    while (x < right) {
+        if (x >= v[aTo].x) {
+            if (!WalkColumnEdge<true, true>(v, count, aEnd, aFrom, aTo, x)) break;
+            SetUpEdgeStepper(ya, v[aFrom].x, v[aTo].x, v[aFrom].y, v[aTo].y);
+            a.SetUp(v, aFrom, aTo, args.texCoords, args.fog);
+            yaMoves = ya.Moves();
+        } else {
+            if (yaMoves) ya.Step();
+            a.Step();
+        }
+        if (x >= v[bTo].x) {
+            if (!WalkColumnEdge<false, false>(v, count, bEnd, bFrom, bTo, x)) break;
+            SetUpEdgeStepper(yb, v[bFrom].x, v[bTo].x, v[bFrom].y, v[bTo].y);
+            b.SetUp(v, bFrom, bTo, args.texCoords, args.fog);
+            ybMoves = yb.Moves();
+        } else {
+            if (ybMoves) yb.Step();
+            b.Step();
+        }
+        const i32 until = std::min({right, v[aTo].x, v[bTo].x});
+        for (;;) {
+            const i32 top = ColumnTop(ya), bottom = ColumnBottom(yb);
+            if (top < bottom) {
+                column(x >> 4, top, bottom, ya.value, yb.value, a, b);
+                written += static_cast<u32>(bottom - top);
+            }
+            x += 16;
+            if (x >= until) break;
+            if (yaMoves) ya.Step();
+            a.Step();
+            if (ybMoves) yb.Step();
+            b.Step();
+        }
     }
     return written;
 }
@@ -250,6 +346,31 @@ void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, 
     }
 }
 
+// The columns of an edge picture whose v would leave the picture somewhere: the runs that stay inside
+// and the held texels before and after them, or the checked loop.
+template <int Enc>
+[[gnu::noinline]] void EdgePictureColumnAtEdges(const CTextureDesc& t, bool unchecked, u16* start, u16* end,
+                                                i32 n, i32 step, i32 column, i32 v, i32 dv, u32 fogColour,
+                                                i32 f) {
+    SteppedCoordinate cv;
+    if (unchecked && cv.Split(v, dv, n, t.height - 1)) {
+        const TexelColumn<Enc> texels(t, t.table, std::clamp(column, 0, t.width - 1));
+        ForEachRun(n, cv, nullptr, [&](i32 k, i32 count) {
+            u16* p = start + k * step;
+            if (f == 32)
+                EdgePictureLoop<Enc, false>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k), fogColour, f);
+            else
+                EdgePictureLoop<Enc, true>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k), fogColour, f);
+        });
+        return;
+    }
+    for (u16* p = start; p != end; p += step, v += dv) {
+        u16 c;
+        if (!PictureTexelAt(t, column, v >> 12, true, c)) continue;
+        *p = f == 32 ? c : FogBlend(c, fogColour, f);
+    }
+}
+
 // Flat pictures on a cell edge seen at a slant: one picture column per screen column, v stepped down
 // it; see-through texels (0xFFFF, block index 0, and texel index 0 of encoding 0) leave the pixel.
 template <bool Perspective, int Enc>
@@ -257,48 +378,45 @@ u32 FillEdgePictureOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
     const i32 uMax = t.width * 16 - 1, vMax = t.height * 16 - 1;
     const i32 step = args.target->yStep;
+    const ColumnOrigin origin(*args.target);
+    if (!origin.valid) return 0;
     const bool unchecked = TextureTableCoversTexels(t);
+    const i64 vPast = static_cast<i64>(t.height) << 12;  // the first v below the picture
     SpanStepMemo steps;
     using Upper = ColumnSide<Perspective, true, true, true>;
     using Lower = ColumnSide<Perspective, false, true, false>;
-    return ColumnLoop<Upper, Lower>(
-        args, [&](const CSpan& span, i32 top, i32 n, i32 yA, i32 yB, const Upper& a, const Lower& b) {
-            i32 column, vA, vB, f;
-            if constexpr (Perspective) {
-                column = std::clamp(StepperQuotient(a.U, a.W), 0, uMax) >> 4;
-                vA = std::clamp(StepperQuotient(a.V, a.W), 0, vMax);
-                vB = std::clamp(StepperQuotient(b.V, b.W), 0, vMax);
-                f = FogFactor(a.F.value, a.W.value);
-            } else {
-                column = a.U.value >> 4;
-                vA = a.V.value;
-                vB = b.V.value;
-                f = a.F.value >> 5;
-                if (static_cast<u32>(f) > 32) f = 32;
-            }
-            const i32 dv = Perspective ? SpanCoordinateStep(vA, vB, yA, yB) : steps.Step(vA, vB, yA, yB);
-            i32 v = SpanCoordinateStart(vA, top, yA, dv);
-            SteppedCoordinate cv;
-            if (unchecked && cv.Split(v, dv, n, t.height - 1)) {
-                // The checked loops clamp the column too; it is the same for the whole span.
-                const TexelColumn<Enc> texels(t, t.table, std::clamp(column, 0, t.width - 1));
-                ForEachRun(n, cv, nullptr, [&](i32 k, i32 count) {
-                    u16* p = span.start + k * step;
-                    if (f == 32)
-                        EdgePictureLoop<Enc, false>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k),
-                                                    args.fogColour, f);
-                    else
-                        EdgePictureLoop<Enc, true>(texels, p, count, step, cv.ValueAt(k), cv.StepAt(k),
-                                                   args.fogColour, f);
-                });
-                return;
-            }
-            for (u16* p = span.start; p != span.end; p += step, v += dv) {
-                u16 c;
-                if (!PictureTexelAt(t, column, v >> 12, true, c)) continue;
-                *p = f == 32 ? c : FogBlend(c, args.fogColour, f);
-            }
-        });
+    return ColumnRuns<Upper, Lower>(args, [&](i32 x, i32 top, i32 bottom, i32 yA, i32 yB, const Upper& a,
+                                              const Lower& b) __attribute__((always_inline)) {
+        i32 column, vA, vB, f;
+        if constexpr (Perspective) {
+            column = std::clamp(StepperQuotient(a.U, a.W), 0, uMax) >> 4;
+            vA = std::clamp(StepperQuotient(a.V, a.W), 0, vMax);
+            vB = std::clamp(StepperQuotient(b.V, b.W), 0, vMax);
+            f = FogFactor(a.F.value, a.W.value);
+        } else {
+            column = a.U.value >> 4;
+            vA = a.V.value;
+            vB = b.V.value;
+            f = a.F.value >> 5;
+            if (static_cast<u32>(f) > 32) f = 32;
+        }
+        const i32 dv = Perspective ? SpanCoordinateStep(vA, vB, yA, yB) : steps.Step(vA, vB, yA, yB);
+        const i32 v = SpanCoordinateStart(vA, top, yA, dv);
+        const i32 n = bottom - top;
+        u16* const start = origin.pixels + (x * origin.xStep + top * origin.yStep);
+        // The usual column: v inside the picture from the first pixel to the last.
+        const i64 last = v + static_cast<i64>(dv) * (n - 1);
+        if (unchecked && std::min<i64>(v, last) >= 0 && std::max<i64>(v, last) < vPast) {
+            const TexelColumn<Enc> texels(t, t.table, std::clamp(column, 0, t.width - 1));
+            if (f == 32)
+                EdgePictureLoop<Enc, false>(texels, start, n, step, v, dv, args.fogColour, f);
+            else
+                EdgePictureLoop<Enc, true>(texels, start, n, step, v, dv, args.fogColour, f);
+            return;
+        }
+        u16* const end = origin.pixels + (x * origin.xStep + bottom * origin.yStep);
+        EdgePictureColumnAtEdges<Enc>(t, unchecked, start, end, n, step, column, v, dv, args.fogColour, f);
+    });
 }
 
 template <bool Perspective>

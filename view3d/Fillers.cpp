@@ -48,9 +48,11 @@ void FillRow(u16* p, std::ptrdiff_t n, u16 colour) {
 
 }  // namespace
 
-void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
+CEdgeStepper WideEdgeStepper(i32 y0, i32 y1, i32 q0, i32 q1) {
     i32 d = ((y0 + 7) & ~15) + 8 - y0;
+    CEdgeStepper s;
     SetUp(s, d, y0, y1, q0, q1, 16, static_cast<i64>(q1) - q0 > 0);
+    return s;
 }
 
 void SetUpCellEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {

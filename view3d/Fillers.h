@@ -49,16 +49,17 @@ struct CEdgeStepper {
     }
 };
 
-// The general set-up of SetUpEdgeStepper, for the values whose products need 64 bits.
-void SetUpEdgeStepperWide(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1);
+// The general set-up of SetUpEdgeStepper, for the values whose products need 64 bits. By value, so
+// that the stepper it sets up need not live in memory.
+CEdgeStepper WideEdgeStepper(i32 y0, i32 y1, i32 q0, i32 q1);
 
 // q from q0 at y0 to q1 at y1 (y0 < y1, 1/16 pixel), sampled at pixel centres from the first centre at
 // or below y0. A constant q counts as falling. Inline for the usual edge, whose products fit 32 bits:
 // every polygon sets up a few steppers per edge, and most of them are short.
-inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
+[[gnu::always_inline]] inline void SetUpEdgeStepper(CEdgeStepper& s, i32 y0, i32 y1, i32 q0, i32 q1) {
     const i64 dy = static_cast<i64>(y1) - y0, dq = static_cast<i64>(q1) - q0;
     if (dy <= 0 || dy > INT_MAX || dq <= -(1 << 27) || dq >= (1 << 27)) {
-        SetUpEdgeStepperWide(s, y0, y1, q0, q1);
+        s = WideEdgeStepper(y0, y1, q0, q1);
         return;
     }
     s.denominator = static_cast<i32>(dy);
@@ -112,7 +113,7 @@ inline i32 Minor(const CScreenVertex& v) {
 
 // InitEdgeWalkers with the axis known to the compiler.
 template <bool Columns>
-inline void InitEdgeWalkersOf(const CScreenVertex* v, i32 n, CEdgeWalker& a, CEdgeWalker& b) {
+[[gnu::always_inline]] inline void InitEdgeWalkersOf(const CScreenVertex* v, i32 n, CEdgeWalker& a, CEdgeWalker& b) {
     using edge_walk::Major;
     using edge_walk::Minor;
     i32 tl = 0, tr = 0, bl = 0, br = 0;
@@ -253,13 +254,9 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }
 
-// a / b truncated towards zero, by a 32-bit division when both fit one (it is the faster, and gives
-// the same quotient), by a 64-bit one otherwise.
-inline i64 Quotient(i64 a, i64 b) {
-    if (a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX && b != -1)
-        return static_cast<i32>(a) / static_cast<i32>(b);
-    return a / b;
-}
+// a / b truncated towards zero. One 64-bit division: the block models take thirteen per span, and the
+// tests that would pick a 32-bit division where both fit cost more than the narrower division saves.
+inline i64 Quotient(i64 a, i64 b) { return a / b; }
 
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).
 inline i32 SaturateI32(i64 v) {

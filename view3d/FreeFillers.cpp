@@ -20,10 +20,15 @@ struct PerspectiveSide {
     CEdgeStepper U, V, W, F;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
-        const CScreenVertex& a = w.vertices[w.from];
-        const CScreenVertex& b = w.vertices[w.to];
-        const CUVPair& ta = uv[w.from];
-        const CUVPair& tb = uv[w.to];
+        SetUp(w.vertices, w.from, w.to, uv, fogWeights);
+    }
+    // The edge from vertex `from` to vertex `to`.
+    [[gnu::always_inline]] void SetUp(const CScreenVertex* v, i32 from, i32 to, const CUVPair* uv,
+                                      const i16* fogWeights) {
+        const CScreenVertex& a = v[from];
+        const CScreenVertex& b = v[to];
+        const CUVPair& ta = uv[from];
+        const CUVPair& tb = uv[to];
         if constexpr (HasU)
             SetUpEdgeStepper(U, a.y, b.y, SaturateI32(static_cast<i64>(ta.u) * b.z),
                              SaturateI32(static_cast<i64>(tb.u) * a.z));
@@ -32,7 +37,7 @@ struct PerspectiveSide {
                              SaturateI32(static_cast<i64>(tb.v) * a.z));
         SetUpEdgeStepper(W, a.y, b.y, b.z, a.z);
         if constexpr (HasFog) {
-            i64 fa = 8 * static_cast<i64>(fogWeights[w.from]), fb = 8 * static_cast<i64>(fogWeights[w.to]);
+            i64 fa = 8 * static_cast<i64>(fogWeights[from]), fb = 8 * static_cast<i64>(fogWeights[to]);
             SetUpEdgeStepper(F, a.y, b.y, SaturateI32(fa * b.z), SaturateI32(fb * a.z));
         }
     }
@@ -53,13 +58,17 @@ struct LinearSide {
     bool uMoves = false, vMoves = false, fMoves = false;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
-        const CScreenVertex& a = w.vertices[w.from];
-        const CScreenVertex& b = w.vertices[w.to];
-        SetUpEdgeStepper(U, a.y, b.y, uv[w.from].u, uv[w.to].u);
+        SetUp(w.vertices, w.from, w.to, uv, fogWeights);
+    }
+    [[gnu::always_inline]] void SetUp(const CScreenVertex* v, i32 from, i32 to, const CUVPair* uv,
+                                      const i16* fogWeights) {
+        const CScreenVertex& a = v[from];
+        const CScreenVertex& b = v[to];
+        SetUpEdgeStepper(U, a.y, b.y, uv[from].u, uv[to].u);
         uMoves = U.Moves();
         if constexpr (Left) {
-            SetUpEdgeStepper(V, a.y, b.y, uv[w.from].v, uv[w.to].v);
-            SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
+            SetUpEdgeStepper(V, a.y, b.y, uv[from].v, uv[to].v);
+            SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[from], 8 * fogWeights[to]);
             vMoves = V.Moves(), fMoves = F.Moves();
         }
     }
@@ -110,6 +119,83 @@ u32 RowLoop(const CFillArgs& args, Span&& span) {
         }
         if (!span(y, first, last1, left, right, ls, rs)) break;
         written += static_cast<u32>(last1 - first);
+    }
+    return written;
+}
+
+// A row walker's indices brought to the edge that holds row y, as WalkEdgeTo walks them; false where
+// the walk stops (the end vertex reached, with `EndTest`, or a walk that would not end).
+template <bool Forward, bool EndTest>
+[[gnu::always_inline]] inline bool WalkRowEdge(const CScreenVertex* v, i32 count, i32 end, i32& from, i32& to,
+                                               i32 y) {
+    i32 guard = 0;
+    while (y >= v[to].y) {
+        if (EndTest && from == end) break;
+        from = to;
+        to = Forward ? (to + 1 == count ? 0 : to + 1) : (to == 0 ? count - 1 : to - 1);
+        if (++guard > count) return false;
+    }
+    return !EndTest || from != end;
+}
+
+// RowLoop with everything it steps held in local variables rather than in walkers, so that the
+// compiler keeps them in registers: the rows between two vertices (of either side) cost the steps of
+// what moves, their coverage and their span, and the walk and the set-up happen only where a side
+// passes a vertex. `span` gets (y, first, last + 1, left x, right x, left side, right side) of every
+// non-empty row and returns false to stop the polygon.
+template <typename LeftSide, typename RightSide, bool StopWhenReversed = false, typename Span>
+[[gnu::always_inline]] inline u32 RowRuns(const CFillArgs& args, Span&& span) {
+    const CScreenVertex* v = args.vertices;
+    const i32 count = args.count;
+    i32 lFrom, lEnd, rFrom, rEnd;
+    {
+        CEdgeWalker left, right;
+        InitEdgeWalkersOf<false>(v, count, left, right);
+        lFrom = left.start, lEnd = left.end, rFrom = right.start, rEnd = right.end;
+    }
+    i32 lTo = lFrom, rTo = rFrom;
+    CEdgeStepper xl, xr;
+    LeftSide ls;
+    RightSide rs;
+    bool xlMoves = true, xrMoves = true;  // upright edges keep their x
+    const i32 bottom = v[lEnd].y;
+    u32 written = 0;
+    i32 y = FirstCentre(v[lFrom].y);
+    while (y < bottom) {
+        if (y >= v[lTo].y) {
+            if (!WalkRowEdge<false, true>(v, count, lEnd, lFrom, lTo, y)) break;
+            SetUpEdgeStepper(xl, v[lFrom].y, v[lTo].y, v[lFrom].x, v[lTo].x);
+            ls.SetUp(v, lFrom, lTo, args.texCoords, args.fog);
+            xlMoves = xl.Moves();
+        } else {
+            if (xlMoves) xl.Step();
+            ls.Step();
+        }
+        if (y >= v[rTo].y) {
+            if (!WalkRowEdge<true, false>(v, count, rEnd, rFrom, rTo, y)) break;
+            SetUpEdgeStepper(xr, v[rFrom].y, v[rTo].y, v[rFrom].x, v[rTo].x);
+            rs.SetUp(v, rFrom, rTo, args.texCoords, args.fog);
+            xrMoves = xr.Moves();
+        } else {
+            if (xrMoves) xr.Step();
+            rs.Step();
+        }
+        const i32 until = std::min({bottom, v[lTo].y, v[rTo].y});
+        for (;;) {
+            const i32 first = SpanFirst(xl), last1 = SpanEnd(xr);
+            if (first < last1) {
+                if (!span(y, first, last1, xl.value, xr.value, ls, rs)) return written;
+                written += static_cast<u32>(last1 - first);
+            } else if (StopWhenReversed && first > last1) {
+                return written;
+            }
+            y += 16;
+            if (y >= until) break;
+            if (xlMoves) xl.Step();
+            ls.Step();
+            if (xrMoves) xr.Step();
+            rs.Step();
+        }
     }
     return written;
 }
@@ -337,28 +423,65 @@ void LinearLoop(const TexelRow<Enc>& t, u16* p, i32 n, i32 step, i32 u, i32 du, 
     }
 }
 
+// The spans of a picture or the background whose u would leave the texture somewhere: the runs that
+// stay inside and the held texels before and after them, or the checked loop.
+template <bool SeeThrough, int Enc>
+[[gnu::noinline]] void LinearSpanAtEdges(const CTextureDesc& t, FoggedTable& fogged, u32 entries, bool unchecked,
+                                         u16* start, u16* end, i32 n, i32 step, i32 row, i32 u, i32 du,
+                                         u32 fogColour, i32 f) {
+    SteppedCoordinate cu;
+    if (unchecked && cu.Split(u, du, n, t.width - 1)) {
+        const u16* colours = t.table;
+        if (!SeeThrough && f != 32 && fogged.For(t, entries, fogColour, f, n)) {
+            colours = fogged.Colours();
+            f = 32;
+        }
+        const TexelRow<Enc> texels(t, colours, std::clamp(row, 0, t.height - 1));
+        ForEachRun(n, cu, nullptr, [&](i32 k, i32 count) {
+            u16* p = start + k * step;
+            if (f == 32)
+                LinearLoop<SeeThrough, Enc, false>(texels, p, count, step, cu.ValueAt(k), cu.StepAt(k), fogColour,
+                                                   f);
+            else
+                LinearLoop<SeeThrough, Enc, true>(texels, p, count, step, cu.ValueAt(k), cu.StepAt(k), fogColour,
+                                                  f);
+        });
+        return;
+    }
+    for (u16* p = start; p != end; p += step, u += du) {
+        u16 c;
+        if constexpr (SeeThrough) {
+            if (!PictureTexelAt(t, u >> 12, row, false, c)) continue;
+        } else {
+            c = ClampedTexel(t, u >> 12, row);
+        }
+        *p = f == 32 ? c : FogBlend(c, fogColour, f);
+    }
+}
+
 template <bool SeeThrough, int Enc>
 u32 FillLinearOf(const CFillArgs& args) {
     const CTextureDesc& t = *args.textures[0];
-    const i32 step = args.target->xStep;
+    const CFrameTarget& target = *args.target;
+    const i32 step = target.xStep;
     const bool unchecked = TextureTableCoversTexels(t);
     const u32 entries = unchecked ? TableEntriesUsed(t) : 0;
+    const i64 uPast = static_cast<i64>(t.width) << 12;  // the first u right of the picture
     FoggedTable fogged;
     SpanStepMemo steps;
-    return RowLoop<LinearSide<true>, LinearSide<false>>(
-        args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left, const CEdgeWalker& right,
-                  const LinearSide<true>& ls, const LinearSide<false>& rs) {
-            const i32 xL = left.x.value, xR = right.x.value;
+    return RowRuns<LinearSide<true>, LinearSide<false>>(
+        args, [&](i32 y, i32 first, i32 last1, i32 xL, i32 xR, const LinearSide<true>& ls,
+                  const LinearSide<false>& rs) __attribute__((always_inline)) {
             const i32 row = ls.V.value >> 4;
             i32 f = ls.F.value >> 5;
             if (static_cast<u32>(f) > 32) f = 32;
             const i32 du = steps.Step(ls.U.value, rs.U.value, xL, xR);
-            i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
+            const i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
             const i32 n = last1 - first;
             CSpan span;
-            RowSpanAddresses(*args.target, y >> 4, first, last1, span);
-            SteppedCoordinate cu;
-            if (unchecked && cu.Split(u, du, n, t.width - 1)) {
+            RowSpanAddresses(target, y >> 4, first, last1, span);
+            const i64 last = u + static_cast<i64>(du) * (n - 1);
+            if (unchecked && std::min<i64>(u, last) >= 0 && std::max<i64>(u, last) < uPast) {
                 // The background blends its table once for the spans of one fog factor; the pictures
                 // test their own colours for see-through and blend per pixel. The checked loops clamp
                 // the row too; it is the same for the whole span.
@@ -368,26 +491,14 @@ u32 FillLinearOf(const CFillArgs& args) {
                     f = 32;
                 }
                 const TexelRow<Enc> texels(t, colours, std::clamp(row, 0, t.height - 1));
-                ForEachRun(n, cu, nullptr, [&](i32 k, i32 count) {
-                    u16* p = span.start + k * step;
-                    if (f == 32)
-                        LinearLoop<SeeThrough, Enc, false>(texels, p, count, step, cu.ValueAt(k),
-                                                           cu.StepAt(k), args.fogColour, f);
-                    else
-                        LinearLoop<SeeThrough, Enc, true>(texels, p, count, step, cu.ValueAt(k), cu.StepAt(k),
-                                                          args.fogColour, f);
-                });
+                if (f == 32)
+                    LinearLoop<SeeThrough, Enc, false>(texels, span.start, n, step, u, du, args.fogColour, f);
+                else
+                    LinearLoop<SeeThrough, Enc, true>(texels, span.start, n, step, u, du, args.fogColour, f);
                 return true;
             }
-            for (u16* p = span.start; p != span.end; p += step, u += du) {
-                u16 c;
-                if constexpr (SeeThrough) {
-                    if (!PictureTexelAt(t, u >> 12, row, false, c)) continue;
-                } else {
-                    c = ClampedTexel(t, u >> 12, row);
-                }
-                *p = f == 32 ? c : FogBlend(c, args.fogColour, f);
-            }
+            LinearSpanAtEdges<SeeThrough, Enc>(t, fogged, entries, unchecked, span.start, span.end, n, step, row, u,
+                                               du, args.fogColour, f);
             return true;
         });
 }
@@ -405,15 +516,19 @@ struct ReciprocalSide {
     CEdgeStepper U, V, W, F;
 
     void SetUp(const CEdgeWalker& w, const CUVPair* uv, const i16* fogWeights) {
-        const CScreenVertex& a = w.vertices[w.from];
-        const CScreenVertex& b = w.vertices[w.to];
+        SetUp(w.vertices, w.from, w.to, uv, fogWeights);
+    }
+    [[gnu::always_inline]] void SetUp(const CScreenVertex* v, i32 from, i32 to, const CUVPair* uv,
+                                      const i16* fogWeights) {
+        const CScreenVertex& a = v[from];
+        const CScreenVertex& b = v[to];
         const i64 za = std::max(1, a.z), zb = std::max(1, b.z);
         SetUpEdgeStepper(W, a.y, b.y, SaturateI32(33554432 / za), SaturateI32(33554432 / zb));
-        SetUpEdgeStepper(U, a.y, b.y, SaturateI32((static_cast<i64>(uv[w.from].u) << 18) / za),
-                         SaturateI32((static_cast<i64>(uv[w.to].u) << 18) / zb));
-        SetUpEdgeStepper(V, a.y, b.y, SaturateI32((static_cast<i64>(uv[w.from].v) << 18) / za),
-                         SaturateI32((static_cast<i64>(uv[w.to].v) << 18) / zb));
-        if constexpr (Left) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[w.from], 8 * fogWeights[w.to]);
+        SetUpEdgeStepper(U, a.y, b.y, SaturateI32((static_cast<i64>(uv[from].u) << 18) / za),
+                         SaturateI32((static_cast<i64>(uv[to].u) << 18) / zb));
+        SetUpEdgeStepper(V, a.y, b.y, SaturateI32((static_cast<i64>(uv[from].v) << 18) / za),
+                         SaturateI32((static_cast<i64>(uv[to].v) << 18) / zb));
+        if constexpr (Left) SetUpEdgeStepper(F, a.y, b.y, 8 * fogWeights[from], 8 * fogWeights[to]);
     }
     [[gnu::always_inline]] void Step() {
         U.Step();

@@ -75,7 +75,7 @@ for place in inn street; do
     mkdir -p "$work/$place.run"
     "$replay" --data "$data" --folder "$work/$place.run" --seed 20261211 "$work/$place.txt" >"$work/$place.state" 2>&1
     cp "$work/$place.run/VantrelSave0.pdb" "$work/$place.save"
-    echo "$place: $(grep -E '^(map|cell|facing):' "$work/$place.state" | tr '\n' ' ')"
+    [ -s "$work/$place.save" ] || { echo "$0: the replay to the $place wrote no saved game" >&2; exit 1; }
 done
 
 display=:$((90 + RANDOM % 400))
@@ -88,7 +88,7 @@ ticks_of() {  # utime + stime of a process or thread, in clock ticks
     awk '{sub(/^.*\) /, ""); print $12 + $13}' "$1"
 }
 run_ns() {  # the nanoseconds every thread of the process ran (the scheduler's own count, not sampled)
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END {printf "%d", t}'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END {printf "%.0f", t}'
 }
 hz=$(getconf CLK_TCK)
 median() {

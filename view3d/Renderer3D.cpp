@@ -411,7 +411,10 @@ void CRenderer3D::ProbeSky() {
             skyAlone_ = false;
             continue;
         }
-        skyPixels_.push_back(static_cast<u32>(i));
+        if (!skyPixels_.empty() && skyPixels_.back().at + skyPixels_.back().length == i && i % w != 0)
+            ++skyPixels_.back().length;
+        else
+            skyPixels_.push_back(CSkyRun{static_cast<u32>(i), 1});
         const i32 x = static_cast<i32>(i % w), y = static_cast<i32>(i / w);
         skyBounds_.Add(CDirtyRect{x, y, x + 1, y + 1});
     }
@@ -435,10 +438,16 @@ void CRenderer3D::DrawSkyTurn() {
     const size_t w = static_cast<size_t>(viewWidth);
     skyScratch_.resize(w * static_cast<size_t>(viewHeight));
     DrawSkyAlone(std::nullopt, skyScratch_.data());
-    for (const u32 i : skyPixels_) {
-        kept_[i] = skyScratch_[i];
-        target3D.pixels[FrameOffset(target3D, static_cast<i32>(i % w), static_cast<i32>(i / w))] =
-            skyScratch_[i];
+    for (const CSkyRun& run : skyPixels_) {
+        const u16* from = &skyScratch_[run.at];
+        std::copy_n(from, run.length, &kept_[run.at]);
+        u16* to = target3D.pixels +
+                  FrameOffset(target3D, static_cast<i32>(run.at % w), static_cast<i32>(run.at / w));
+        if (target3D.xStep == 1) {
+            std::copy_n(from, run.length, to);
+        } else {
+            for (u32 k = 0; k < run.length; ++k) to[static_cast<i64>(k) * target3D.xStep] = from[k];
+        }
     }
     // The kept pixels are this frame's now, which no key of a draw list describes.
     keptKeyKnown_ = false;

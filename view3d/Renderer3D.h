@@ -375,9 +375,13 @@ private:
     // the sky first turns under them.
     void ProbeSky();
     bool skyProbed_ = false, skyHidden_ = false;
-    // The view's pixels (y * width + x) that show the sky and nothing else, and whether they are all
+    // The view's pixels, in runs along its rows, that show the sky and nothing else, and whether they are all
     // that a turn of the sky changes; their bounds in the view. Learnt with the probe.
-    std::vector<u32> skyPixels_;
+    struct CSkyRun {
+        u32 at = 0;  // y * width + x of the first pixel
+        u32 length = 0;
+    };
+    std::vector<CSkyRun> skyPixels_;
     bool skyAlone_ = false;
     CDirtyRect skyBounds_;
     // The sky polygons of the draw list alone, into a view-sized buffer.

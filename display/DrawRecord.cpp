@@ -18,13 +18,24 @@ void CDrawRecord::AddArea(const CDirtyRect& r) {
     for (CDirtyRect& a : areas_) {
         if (a.left <= r.left && a.top <= r.top && a.right >= r.right && a.bottom >= r.bottom) return;
     }
-    // Beyond a few, the last rectangle takes in the next: a part of many small pictures (the map)
-    // comes to its outline.
+    // Beyond a few, the rectangle that grows least takes in the next: a part of many small pictures
+    // (the map) comes to a few outlines, and a frame of many pieces round the 3D view to its four
+    // sides rather than a rectangle over the view.
     constexpr size_t kMostAreas = 12;
-    if (areas_.size() < kMostAreas)
+    if (areas_.size() < kMostAreas) {
         areas_.push_back(r);
-    else
-        areas_.back().Add(r);
+        return;
+    }
+    auto size = [](const CDirtyRect& a) { return static_cast<i64>(a.right - a.left) * (a.bottom - a.top); };
+    CDirtyRect* best = nullptr;
+    i64 least = 0;
+    for (CDirtyRect& a : areas_) {
+        CDirtyRect joined = a;
+        joined.Add(r);
+        const i64 growth = size(joined) - size(a);
+        if (!best || growth < least) best = &a, least = growth;
+    }
+    best->Add(r);
 }
 
 namespace {

@@ -204,7 +204,9 @@ void CRenderer3D::DrawPolygons() {
     for (i32 i = 0; i < polygonCount; ++i) {
         const CDrawEntry& e = entries[static_cast<size_t>(i)];
         const CPolygon& p = polygons[static_cast<size_t>(e.polygon)];
-        if (!(p.flags & kPolygonVisible)) continue;
+        // The sky alone is drawn whether or not the occlusion pass found it hidden: only the pixels
+        // where it shows are taken from it.
+        if (skyOnly_ ? p.type != 12 : !(p.flags & kPolygonVisible)) continue;
         const CScreenVertex* vertices = &vertexPool[static_cast<size_t>(p.firstVertex)];
         const CFillerId id = ChooseFiller(p.type, headingClass, IsLevelQuad(vertices, p.vertexCount));
         if (id == CFillerId::kNone) continue;

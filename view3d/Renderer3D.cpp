@@ -152,24 +152,36 @@ void CRenderer3D::SetupHeading() {
     UpdateSkyOffset();
 }
 
-void CRenderer3D::RenderFrame() {
+namespace {
+
+// The view rectangle as SetupView kept it inside the frame buffer, moved by (dx, dy) and cut to w x h.
+CDirtyRect InFrame(const CViewState3D& vs, i32 dx, i32 dy, i32 w, i32 h) {
+    const i32 x = std::clamp(static_cast<i32>(vs.viewX), 0, std::max(0, vs.frameBuffer.width));
+    const i32 y = std::clamp(static_cast<i32>(vs.viewY), 0, std::max(0, vs.frameBuffer.height));
+    return CDirtyRect{x + dx, y + dy, x + dx + w, y + dy + h};
+}
+
+}  // namespace
+
+void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     if (!viewState) return;
     SetupView();
     if (viewWidth <= 0 || viewHeight <= 0 || !target3D.pixels) return;
     SetupHeading();
     viewState->flags |= kViewFlagDrawn;
     ++framesDrawn;
-    {
-        // The view rectangle as SetupView kept it inside the frame buffer.
-        const CViewState3D& vs = *viewState;
-        const i32 x = std::clamp(static_cast<i32>(vs.viewX), 0, std::max(0, vs.frameBuffer.width));
-        const i32 y = std::clamp(static_cast<i32>(vs.viewY), 0, std::max(0, vs.frameBuffer.height));
-        viewState->MarkDrawn(CDirtyRect{x, y, x + viewWidth, y + viewHeight});
-    }
     // Only the sky turned since the last frame: whether the frame shows the sky at all is learnt once
     // for all that it shows besides.
     const bool onlySkyTurned = inputsKept_ && viewState->skyAngle != keptSkyAngle_ && InputsEqual();
-    if (!onlySkyTurned) skyProbed_ = skyHidden_ = false;
+    if (!onlySkyTurned) skyProbed_ = skyHidden_ = skyAlone_ = false;
+    CDirtyRect sky;
+    if (skyTurnOnly && onlySkyTurned && SkyOnlyTurned(sky)) {
+        KeepInputs();
+        DrawSkyTurn();
+        viewState->MarkDrawn(sky);
+        return;
+    }
+    viewState->MarkDrawn(InFrame(*viewState, 0, 0, viewWidth, viewHeight));
     KeepInputs();
     vertexCursor = texCoordCursor = fogCursor = 0;
     polygonCount = 0;
@@ -193,10 +205,11 @@ void CRenderer3D::RenderFrame() {
     frameReused = false;
     if (reuseUnchangedFrame) {
         const u64 key = FrameKey();
-        if (keptValid_ && key == keptKey_ && RestoreKeptFrame()) {
+        if (keptValid_ && keptKeyKnown_ && key == keptKey_ && RestoreKeptFrame()) {
             frameReused = true;
         } else {
             keptKey_ = key;
+            keptKeyKnown_ = true;
             DrawPolygons();
             KeepFrame();
             if (onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky)) {
@@ -333,28 +346,113 @@ bool CRenderer3D::SameAsLastFrame() const {
     return InputsEqual() && (viewState->skyAngle == keptSkyAngle_ || skyHidden_);
 }
 
+bool CRenderer3D::SkyOnlyTurned(CDirtyRect& bounds) const {
+    if (!viewState || !inputsKept_ || !skyProbed_ || skyHidden_ || !skyAlone_ || !keptValid_) return false;
+    if (viewState->skyAngle == keptSkyAngle_ || !(viewState->flags & kViewFlagSky)) return false;
+    // Rain and snow are drawn over the whole view in every frame.
+    if ((viewState->flags & kViewFlagWeather) && particleCount > 0) return false;
+    if (kept_.size() != static_cast<size_t>(viewWidth) * static_cast<size_t>(viewHeight)) return false;
+    if (!InputsEqual()) return false;
+    bounds = InFrame(*viewState, skyBounds_.left, skyBounds_.top, skyBounds_.right - skyBounds_.left,
+                     skyBounds_.bottom - skyBounds_.top);
+    return true;
+}
+
+void CRenderer3D::DrawSkyAlone(std::optional<u16> colour, u16* into) {
+    const CFrameTarget target = target3D;
+    target3D = CFrameTarget{};
+    target3D.pixels = into;
+    target3D.pitch = viewWidth;
+    target3D.orientation = 0;
+    SetFrameTargetSteps(target3D);
+    target3D.width = viewWidth;
+    target3D.height = viewHeight;
+    std::fill(into, into + static_cast<size_t>(viewWidth) * static_cast<size_t>(viewHeight), u16{0});
+    probeSkyColour_ = colour;
+    skyOnly_ = true;
+    DrawPolygons();
+    skyOnly_ = false;
+    probeSkyColour_.reset();
+    target3D = target;
+}
+
 void CRenderer3D::ProbeSky() {
-    // The sky drawn in one colour and then another: where the frames differ, the sky shows.
+    // The frame with the sky drawn in one colour and then another: where the two differ, the sky
+    // shows. Where each shows just what the sky polygons alone draw in that colour, nothing but the
+    // sky decides the pixel, and a turn of the sky can redraw it alone.
     const size_t w = static_cast<size_t>(viewWidth), h = static_cast<size_t>(viewHeight);
     probeFrame_.resize(w * h);
-    bool same = true;
-    for (const u16 colour : {u16{0x0000}, u16{0xF7DE}}) {
+    skyProbeA_.resize(w * h);
+    skyProbeB_.resize(w * h);
+    const u16 colours[2] = {0x0000, 0xF7DE};
+    for (const u16 colour : colours) {
         probeSkyColour_ = colour;
         DrawPolygons();
-        for (size_t y = 0; y < h && same; ++y) {
+        probeSkyColour_.reset();
+        DrawViewOverlays();
+        u16* frame = colour == colours[0] ? probeFrame_.data() : skyProbeB_.data();
+        for (size_t y = 0; y < h; ++y) {
             const u16* row = target3D.pixels + FrameOffset(target3D, 0, static_cast<i32>(y));
-            u16* first = &probeFrame_[y * w];
-            for (size_t x = 0; x < w; ++x) {
-                const u16 pixel = row[static_cast<i64>(x) * target3D.xStep];
-                if (colour == 0)
-                    first[x] = pixel;
-                else if (first[x] != pixel)
-                    same = false;
-            }
+            for (size_t x = 0; x < w; ++x) frame[y * w + x] = row[static_cast<i64>(x) * target3D.xStep];
         }
     }
-    probeSkyColour_.reset();
-    skyHidden_ = same;
+    // probeFrame_ and skyProbeB_ hold the two frames; skyProbeA_ and skyScratch_ the sky alone.
+    skyScratch_.resize(w * h);
+    DrawSkyAlone(colours[0], skyProbeA_.data());
+    DrawSkyAlone(colours[1], skyScratch_.data());
+    skyPixels_.clear();
+    skyBounds_.Clear();
+    skyAlone_ = true;
+    bool shows = false;
+    for (size_t i = 0; i < w * h; ++i) {
+        if (probeFrame_[i] == skyProbeB_[i]) continue;
+        shows = true;
+        if (probeFrame_[i] != skyProbeA_[i] || skyProbeB_[i] != skyScratch_[i]) {
+            skyAlone_ = false;
+            continue;
+        }
+        if (!skyPixels_.empty() && skyPixels_.back().at + skyPixels_.back().length == i && i % w != 0)
+            ++skyPixels_.back().length;
+        else
+            skyPixels_.push_back(CSkyRun{static_cast<u32>(i), 1});
+        const i32 x = static_cast<i32>(i % w), y = static_cast<i32>(i / w);
+        skyBounds_.Add(CDirtyRect{x, y, x + 1, y + 1});
+    }
+    skyHidden_ = !shows;
+    if (skyHidden_) skyAlone_ = false;
+}
+
+void CRenderer3D::DrawSkyTurn() {
+    // The background again, alone: the sky polygons are all that this frame draws.
+    vertexCursor = texCoordCursor = fogCursor = 0;
+    polygonCount = 0;
+    stats = CFrameStats{};
+    EmitSkyQuad();
+    EmitSkyFadeQuad();
+    EmitSkyFloorQuad();
+    if (splitColumn < viewWidth16) {
+        EmitSkyWrapQuad();
+        EmitSkyFadeWrapQuad();
+    }
+    SortPolygons();
+    const size_t w = static_cast<size_t>(viewWidth);
+    skyScratch_.resize(w * static_cast<size_t>(viewHeight));
+    DrawSkyAlone(std::nullopt, skyScratch_.data());
+    for (const CSkyRun& run : skyPixels_) {
+        const u16* from = &skyScratch_[run.at];
+        std::copy_n(from, run.length, &kept_[run.at]);
+        u16* to = target3D.pixels +
+                  FrameOffset(target3D, static_cast<i32>(run.at % w), static_cast<i32>(run.at / w));
+        if (target3D.xStep == 1) {
+            std::copy_n(from, run.length, to);
+        } else {
+            for (u32 k = 0; k < run.length; ++k) to[static_cast<i64>(k) * target3D.xStep] = from[k];
+        }
+    }
+    // The kept pixels are this frame's now, which no key of a draw list describes.
+    keptKeyKnown_ = false;
+    frameReused = false;
+    PassFrame();
 }
 
 void CRenderer3D::PassFrame() {

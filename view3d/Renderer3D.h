@@ -244,6 +244,11 @@ public:
     // and passes the frame instead, which leaves the renderer as drawing it would have.
     bool SameAsLastFrame() const;
     void PassFrame();
+    // Whether the frame drawn now differs from the last one only where the sky shows, and the sky
+    // alone decides those pixels (no overlay, particle or other polygon over it): the sky turned and
+    // nothing else the frame reads changed. `bounds` is then the part of the frame buffer the sky
+    // covers, which a frame drawn with skyTurnOnly redraws and nothing else.
+    bool SkyOnlyTurned(CDirtyRect& bounds) const;
     // Frames drawn (filled or put back), for the tests and the benchmark.
     u32 framesDrawn = 0;
     CCellEmitters* emitters = nullptr;
@@ -255,7 +260,9 @@ public:
     void SetupFarRows();
     void SetupHeading();
     void UpdateSkyOffset();
-    void RenderFrame();
+    // skyTurnOnly: the caller found SkyOnlyTurned and redraws nothing over the sky's bounds but what
+    // lies over them anyway; only the sky's pixels are drawn then.
+    void RenderFrame(bool skyTurnOnly = false);
     void ScanVisibleCells(const CMapPoint triangle[3]);
     void EmitCell(i32 x, i32 y);
 
@@ -368,6 +375,22 @@ private:
     // the sky first turns under them.
     void ProbeSky();
     bool skyProbed_ = false, skyHidden_ = false;
+    // The view's pixels, in runs along its rows, that show the sky and nothing else, and whether they are all
+    // that a turn of the sky changes; their bounds in the view. Learnt with the probe.
+    struct CSkyRun {
+        u32 at = 0;  // y * width + x of the first pixel
+        u32 length = 0;
+    };
+    std::vector<CSkyRun> skyPixels_;
+    bool skyAlone_ = false;
+    CDirtyRect skyBounds_;
+    // The sky polygons of the draw list alone, into a view-sized buffer.
+    void DrawSkyAlone(std::optional<u16> colour, u16* into);
+    bool skyOnly_ = false;
+    std::vector<u16> skyScratch_, skyProbeA_, skyProbeB_;
+    // The kept frame's pixels no longer match keptKey_ (the sky was redrawn into them).
+    bool keptKeyKnown_ = false;
+    void DrawSkyTurn();
     std::optional<u16> probeSkyColour_;
     std::vector<u16> probeFrame_;
     std::vector<u16> probeTable_;

@@ -288,31 +288,51 @@ void CGameScreen::Draw() {
     };
     add(viewState.drawnSinceView);
     if (full || !sameParts || !samePictures) add(screen);
-    if (hasView && !renderer.SameAsLastFrame()) add(viewRect);
     std::vector<bool> redraw(count, false);
     for (size_t i = 0; sameParts && i < count; ++i) {
         if (parts[i].record.SameAs(drawnParts_[i].record)) continue;
         for (const CDirtyRect& r : drawnParts_[i].record.Areas()) add(r);
         for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
     }
+    // When only the sky turned, and nothing else over the view is to be drawn, the view draws the
+    // sky's pixels alone, and only what lies over them is drawn again.
+    CDirtyRect sky;
+    bool skyOnly = false;
+    if (hasView && !renderer.SameAsLastFrame()) {
+        skyOnly = !damaged(viewRect) && renderer.SkyOnlyTurned(sky);
+        for (size_t i = 0; skyOnly && i < count; ++i)
+            for (const CDirtyRect& r : parts[i].record.Areas()) skyOnly = skyOnly && !r.Intersects(sky);
+        add(skyOnly ? sky : viewRect);
+    }
     bool drawView = false;
-    for (bool grew = true; grew;) {
-        grew = false;
-        if (hasView && !drawView && damaged(viewRect)) {
-            drawView = grew = true;
-            add(viewRect);
+    auto grow = [&] {
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (hasView && !drawView && damaged(viewRect)) {
+                drawView = grew = true;
+                if (!skyOnly) add(viewRect);
+            }
+            for (size_t i = 0; i < count; ++i) {
+                if (redraw[i] || !touches(parts[i].record.Areas())) continue;
+                redraw[i] = grew = true;
+                for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
+            }
         }
-        for (size_t i = 0; i < count; ++i) {
-            if (redraw[i] || !touches(parts[i].record.Areas())) continue;
-            redraw[i] = grew = true;
-            for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
-        }
+    };
+    grow();
+    // A part over the view drawn again for another reason needs the view under it drawn afresh.
+    for (size_t i = 0; skyOnly && i < count; ++i)
+        if (redraw[i])
+            for (const CDirtyRect& r : parts[i].record.Areas()) skyOnly = skyOnly && !r.Intersects(viewRect);
+    if (hasView && drawView && !skyOnly && !damage.empty()) {
+        add(viewRect);
+        grow();
     }
 
     if (full && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
     // A frame nobody sees needs no 3D picture: nothing the game does reads it.
     if (drawView && (!video || video->FramesDrawn()))
-        renderer.RenderFrame();
+        renderer.RenderFrame(skyOnly);
     else if (hasView)
         renderer.PassFrame();
     if (section && section->IsSurface() && weather.Intensity() != 0) {

@@ -1,5 +1,7 @@
-// The SDL2 backend of the game window: one fixed-size window, a renderer and one streaming RGB565
-// texture that each present updates and draws 1:1 into the client area.
+// The SDL2 backend of the game window: one fixed-size window whose surface each present fills 1:1 from
+// the game's RGB565 frame. Only the part that changed is converted and handed to the window system: a
+// renderer would draw and show the whole client area for every present, which on a display without a
+// GPU (Xvfb, a remote X server) costs far more than the game's own drawing.
 #include "platform/Window.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -88,9 +91,8 @@ public:
         window_ =
             SDL_CreateWindow(title.c_str(), clientX, clientY, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        if (!SDL_GetWindowSurface(window_)) {
+            createError_ = std::string("The game window has no surface to draw on (") + SDL_GetError() + ")";
             Close();
             return false;
         }
@@ -195,56 +197,51 @@ public:
     }
 
     void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override {
-        if (!renderer_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
-        if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                         width, height);
-            if (!texture_) return;
-            textureWidth_ = width;
-            textureHeight_ = height;
-        }
-        SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
-        Draw();
-        SDL_RenderPresent(renderer_);
+        if (!window_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
+        frameWidth_ = width;
+        frameHeight_ = height;
+        frame_.resize(static_cast<size_t>(width) * height);
+        Keep(pixels, pitchBytes, SDL_Rect{0, 0, width, height});
+        ShowFrame();
     }
 
     void PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
                      int partWidth, int partHeight) override {
-        if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+        if (frame_.empty() || width != frameWidth_ || height != frameHeight_) {
             Present(pixels, width, height, pitchBytes);
             return;
         }
-        if (!renderer_ || !pixels || pitchBytes < width * 2) return;
+        if (!window_ || !pixels || pitchBytes < width * 2) return;
         const SDL_Rect whole{0, 0, width, height};
         SDL_Rect part{x, y, partWidth, partHeight};
         if (SDL_IntersectRect(&part, &whole, &part) == SDL_FALSE) return;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels) +
-                            static_cast<size_t>(part.y) * pitchBytes + static_cast<size_t>(part.x) * 2;
-        SDL_UpdateTexture(texture_, &part, bytes, pitchBytes);
-        Draw();
-        SDL_RenderPresent(renderer_);
+        Keep(pixels, pitchBytes, part);
+        SDL_Surface* surface = Surface();
+        if (!surface) return;
+        if (surfaceFresh_) {
+            // A surface made anew (the window was resized) holds nothing of the frame yet.
+            ShowFrame();
+            return;
+        }
+        Convert(surface, part);
+        SDL_UpdateWindowSurfaceRects(window_, &part, 1);
     }
 
     void RepaintLastFrame() override {
-        if (!renderer_) return;
-        Draw();
-        SDL_RenderPresent(renderer_);
+        if (window_) ShowFrame();
     }
 
     bool ReadClientImage(ClientImage& out) override {
-        if (!renderer_) return false;
-        // Draws the last frame again and reads the renderer's target before it is shown, which is
-        // what the client area holds.
-        Draw();
-        out.width = width_;
-        out.height = height_;
-        out.pixels.assign(static_cast<size_t>(width_) * height_, 0);
-        SDL_Rect all{0, 0, width_, height_};
-        bool ok =
-            SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB565, out.pixels.data(), width_ * 2) == 0;
-        SDL_RenderPresent(renderer_);
-        return ok;
+        SDL_Surface* surface = window_ ? Surface() : nullptr;
+        if (!surface) return false;
+        if (surfaceFresh_) ShowFrame();
+        // The surface is what the window system was given to show.
+        out.width = surface->w;
+        out.height = surface->h;
+        out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+        return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                 surface->pitch, SDL_PIXELFORMAT_RGB565, out.pixels.data(),
+                                 out.width * 2) == 0;
     }
 
 protected:
@@ -284,6 +281,11 @@ private:
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
+        // On X11 the window's surface is an image the X server shows as it is (shared memory where it
+        // can): a changed part costs its own pixels. SDL would otherwise put a renderer behind the
+        // surface that draws the whole client area again for each part. Wayland has only the latter.
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         for (const char* shown : kShown)
             if (driver != nullptr && std::strcmp(driver, shown) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -291,15 +293,6 @@ private:
             std::string("No display: the game window needs an X11 or Wayland display, not SDL's \"") +
             (driver != nullptr ? driver : "") + "\" video driver";
         return false;
-    }
-
-    void Draw() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_) {
-            SDL_Rect dst{0, 0, textureWidth_, textureHeight_};
-            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        }
     }
 
     bool Translate(const SDL_Event& e, Event& event) {
@@ -345,21 +338,64 @@ private:
         }
     }
 
+    // Copies the part of the game's frame into the frame kept for repaints.
+    void Keep(const uint16_t* pixels, int pitchBytes, const SDL_Rect& part) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
+        for (int y = part.y; y < part.y + part.h; ++y)
+            std::memcpy(&frame_[static_cast<size_t>(y) * frameWidth_ + part.x],
+                        bytes + static_cast<size_t>(y) * pitchBytes + static_cast<size_t>(part.x) * 2,
+                        static_cast<size_t>(part.w) * 2);
+    }
+
+    // The window's surface; SDL makes a new one after the window changed its size.
+    SDL_Surface* Surface() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface != surface_) {
+            surface_ = surface;
+            surfaceFresh_ = true;
+        }
+        return surface;
+    }
+
+    // Converts a part of the kept frame into the surface, both with their origin at the top left.
+    void Convert(SDL_Surface* surface, const SDL_Rect& part) {
+        SDL_Rect into = part;
+        const SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (SDL_IntersectRect(&into, &bounds, &into) == SDL_FALSE) return;
+        const uint16_t* from = &frame_[static_cast<size_t>(into.y) * frameWidth_ + into.x];
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(into.y) * surface->pitch +
+                      static_cast<size_t>(into.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(into.w, into.h, SDL_PIXELFORMAT_RGB565, from, frameWidth_ * 2,
+                          surface->format->format, to, surface->pitch);
+    }
+
+    // The whole client area: the kept frame, black where the frame does not reach.
+    void ShowFrame() {
+        SDL_Surface* surface = Surface();
+        if (!surface) return;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (!frame_.empty()) Convert(surface, SDL_Rect{0, 0, frameWidth_, frameHeight_});
+        SDL_UpdateWindowSurface(window_);
+        surfaceFresh_ = false;
+    }
+
     void Close() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
-        textureWidth_ = textureHeight_ = 0;
+        surface_ = nullptr;
+        surfaceFresh_ = false;
+        frame_.clear();
+        frameWidth_ = frameHeight_ = 0;
     }
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
+    // The surface last seen, and whether it still has to be filled from the kept frame.
+    SDL_Surface* surface_ = nullptr;
+    bool surfaceFresh_ = false;
+    // The last frame presented, RGB565, rows packed: what an uncovered or resized window shows again.
+    std::vector<uint16_t> frame_;
+    int frameWidth_ = 0, frameHeight_ = 0;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool topmost_ = false;
     bool pendingExpose_ = false;

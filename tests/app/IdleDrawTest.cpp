@@ -104,6 +104,39 @@ TEST(IdleDraw, ASkyThatNoPixelShowsTurnsWithoutDrawing) {
     EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy());
 }
 
+// Out in the street the sky turns in view: each turn draws the sky's pixels and shows them, and
+// neither the ground, the hands nor the HUD is drawn again.
+TEST(IdleDraw, TheSkyTurningInViewDrawsTheSkyAlone) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    view->movingSky = true;
+    for (int i = 0; i < 10; ++i) rig.Tick(30);
+    const auto& v = view->viewState;
+    const u32 width = rig.Game()->video->Width();
+    // The ground ahead, and the spots of the map, compass, gauges and panels.
+    std::vector<size_t> spots = PoisonSpots(rig);
+    spots[0] = static_cast<size_t>(v.viewY + v.viewHeight * 2 / 3) * width +
+               static_cast<size_t>(v.viewX + v.viewWidth / 2);
+    constexpr u16 kPoison = 0xF81F;
+    std::vector<u16> kept;
+    for (size_t s : spots) {
+        kept.push_back(rig.Frame()[s]);
+        rig.Frame()[s] = kPoison;
+    }
+    const std::vector<u16> before = rig.FrameCopy();
+    const u32 presents = rig.window->PresentCount();
+    const i32 sky = v.skyAngle;
+    for (int i = 0; i < 40; ++i) rig.Tick(30);
+    EXPECT_NE(v.skyAngle, sky) << "the sky did not turn";
+    for (size_t k = 0; k < spots.size(); ++k)
+        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again for the sky's turn";
+    EXPECT_TRUE(rig.FrameCopy() != before) << "the sky's turn did not show";
+    EXPECT_GT(rig.window->PresentCount(), presents);
+    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+    EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the sky drawn alone is not the full frame's";
+}
+
 // After each tick the window shows what the frame buffer holds, and where the change should show,
 // it did.
 struct Change {

@@ -85,4 +85,47 @@ TEST(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     EXPECT_FALSE(sdl->IsAlive());
 }
 
+// A present of one changed part keeps the rest of what the window shows; a window made larger shows
+// the last frame again, black beyond it.
+TEST(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
+    const char* x = std::getenv("DISPLAY");
+    if (!x || !*x) GTEST_SKIP() << "no X display";
+    auto sdl = plat::CreateWindowFor(plat::WindowBackend::Sdl);
+    ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 40, 30));
+    sdl->Show();
+    plat::Event event;
+    for (int i = 0; i < 20; ++i) sdl->PollEvent(event);
+    std::vector<u16> frame = Checker(40, 30);
+    sdl->Present(frame.data(), 40, 30, 80);
+    std::vector<u16> next = frame;
+    for (int y = 5; y < 12; ++y)
+        for (int xx = 8; xx < 20; ++xx) next[y * 40 + xx] = 0xF81F;
+    // The part's pixels come from the whole buffer; a pixel outside the part that differs is not
+    // the window's to take.
+    next[0] = 0x07E0;
+    sdl->PresentPart(next.data(), 40, 30, 80, 8, 5, 12, 7);
+    plat::ClientImage shown;
+    ASSERT_TRUE(sdl->ReadClientImage(shown));
+    ASSERT_EQ(shown.width, 40);
+    ASSERT_EQ(shown.height, 30);
+    std::vector<u16> expected = next;
+    expected[0] = frame[0];
+    EXPECT_TRUE(shown.pixels == expected);
+
+    sdl->SetClientSize(48, 34);
+    for (int i = 0; i < 20; ++i) sdl->PollEvent(event);
+    sdl->RepaintLastFrame();
+    ASSERT_TRUE(sdl->ReadClientImage(shown));
+    ASSERT_EQ(shown.width, 48);
+    ASSERT_EQ(shown.height, 34);
+    int differing = 0;
+    for (int y = 0; y < 34; ++y)
+        for (int xx = 0; xx < 48; ++xx) {
+            const u16 want = (y < 30 && xx < 40) ? expected[y * 40 + xx] : 0;
+            differing += shown.At(xx, y) != want;
+        }
+    EXPECT_EQ(differing, 0);
+    sdl->Destroy();
+}
+
 }  // namespace

@@ -75,6 +75,9 @@ function(vantrel_add_test_pch)
 endfunction()
 
 function(vantrel_add_test_dirs)
+  if(NOT VANTREL_TESTS)
+    return()
+  endif()
   vantrel_add_test_pch()
   file(GLOB areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(dir ${areas})
@@ -87,6 +90,10 @@ function(vantrel_add_test_dirs)
                               vantrel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
         vantrel_test_build_options(test_${area})
         target_precompile_headers(test_${area} REUSE_FROM vantrel_test_pch)
+        # Every test is a process of its own: under the sanitizers its start-up (loading the libraries
+        # SDL brings, relocating a position-independent executable) cost more than many a test. Test
+        # executables are not position-independent and need only the libraries they call.
+        target_link_options(test_${area} PRIVATE -no-pie -Wl,--as-needed)
         # The tests' saved games and settings live in the build folder, never in the player's own: a
         # player's automatic save would otherwise be offered in the middle of a menu test, and a test
         # that stores settings would change the player's. (One variable in each property: the discovery

@@ -111,12 +111,14 @@ endfunction()
 
 function(vantrel_add_tool_dirs)
   # Test helpers shared by every test executable (golden images, temp folders).
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(vantrel_test_support STATIC ${support} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vantrel_test_support PUBLIC vantrel_game vantrel_platform PNG::PNG GTest::gtest)
-  target_compile_definitions(vantrel_test_support PRIVATE
-      VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(VANTREL_TESTS)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    add_library(vantrel_test_support STATIC ${support} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vantrel_test_support PUBLIC vantrel_game vantrel_platform PNG::PNG GTest::gtest)
+    target_compile_definitions(vantrel_test_support PRIVATE
+        VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  endif()
 
   # The content builder's writers and the script assembler's core, compiled once into a library that
   # the builder and assembler tools, the tests and the benchmarks link: the tests build their records

@@ -59,6 +59,11 @@ function(vantrel_test_build_options target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
   endif()
+  # Under the sanitizers, instrumented optimisation of the tests' own code took almost half their
+  # compile time; the code they test, the libraries', keeps the build's optimisation.
+  if(VANTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   # Through a precompiled header GCC 12 no longer hides its known false out-of-bounds and overflow
   # warnings on string concatenation inside the standard library's own headers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -59,6 +59,11 @@ function(vantrel_test_build_options target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
   endif()
+  # Under the sanitizers, instrumented optimisation of the tests' own code took almost half their
+  # compile time; the code they test, the libraries', keeps the build's optimisation.
+  if(VANTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   # Through a precompiled header GCC 12 no longer hides its known false out-of-bounds and overflow
   # warnings on string concatenation inside the standard library's own headers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -75,6 +80,9 @@ function(vantrel_add_test_pch)
 endfunction()
 
 function(vantrel_add_test_dirs)
+  if(NOT VANTREL_TESTS)
+    return()
+  endif()
   vantrel_add_test_pch()
   file(GLOB areas LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   foreach(dir ${areas})
@@ -87,6 +95,10 @@ function(vantrel_add_test_dirs)
                               vantrel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
         vantrel_test_build_options(test_${area})
         target_precompile_headers(test_${area} REUSE_FROM vantrel_test_pch)
+        # Every test is a process of its own: under the sanitizers its start-up (loading the libraries
+        # SDL brings, relocating a position-independent executable) cost more than many a test. Test
+        # executables are not position-independent and need only the libraries they call.
+        target_link_options(test_${area} PRIVATE -no-pie -Wl,--as-needed)
         # The tests' saved games and settings live in the build folder, never in the player's own: a
         # player's automatic save would otherwise be offered in the middle of a menu test, and a test
         # that stores settings would change the player's. (One variable in each property: the discovery
@@ -104,12 +116,14 @@ endfunction()
 
 function(vantrel_add_tool_dirs)
   # Test helpers shared by every test executable (golden images, temp folders).
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(vantrel_test_support STATIC ${support} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vantrel_test_support PUBLIC vantrel_game vantrel_platform PNG::PNG GTest::gtest)
-  target_compile_definitions(vantrel_test_support PRIVATE
-      VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(VANTREL_TESTS)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    add_library(vantrel_test_support STATIC ${support} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(vantrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vantrel_test_support PUBLIC vantrel_game vantrel_platform PNG::PNG GTest::gtest)
+    target_compile_definitions(vantrel_test_support PRIVATE
+        VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  endif()
 
   # The content builder's writers and the script assembler's core, compiled once into a library that
   # the builder and assembler tools, the tests and the benchmarks link: the tests build their records

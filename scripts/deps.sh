@@ -3,7 +3,7 @@
 # for what is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libx11-dev libopenmpt-dev libxmp-dev

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds the game and its tests twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer
-# under clang, which also builds the fuzz targets) and runs the whole suite in both, under a virtual
-# X server so that the tests that open a real window have one, then gives each fuzz target a short run.
+# Builds the game twice: plainly (the game, its tools and benchmarks, as a player's build makes them) and
+# with AddressSanitizer and UndefinedBehaviorSanitizer under clang (also the fuzz targets), runs the whole
+# suite in the sanitized tree under a virtual X server, so that the tests that open a real window have
+# one, checks that both trees' content builders wrote the same databases, lets the monkey loose on the
+# sanitized game and gives each fuzz target a short run.
+# The suite is built and run in the sanitized tree only: the same tests, with every memory error and
+# undefined behaviour they reach reported. The plain tree's suite is the ordinary build's ctest (README).
 # First of all no include may climb a layer (every build checks it as well).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +16,12 @@ jobs=$(nproc)
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 
-cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
+# The plain tree (a folder of its own, so that a developer's build/ keeps its tests and full debug
+# information) keeps line tables only, as the sanitized one does: a fifth less compile time, and a
+# backtrace still names file and line.
+cmake -S . -B build-plain "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVANTREL_TESTS=OFF
+cmake --build build-plain -j "$jobs"
 
 # The sanitized tree keeps line tables only (all that a sanitizer's report needs to name file and line)
 # and leaves out the benchmarks, which the plain tree builds and nobody runs sanitized.
@@ -29,8 +37,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The suite pins the databases that the sanitized tree's builder (clang) wrote; the plain tree's (gcc)
+# must write the very same bytes.
+for db in build-asan/Vantrel*.pdb; do
+  cmp "$db" "build-plain/$(basename "$db")"
+done
 
 # Twenty seconds of random input to the sanitized game: no crash, no sanitizer report.
 build-asan/tools/vantrel_monkey --seed "${MONKEY_SEED:-1}" --seconds 20 --report 10

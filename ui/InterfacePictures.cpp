@@ -1,4 +1,6 @@
 #include "ui/InterfacePictures.h"
+
+#include <iterator>
 // The tables below are laid out by hand in rows and columns; the formatter leaves them so.
 // clang-format off
 
@@ -122,10 +124,34 @@ const PictureRun* FindRun(u16 base, int& firstIndex) {
 
 }  // namespace
 
+namespace {
+// The holder index of every base number between the first run and the last, -1 in the gaps: the
+// screens look their pictures up each time they draw, so the look-up is one read, not a walk of the
+// runs.
+constexpr u16 kFirstBase = kRuns[0].base;
+constexpr int kBaseSpan = kRuns[std::size(kRuns) - 1].base + kRuns[std::size(kRuns) - 1].count - kFirstBase;
+
+struct IndexTable {
+    i16 index[kBaseSpan];
+};
+
+constexpr IndexTable MakeIndexTable() {
+    IndexTable t{};
+    for (i16& i : t.index) i = -1;
+    int index = 0;
+    for (const PictureRun& r : kRuns) {
+        for (int k = 0; k < r.count; ++k) t.index[r.base - kFirstBase + k] = static_cast<i16>(index + k);
+        index += r.count;
+    }
+    return t;
+}
+
+constexpr IndexTable kIndexTable = MakeIndexTable();
+}  // namespace
+
 int InterfacePictureIndex(u16 base) {
-    int first = 0;
-    const PictureRun* run = FindRun(base, first);
-    return run ? first + (base - run->base) : -1;
+    const int offset = base - kFirstBase;
+    return offset >= 0 && offset < kBaseSpan ? kIndexTable.index[offset] : -1;
 }
 
 u16 InterfacePictureBase(int index) {

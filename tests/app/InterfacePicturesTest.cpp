@@ -39,3 +39,20 @@ TEST(InterfacePictures, EveryColumnNamesDistinctRecordsAndIndexesRoundTrip) {
     int first = InterfacePictureIndex(kFirstMapPicture);
     EXPECT_EQ(InterfacePictureIndex(kFirstMapPicture + kMapPictureCount - 1), first + kMapPictureCount - 1);
 }
+
+// Every number, in the gaps between runs and beyond both ends, names a picture exactly when it has a
+// record, and the numbers that name pictures are exactly the holders' bases.
+TEST(InterfacePictures, IndexIsMinusOneForEveryNumberThatNamesNoPicture) {
+    std::set<u16> bases;
+    for (int i = 0; i < kInterfacePictureCount; ++i) bases.insert(InterfacePictureBase(i));
+    for (u32 n = 0; n <= 0xFFFF; ++n) {
+        const u16 base = static_cast<u16>(n);
+        const int index = InterfacePictureIndex(base);
+        if (bases.count(base) != 0) {
+            EXPECT_EQ(InterfacePictureBase(index), base) << n;
+        } else {
+            EXPECT_EQ(index, -1) << n;
+            EXPECT_EQ(InterfacePictureRecord(base, 1), 0) << n;
+        }
+    }
+}

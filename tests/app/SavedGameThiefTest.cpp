@@ -147,6 +147,7 @@ struct ThiefRig : testing_support::NewGameRig {
 TEST(SavedGameThief, AThiefsGameSavedAndLoadedFromTheGameGoesOn) {
     ThiefRig rig;
     ASSERT_TRUE(rig.StartAsThief());
+    rig.DrawFrames(false);  // nothing here looks at the screen; each save still draws its picture
     CGameScreen* view = rig.View();
     CGame& game = *rig.Game();
     ASSERT_STREQ(view->section->GetName(), "base_cellar");

@@ -6,6 +6,7 @@
 // changes no pixel anywhere. When a change means to change the pictures, the failure prints the new
 // digest to pin.
 #include "SceneFixture.h"
+#include "RandomTexture.h"
 #include "bench/scenes/DressedScenes.h"
 #include "view3d/FreeFillers.h"
 
@@ -122,42 +123,6 @@ TEST(FillerDigest, FramesOfTheBenchmarkScenes) {
         EXPECT_GT(gCalls[id], 0u) << "filler " << id << " drew nothing in the frames";
     EXPECT_EQ(Hex(digest.Value()), Hex(0x0cd74ad741d4fb48ull)) << "the frames' digest";
 }
-
-// A picture record of random texels whose table has exactly the entries its texels reach (index 0 and
-// the see-through colour among them).
-struct RandomTexture {
-    std::vector<u8> record;
-    CTextureDesc desc;
-
-    RandomTexture(std::mt19937& random, u8 encoding, i16 width, i16 height, u32 blocks) {
-        record = {encoding,
-                  0,
-                  static_cast<u8>(width),
-                  static_cast<u8>(width >> 8),
-                  static_cast<u8>(height),
-                  static_cast<u8>(height >> 8),
-                  0,
-                  0};
-        const u32 bytes = PictureDataBytes(encoding, width, height);
-        u32 largest = 0;
-        for (u32 i = 0; i < bytes; i += encoding == 2 ? 2 : 1) {
-            const u32 index = random() % 5 == 0 ? 0 : random() % blocks;
-            largest = std::max(largest, index);
-            record.push_back(static_cast<u8>(index));
-            if (encoding == 2) record.push_back(static_cast<u8>(index >> 8));
-        }
-        if (record.size() & 1) record.push_back(0);
-        const u32 entries = encoding == 0 ? largest + 1 : 4 * (largest + 1);
-        for (u32 i = 0; i < entries; ++i) {
-            const u16 colour = random() % 7 == 0 ? kTransparentPixel : static_cast<u16>(random());
-            record.push_back(static_cast<u8>(colour)), record.push_back(static_cast<u8>(colour >> 8));
-        }
-        CPictureData picture;
-        ReadPicture(record.data(), record.size(), picture);
-        desc = TextureDescOf(picture);
-        desc.maxIndex = largest;
-    }
-};
 
 struct Target {
     std::vector<u16> memory;

@@ -143,22 +143,7 @@ struct FreshFighterRig : testing_support::NewGameRig {
                     ++drunk;
                     continue;
                 }
-            const i32 dx = foe->x - view->playerX, dy = foe->y - view->playerY;
-            // Along the longer way first; when something stopped the last step, along the other.
-            const bool across = std::abs(dx) >= std::abs(dy);
-            const bool byX = dx != 0 && dy != 0 && blocked ? !across : (dy == 0 || (dx != 0 && across));
-            const u32 want = byX ? (dx > 0 ? 1u : 3u) : (dy > 0 ? 2u : 0u);
-            const u32 now = CGameScreen::DirectionOfFacing(view->facing);
-            if (want != now) {
-                Key(want == ((now + 1) & 3) ? 39 : 37);
-            } else if (std::abs(dx) + std::abs(dy) == 1) {
-                TapLayoutElement(43, 542);  // the attack button
-            } else {
-                const i32 x = view->playerX, y = view->playerY;
-                Key(38);
-                SettleView();
-                if (x == view->playerX && y == view->playerY) blocked = !blocked;
-            }
+            CloseOnFoe(foe->x - view->playerX, foe->y - view->playerY, blocked);
         }
         return !nearest() && player.hp > 0;
     }

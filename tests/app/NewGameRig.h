@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,26 @@ struct NewGameRig : FrameRig {
     void SettleView() {
         for (int i = 0; i < 40 && View()->IsBusy(); ++i) Tick(30);
         Tick(30);
+    }
+    // One move of a fight against a creature (dx, dy) cells away in the window: a turn towards it, a
+    // strike with the attack button when it stands next to the player, otherwise a step. Along the longer
+    // way first; when something stopped the last step (`blocked`), along the other.
+    void CloseOnFoe(i32 dx, i32 dy, bool& blocked) {
+        CGameScreen* view = View();
+        const bool across = std::abs(dx) >= std::abs(dy);
+        const bool byX = dx != 0 && dy != 0 && blocked ? !across : (dy == 0 || (dx != 0 && across));
+        const u32 want = byX ? (dx > 0 ? 1u : 3u) : (dy > 0 ? 2u : 0u);
+        const u32 now = CGameScreen::DirectionOfFacing(view->facing);
+        if (want != now) {
+            Key(want == ((now + 1) & 3) ? 39 : 37);
+        } else if (std::abs(dx) + std::abs(dy) == 1) {
+            TapLayoutElement(43, 542);  // the attack button
+        } else {
+            const i32 x = view->playerX, y = view->playerY;
+            Key(38);
+            SettleView();
+            if (x == view->playerX && y == view->playerY) blocked = !blocked;
+        }
     }
     // A new game, then the player in the town square, facing south.
     bool StartInTown() {

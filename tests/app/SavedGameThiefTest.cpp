@@ -75,21 +75,7 @@ struct ThiefRig : testing_support::NewGameRig {
             if (!foe) return;
             i32 fx = 0, fy = 0;
             view->window.SectionToWindowCell(view->section, foe->x, foe->y, fx, fy);
-            const i32 dx = fx - view->playerX, dy = fy - view->playerY;
-            const bool across = std::abs(dx) >= std::abs(dy);
-            const bool byX = dx != 0 && dy != 0 && blocked ? !across : (dy == 0 || (dx != 0 && across));
-            const u32 want = byX ? (dx > 0 ? 1u : 3u) : (dy > 0 ? 2u : 0u);
-            const u32 now = CGameScreen::DirectionOfFacing(view->facing);
-            if (want != now) {
-                Key(want == ((now + 1) & 3) ? 39 : 37);
-            } else if (std::abs(dx) + std::abs(dy) == 1) {
-                TapLayoutElement(43, 542);  // the attack button
-            } else {
-                const i32 x = view->playerX, y = view->playerY;
-                Key(38);
-                SettleView();
-                if (x == view->playerX && y == view->playerY) blocked = !blocked;
-            }
+            CloseOnFoe(fx - view->playerX, fy - view->playerY, blocked);
         }
     }
     // Steps and turns as keys come: forward twice, a turn, and so on.

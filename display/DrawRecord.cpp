@@ -80,7 +80,7 @@ private:
 void CRenderer::Replay(const CDrawRecord& record) {
     CDrawRecord* recording = recording_;
     recording_ = nullptr;
-    CRecordReader in(record.bytes_.data(), record.bytes_.size());
+    CRecordReader in(record.bytes_.data(), record.used_);
     std::vector<u16> pixels;
     std::string text;
     while (in.More()) {

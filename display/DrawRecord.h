@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "display/ViewState.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,30 +33,37 @@ enum class CDrawOp : u8 {
 class CDrawRecord {
 public:
     void Clear() {
-        bytes_.clear();
+        used_ = 0;
         areas_.clear();
     }
-    bool Empty() const { return bytes_.empty(); }
+    bool Empty() const { return used_ == 0; }
     // What the operations would touch, cut to the frame (conservative: a picture's see-through texels
     // count): a few rectangles, so that a frame drawn round a rectangle does not count as over it.
     const std::vector<CDirtyRect>& Areas() const { return areas_; }
-    bool SameAs(const CDrawRecord& other) const { return bytes_ == other.bytes_; }
+    bool SameAs(const CDrawRecord& other) const {
+        return used_ == other.used_ && (used_ == 0 || std::memcmp(bytes_.data(), other.bytes_.data(), used_) == 0);
+    }
 
 private:
     friend class CRenderer;
+    // Every part over the view is recorded on every tick, a value at a time: an append is a check of
+    // the room and a copy. The buffer only grows, so that a record cleared and written again each
+    // tick allocates nothing once it has held its largest frame.
     template <typename T>
     void Put(const T& value) {
-        const u8* p = reinterpret_cast<const u8*>(&value);
-        bytes_.insert(bytes_.end(), p, p + sizeof value);
+        PutBytes(&value, sizeof value);
     }
     void PutBytes(const void* data, size_t size) {
-        const u8* p = static_cast<const u8*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        if (size == 0) return;
+        if (bytes_.size() - used_ < size) bytes_.resize(std::max(bytes_.size() * 2, used_ + size + 256));
+        std::memcpy(bytes_.data() + used_, data, size);
+        used_ += size;
     }
 
     void PutPicture(const CPictureData& p);
     void AddArea(const CDirtyRect& r);
 
-    std::vector<u8> bytes_;
+    std::vector<u8> bytes_;  // the first used_ bytes are the record
+    size_t used_ = 0;
     std::vector<CDirtyRect> areas_;
 };

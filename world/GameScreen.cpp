@@ -223,7 +223,9 @@ void CGameScreen::Draw() {
         modalDialog->Draw();
         return;
     }
-    CRenderer* kit = video ? video->GetRenderer() : nullptr;
+    // Frames nobody sees are neither recorded nor compared: the widgets still draw, for what their
+    // drawing works out, into a target that takes no pixel, and the next frame seen is drawn whole.
+    CRenderer* kit = video && video->FramesDrawn() ? video->GetRenderer() : nullptr;
     // A full redraw (a message box or dialog went) starts from black: what lay outside the view and
     // the HUD would otherwise stay on the screen. That holds too when another dialog opened as the
     // first went (the door prompt's Pick): it is drawn over all this below. A dialog open over the

@@ -165,6 +165,9 @@ TEST(PromptButtonsInPlay, EveryButtonAnswersAClickAnywhereOnItTappedOrHeld) {
                 SCOPED_TRACE(std::string(c.what) + ", " + spot.name + (holdMs ? ", held" : ", tapped"));
                 PromptRig rig;
                 ASSERT_TRUE(rig.Start());
+                // Nothing here looks at the screen (the next test does): the clicks, the timer and
+                // the answers run undrawn as they do drawn.
+                rig.DrawFrames(false);
                 CGameScreen* view = rig.View();
                 ASSERT_TRUE(c.open(rig));
                 ASSERT_EQ(view->screenMode, c.mode);

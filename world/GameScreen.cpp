@@ -228,9 +228,8 @@ void CGameScreen::Draw() {
     CRenderer* kit = video && video->FramesDrawn() ? video->GetRenderer() : nullptr;
     // A full redraw (a message box or dialog went) starts from black: what lay outside the view and
     // the HUD would otherwise stay on the screen. That holds too when another dialog opened as the
-    // first went (the door prompt's Pick): it is drawn over all this below. A dialog open over the
-    // view draws itself whole on every frame, and so does everything beneath it.
-    const bool full = (flags & kFormRedrawAll) || modalChild || screenMode == kModeTransition || !kit;
+    // first went (the door prompt's Pick): it is drawn over all this below.
+    const bool full = (flags & kFormRedrawAll) || screenMode == kModeTransition || !kit;
     SyncViewPose();
     // The frame follows the view when the view's size setting made it smaller than its place.
     if (viewFrame.state & kWidgetEnabled) {
@@ -264,6 +263,13 @@ void CGameScreen::Draw() {
         CWidget* w = widgets.At<CWidget>(i);
         if (w && w->IsShown()) record(w, [&] { w->Draw(); });
     }
+    // A dialog open over the view is the topmost part: recorded whole, it is drawn again when it
+    // changed or when what lies under it was drawn, and opening or closing it draws the frame whole.
+    if (modalChild)
+        record(modalChild, [&] {
+            modalChild->flags |= kFormRedrawAll;
+            modalChild->Draw();
+        });
 
     // What must be drawn: everything over what changed, and what lies over that in turn.
     const bool hasView = rendererReady && section;
@@ -354,10 +360,6 @@ void CGameScreen::Draw() {
     for (int i = 0; i < widgets.GetCount(); ++i)
         if (CWidget* w = widgets.At<CWidget>(i)) w->state &= static_cast<u16>(~kWidgetRedraw);
     flags &= static_cast<u8>(~kFormRedrawAll);
-    if (modalChild) {
-        modalChild->flags |= kFormRedrawAll;
-        modalChild->Draw();
-    }
 }
 
 bool CGameScreen::PhaseFired(int phase, u32 now, u32 period) {
@@ -454,7 +456,9 @@ u32 CGameScreen::OnTick(u32 time) {
     }
     if (modalChild) {
         const u32 result = modalChild->OnTick(time);
-        if (modalChild) modalChild->Draw();
+        // What the dialog's tick changed, or a dialog opened since the frame was drawn, is drawn
+        // now as a part of the frame: compared with what was drawn, and over what lies under it.
+        if (modalChild) Draw();
         if (result) OnDialogResult(result);
     }
     if (pendingScreen) {

@@ -86,6 +86,39 @@ TEST(IdleDraw, StandingStillInTheTownDrawsAndShowsNothing) {
     for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
 }
 
+// A message left open over the view: the box was drawn when it came, and then nothing is drawn or
+// shown again until something changes. When the sky turns behind it, the box stays over the view.
+TEST(IdleDraw, AMessageLeftOpenDrawsAndShowsNothingMore) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    view->PostMessageEvent("Something happens.", 1, nullptr);
+    for (int i = 0; i < 5; ++i) rig.Tick(30);
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
+    const std::vector<size_t> spots = PoisonSpots(rig);
+    constexpr u16 kPoison = 0xF81F;
+    std::vector<u16> kept;
+    for (size_t s : spots) {
+        kept.push_back(rig.Frame()[s]);
+        rig.Frame()[s] = kPoison;
+    }
+    const u32 presents = rig.window->PresentCount();
+    const u32 drawn = view->renderer.framesDrawn;
+    for (int i = 0; i < 60; ++i) rig.Tick(30);
+    for (size_t k = 0; k < spots.size(); ++k)
+        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again while nothing changed";
+    EXPECT_EQ(view->renderer.framesDrawn, drawn) << "the view was drawn again under the open message";
+    EXPECT_EQ(rig.window->PresentCount(), presents) << "a frame was shown while nothing changed";
+    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+
+    view->movingSky = true;
+    for (int i = 0; i < 40; ++i) rig.Tick(30);
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
+    EXPECT_GT(rig.window->PresentCount(), presents) << "the sky's turn did not show";
+    EXPECT_TRUE(rig.ShownCopy() == rig.FrameCopy());
+    EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the sky turned under the message is not a full redraw's";
+}
+
 // Inside the inn the roof hides the sky: the sky turning on is nothing to draw.
 TEST(IdleDraw, ASkyThatNoPixelShowsTurnsWithoutDrawing) {
     QuietTown rig;

@@ -320,14 +320,26 @@ template <int Enc>
 void StretchSpans(const CFrameTarget& t, const Clip& c, const CPictureData& p, i32 stride, i32 xStep,
                   i32 yStep) {
     Fetch<Enc> f(p, stride);
+    // A picture stretched taller than it is (the HUD's panels, several times) gives runs of lines
+    // from one source row: on a target whose lines are contiguous, each line after the first of a
+    // run is a copy of the one before.
+    const u16* previous = nullptr;
+    i32 previousRow = -1;
     for (i32 i = 0; i < c.h; ++i) {
-        i32 row = (yStep >> 1) + (c.skipY + i) * yStep;
-        f.SetRow(row >> 16);
+        const i32 row = ((yStep >> 1) + (c.skipY + i) * yStep) >> 16;
         CSpan span;
         GetSpanAddresses(t, c.y + i, c.x, c.x + c.w, span);
         u16* d = span.start;
+        if (t.xStep == 1 && previous != nullptr && row == previousRow) {
+            std::memcpy(d, previous, static_cast<size_t>(c.w) * sizeof(u16));
+            previous = d;
+            continue;
+        }
+        f.SetRow(row);
         i32 col = (xStep >> 1) + c.skipX * xStep;
         for (i32 j = 0; j < c.w; ++j, d += t.xStep, col += xStep) *d = f.Colour(col >> 16);
+        previous = span.start;
+        previousRow = row;
     }
 }
 

@@ -145,16 +145,18 @@ u64 CHeadlessSession::FrameHash() const {
     std::vector<u16> pixels;
     int width = 0, height = 0;
     if (!ReadFrame(pixels, width, height)) return 0;
+    // Four pixels a step: a session hashes the frame after every event it replays.
     u64 hash = 0xCBF29CE484222325ull;
-    auto mix = [&hash](u32 value) {
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (value >> (8 * i)) & 0xFF;
-            hash *= 0x100000001B3ull;
-        }
+    auto mix = [&hash](u64 value) {
+        hash = (hash ^ value) * 0x100000001B3ull;
+        hash ^= hash >> 29;
     };
-    mix(static_cast<u32>(width));
-    mix(static_cast<u32>(height));
-    for (u16 p : pixels) mix(p);
+    mix(static_cast<u64>(static_cast<u32>(width)) << 32 | static_cast<u32>(height));
+    size_t i = 0;
+    for (; i + 4 <= pixels.size(); i += 4)
+        mix(static_cast<u64>(pixels[i]) | static_cast<u64>(pixels[i + 1]) << 16 |
+            static_cast<u64>(pixels[i + 2]) << 32 | static_cast<u64>(pixels[i + 3]) << 48);
+    for (; i < pixels.size(); ++i) mix(pixels[i]);
     return hash;
 }
 

@@ -148,6 +148,36 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
+// Standing still with a message left open over the view, in the scene's place: the frame that the
+// message's tick costs when nothing changes.
+void BM_GameFrameMessage(benchmark::State& state) {
+    const SceneSpot& spot = kSpots[state.range(0)];
+    GameScene scene;
+    if (!scene.Start(spot)) {
+        state.SkipWithError("the game did not reach the scene");
+        return;
+    }
+    scene.View()->PostMessageEvent("Something happens.", 1, nullptr);
+    for (int i = 0; i < 5; ++i) scene.Frame();
+    if (scene.View()->screenMode != CGameScreen::kModeMessage) {
+        state.SkipWithError("the message did not open");
+        return;
+    }
+    const CRenderer3D& renderer = scene.View()->renderer;
+    double drawn = 0;
+    const u32 presents = scene.Presents();
+    for (auto _ : state) {
+        const u32 frames = renderer.framesDrawn;
+        scene.Frame();
+        drawn += renderer.framesDrawn != frames ? 1 : 0;
+    }
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.counters["shown"] = benchmark::Counter(static_cast<double>(scene.Presents() - presents),
+                                                 benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(spot.name) + ", a message open");
+}
+BENCHMARK(BM_GameFrameMessage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 // The 3D view alone, filled once per iteration in the scene's place.
 void BM_GameView3D(benchmark::State& state) {
     const SceneSpot& spot = kSpots[state.range(0)];

@@ -8,6 +8,7 @@
 #include "view3d/SpanLoops.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <type_traits>
 
@@ -140,44 +141,47 @@ template <bool Forward, bool EndTest>
 // of what moves, their coverage and their span, and the walk and the set-up happen only where a side
 // passes a vertex. `column` gets (x, top, bottom, upper y, lower y, upper side, lower side) of every
 // column with top < bottom.
+// The corner at the upper left of the usual edge picture, a quad whose left and right sides stand upright
+// on the screen (vertices k, k + 1, k + 2, k + 3 at the upper left, upper right, lower right and lower
+// left, indices modulo 4, each side longer than nothing), or -1. Such a quad's upper side is the one edge
+// from k to k + 1 and its lower side the one from k + 3 to k + 2: the corners and the walks of the general
+// loop find exactly these, for the cost of a few compares.
+[[gnu::always_inline]] inline i32 UprightQuadCorner(const CScreenVertex* v) {
+    u32 found = 0;
+    for (i32 k = 0; k < 4; ++k) {
+        const CScreenVertex &ul = v[k], &ur = v[(k + 1) & 3], &lr = v[(k + 2) & 3], &ll = v[(k + 3) & 3];
+        const bool upright = (ul.x == ll.x) & (ur.x == lr.x) & (ul.x < ur.x) & (ul.y < ll.y) & (ur.y < lr.y);
+        found |= static_cast<u32>(upright) << k;
+    }
+    return found ? std::countr_zero(found) : -1;
+}
+
+// ColumnLoop with everything it steps held in local variables rather than in walkers, so that the
+// compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
+// of what moves, their coverage and their span, and the walk and the set-up happen only where a side
+// passes a vertex. `column` gets (x, top, bottom, upper y, lower y, upper side, lower side) of every
+// column with top < bottom.
 template <typename Upper, typename Lower, typename Column>
 [[gnu::always_inline]] inline u32 ColumnRuns(const CFillArgs& args, Column&& column) {
     const CScreenVertex* v = args.vertices;
     const i32 count = args.count;
-    i32 aFrom, aEnd, bFrom, bEnd;
-    {
-        CEdgeWalker A, B;
-        InitEdgeWalkersOf<true>(v, count, A, B);
-        aFrom = A.start, aEnd = A.end, bFrom = B.start, bEnd = B.end;
-    }
-    i32 aTo = aFrom, bTo = bFrom;
     CEdgeStepper ya, yb;
     Upper a;
     Lower b;
     bool yaMoves = true, ybMoves = true;  // level edges keep their y
-    const i32 right = v[aEnd].x;
     u32 written = 0;
-    i32 x = FirstCentre(v[aFrom].x);
-    while (x < right) {
-        if (x >= v[aTo].x) {
-            if (!WalkColumnEdge<true, true>(v, count, aEnd, aFrom, aTo, x)) break;
-            SetUpEdgeStepper(ya, v[aFrom].x, v[aTo].x, v[aFrom].y, v[aTo].y);
-            a.SetUp(v, aFrom, aTo, args.texCoords, args.fog);
-            yaMoves = ya.Moves();
-        } else {
-            if (yaMoves) ya.Step();
-            a.Step();
-        }
-        if (x >= v[bTo].x) {
-            if (!WalkColumnEdge<false, false>(v, count, bEnd, bFrom, bTo, x)) break;
-            SetUpEdgeStepper(yb, v[bFrom].x, v[bTo].x, v[bFrom].y, v[bTo].y);
-            b.SetUp(v, bFrom, bTo, args.texCoords, args.fog);
-            ybMoves = yb.Moves();
-        } else {
-            if (ybMoves) yb.Step();
-            b.Step();
-        }
-        const i32 until = std::min({right, v[aTo].x, v[bTo].x});
+    auto setUpA = [&](i32 from, i32 to) __attribute__((always_inline)) {
+        SetUpEdgeStepper(ya, v[from].x, v[to].x, v[from].y, v[to].y);
+        a.SetUp(v, from, to, args.texCoords, args.fog);
+        yaMoves = ya.Moves();
+    };
+    auto setUpB = [&](i32 from, i32 to) __attribute__((always_inline)) {
+        SetUpEdgeStepper(yb, v[from].x, v[to].x, v[from].y, v[to].y);
+        b.SetUp(v, from, to, args.texCoords, args.fog);
+        ybMoves = yb.Moves();
+    };
+    // The columns from x on while x < until, both sides set up for the first; x after the last.
+    auto run = [&](i32 x, i32 until) __attribute__((always_inline)) {
         for (;;) {
             const i32 top = ColumnTop(ya), bottom = ColumnBottom(yb);
             if (top < bottom) {
@@ -185,12 +189,48 @@ template <typename Upper, typename Lower, typename Column>
                 written += static_cast<u32>(bottom - top);
             }
             x += 16;
-            if (x >= until) break;
+            if (x >= until) return x;
             if (yaMoves) ya.Step();
             a.Step();
             if (ybMoves) yb.Step();
             b.Step();
         }
+    };
+    if (count == 4) {
+        if (const i32 k = UprightQuadCorner(v); k >= 0) {
+            const i32 x = FirstCentre(v[k].x), right = v[(k + 1) & 3].x;
+            if (x >= right) return 0;
+            setUpA(k, (k + 1) & 3);
+            setUpB((k + 3) & 3, (k + 2) & 3);
+            run(x, right);
+            return written;
+        }
+    }
+    i32 aFrom, aEnd, bFrom, bEnd;
+    {
+        CEdgeWalker A, B;
+        InitEdgeWalkersOf<true>(v, count, A, B);
+        aFrom = A.start, aEnd = A.end, bFrom = B.start, bEnd = B.end;
+    }
+    i32 aTo = aFrom, bTo = bFrom;
+    const i32 right = v[aEnd].x;
+    i32 x = FirstCentre(v[aFrom].x);
+    while (x < right) {
+        if (x >= v[aTo].x) {
+            if (!WalkColumnEdge<true, true>(v, count, aEnd, aFrom, aTo, x)) break;
+            setUpA(aFrom, aTo);
+        } else {
+            if (yaMoves) ya.Step();
+            a.Step();
+        }
+        if (x >= v[bTo].x) {
+            if (!WalkColumnEdge<false, false>(v, count, bEnd, bFrom, bTo, x)) break;
+            setUpB(bFrom, bTo);
+        } else {
+            if (ybMoves) yb.Step();
+            b.Step();
+        }
+        x = run(x, std::min({right, v[aTo].x, v[bTo].x}));
     }
     return written;
 }

@@ -374,7 +374,7 @@ u32 FillWall(const CFillArgs& args) {
 // An edge picture's column: picture column fixed, v stepped down it; see-through texels (0xFFFF,
 // block index 0, texel index 0 of encoding 0) leave the pixel.
 template <int Enc, bool Fog>
-void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, i32 dv, u32 fogColour,
+[[gnu::always_inline]] inline void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, i32 dv, u32 fogColour,
                      i32 f) {
     for (; n > 0; --n, p += step, v += dv) {
         const i32 y = v >> 12;

@@ -8,7 +8,6 @@
 #include "view3d/SpanLoops.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <type_traits>
 
@@ -136,24 +135,20 @@ template <bool Forward, bool EndTest>
     return !EndTest || from != end;
 }
 
-// ColumnLoop with everything it steps held in local variables rather than in walkers, so that the
-// compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
-// of what moves, their coverage and their span, and the walk and the set-up happen only where a side
-// passes a vertex. `column` gets (x, top, bottom, upper y, lower y, upper side, lower side) of every
-// column with top < bottom.
 // The corner at the upper left of the usual edge picture, a quad whose left and right sides stand upright
 // on the screen (vertices k, k + 1, k + 2, k + 3 at the upper left, upper right, lower right and lower
 // left, indices modulo 4, each side longer than nothing), or -1. Such a quad's upper side is the one edge
 // from k to k + 1 and its lower side the one from k + 3 to k + 2: the corners and the walks of the general
 // loop find exactly these, for the cost of a few compares.
 [[gnu::always_inline]] inline i32 UprightQuadCorner(const CScreenVertex* v) {
-    u32 found = 0;
-    for (i32 k = 0; k < 4; ++k) {
-        const CScreenVertex &ul = v[k], &ur = v[(k + 1) & 3], &lr = v[(k + 2) & 3], &ll = v[(k + 3) & 3];
-        const bool upright = (ul.x == ll.x) & (ur.x == lr.x) & (ul.x < ur.x) & (ul.y < ll.y) & (ur.y < lr.y);
-        found |= static_cast<u32>(upright) << k;
-    }
-    return found ? std::countr_zero(found) : -1;
+    // Upright sides pair vertices 0 and 3, 1 and 2 (the upper left corner is 0 or 2) or 0 and 1, 2 and
+    // 3 (it is 1 or 3); the corner so found must then lie left of its neighbour and above the others.
+    const i32 x0 = v[0].x, x1 = v[1].x, x2 = v[2].x, x3 = v[3].x;
+    const bool sides03 = (x0 == x3) & (x1 == x2), sides01 = (x0 == x1) & (x2 == x3);
+    const i32 k = sides03 ? (x0 < x1 ? 0 : 2) : (x1 < x2 ? 1 : 3);
+    const CScreenVertex &ul = v[k], &ur = v[(k + 1) & 3], &lr = v[(k + 2) & 3], &ll = v[(k + 3) & 3];
+    const bool upright = (sides03 | sides01) & (ul.x < ur.x) & (ul.y < ll.y) & (ur.y < lr.y);
+    return upright ? k : -1;
 }
 
 // ColumnLoop with everything it steps held in local variables rather than in walkers, so that the

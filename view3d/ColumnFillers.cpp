@@ -406,6 +406,12 @@ template <int Enc>
     }
 }
 
+// StepperQuotient without its division where the weighted coordinate is 0, as v is along the upper
+// edge of every upright picture.
+[[gnu::always_inline]] inline i32 EdgeQuotient(const CEdgeStepper& q, const CEdgeStepper& w) {
+    return q.value != 0 ? StepperQuotient(q, w) : 0;
+}
+
 // Flat pictures on a cell edge seen at a slant: one picture column per screen column, v stepped down
 // it; see-through texels (0xFFFF, block index 0, and texel index 0 of encoding 0) leave the pixel.
 template <bool Perspective, int Enc>
@@ -424,9 +430,9 @@ u32 FillEdgePictureOf(const CFillArgs& args) {
                                               const Lower& b) __attribute__((always_inline)) {
         i32 column, vA, vB, f;
         if constexpr (Perspective) {
-            column = std::clamp(StepperQuotient(a.U, a.W), 0, uMax) >> 4;
-            vA = std::clamp(StepperQuotient(a.V, a.W), 0, vMax);
-            vB = std::clamp(StepperQuotient(b.V, b.W), 0, vMax);
+            column = std::clamp(EdgeQuotient(a.U, a.W), 0, uMax) >> 4;
+            vA = std::clamp(EdgeQuotient(a.V, a.W), 0, vMax);
+            vB = std::clamp(EdgeQuotient(b.V, b.W), 0, vMax);
             f = FogFactor(a.F.value, a.W.value);
         } else {
             column = a.U.value >> 4;

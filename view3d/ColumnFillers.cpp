@@ -368,14 +368,27 @@ u32 FillWall(const CFillArgs& args) {
 
 // An edge picture's column: picture column fixed, v stepped down it; see-through texels (0xFFFF,
 // block index 0, texel index 0 of encoding 0) leave the pixel.
+// v is stepped in 64 bits, which spares the widening of each texel row for the address: its values
+// stay inside the picture, so they are those of 32-bit steps.
 template <int Enc, bool Fog>
-[[gnu::always_inline]] inline void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, i32 dv, u32 fogColour,
-                     i32 f) {
-    for (; n > 0; --n, p += step, v += dv) {
-        const i32 y = v >> 12;
-        const u32 block = t.Block(0, y);
+[[gnu::always_inline]] inline void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v32,
+                                                   i32 dv32, u32 fogColour, i32 f) {
+    const u8* const column = t.column;
+    const u16* const table = t.table;
+    const i64 stride = t.stride, dv = dv32;
+    for (i64 v = v32; n > 0; --n, p += step, v += dv) {
+        const i64 y = v >> 12;
+        u32 block;
+        if constexpr (Enc == 0) {
+            block = column[y * stride];
+        } else if constexpr (Enc == 1) {
+            block = column[(y >> 1) * stride];
+        } else {
+            const u8* b = column + (y >> 1) * stride;
+            block = static_cast<u32>(b[0] | (b[1] << 8));
+        }
         if (block == 0) continue;
-        const u16 c = t.Colour(block, 0, y);
+        const u16 c = Enc == 0 ? table[block] : table[4 * block + 2 * static_cast<u32>(y & 1)];
         if (c == kTransparentPixel) continue;
         *p = Shade<Fog>(c, fogColour, f);
     }

@@ -419,10 +419,16 @@ template <int Enc>
     }
 }
 
-// StepperQuotient without its division where the weighted coordinate is 0, as v is along the upper
-// edge of every upright picture.
-[[gnu::always_inline]] inline i32 EdgeQuotient(const CEdgeStepper& q, const CEdgeStepper& w) {
-    return q.value != 0 ? StepperQuotient(q, w) : 0;
+// StepperQuotient(q, w) clamped to 0..last, without the division where the clamp decides: for a
+// positive depth, a weighted coordinate of 0 or less gives 0 (v along the upper edge of every upright
+// picture), and one of (last + 1) * w or more gives last (v along its lower edge).
+[[gnu::always_inline]] inline i32 ClampedQuotient(const CEdgeStepper& q, const CEdgeStepper& w, i32 last) {
+    if (w.value > 0) {
+        if (q.value <= 0) return 0;
+        if (q.value >= (static_cast<i64>(last) + 1) * w.value) return last;
+        return q.value / w.value;
+    }
+    return std::clamp(StepperQuotient(q, w), 0, last);
 }
 
 // Flat pictures on a cell edge seen at a slant: one picture column per screen column, v stepped down
@@ -443,9 +449,9 @@ u32 FillEdgePictureOf(const CFillArgs& args) {
                                               const Lower& b) __attribute__((always_inline)) {
         i32 column, vA, vB, f;
         if constexpr (Perspective) {
-            column = std::clamp(EdgeQuotient(a.U, a.W), 0, uMax) >> 4;
-            vA = std::clamp(EdgeQuotient(a.V, a.W), 0, vMax);
-            vB = std::clamp(EdgeQuotient(b.V, b.W), 0, vMax);
+            column = ClampedQuotient(a.U, a.W, uMax) >> 4;
+            vA = ClampedQuotient(a.V, a.W, vMax);
+            vB = ClampedQuotient(b.V, b.W, vMax);
             f = FogFactor(a.F.value, a.W.value);
         } else {
             column = a.U.value >> 4;

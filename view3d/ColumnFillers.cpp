@@ -44,7 +44,13 @@ struct ColumnSide {
         } else {
             if constexpr (HasU) SetUpEdgeStepper(U, a.x, b.x, ta.u, tb.u);
             if constexpr (HasV) SetUpEdgeStepper(V, a.x, b.x, ta.v, tb.v);
-            if constexpr (HasFog) SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
+            if constexpr (HasFog) {
+                // Clear at both ends is clear along the whole edge (factor 32 from 1,024 on): no steps.
+                if (fa >= 1024 && fb >= 1024)
+                    F = CEdgeStepper{1024, -1, 0, 0, 1, 0, 0};
+                else
+                    SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
+            }
         }
         uMoves = HasU && U.Moves(), vMoves = HasV && V.Moves(), fMoves = HasFog && F.Moves();
     }

@@ -289,9 +289,11 @@ inline bool PlainMask(const u8* bits, i32 x, i32 y) {
 }
 
 // The plain textured loop over one span: a table look-up per texture the rule reads at (u, v), the
-// fog blend when the filler fogged the span, a store; no clamp, no bounds check.
+// fog blend when the filler fogged the span, a store; no clamp, no bounds check. Each starts on a
+// cache line: where the linker happens to place these short loops (which moves with every change to
+// the code of the game linked in before them) changed their time by a sixth and with it every ratio.
 template <Rule R, Walk W, int Enc, bool Fog>
-void PlainLoop(const PlainCall& c, const PlainRun& s) {
+[[gnu::aligned(64)]] void PlainLoop(const PlainCall& c, const PlainRun& s) {
     const CTextureDesc t1 = c.textures[0], t2 = c.textures[1], t3 = c.textures[2];
     const u8* const maskA = c.masks[0];
     const u8* const maskB = c.masks[1];

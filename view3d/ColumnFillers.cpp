@@ -44,7 +44,13 @@ struct ColumnSide {
         } else {
             if constexpr (HasU) SetUpEdgeStepper(U, a.x, b.x, ta.u, tb.u);
             if constexpr (HasV) SetUpEdgeStepper(V, a.x, b.x, ta.v, tb.v);
-            if constexpr (HasFog) SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
+            if constexpr (HasFog) {
+                // Clear at both ends is clear along the whole edge (factor 32 from 1,024 on): no steps.
+                if (fa >= 1024 && fb >= 1024)
+                    F = CEdgeStepper{1024, -1, 0, 0, 1, 0, 0};
+                else
+                    SetUpEdgeStepper(F, a.x, b.x, SaturateI32(fa), SaturateI32(fb));
+            }
         }
         uMoves = HasU && U.Moves(), vMoves = HasV && V.Moves(), fMoves = HasFog && F.Moves();
     }
@@ -135,6 +141,22 @@ template <bool Forward, bool EndTest>
     return !EndTest || from != end;
 }
 
+// The corner at the upper left of the usual edge picture, a quad whose left and right sides stand upright
+// on the screen (vertices k, k + 1, k + 2, k + 3 at the upper left, upper right, lower right and lower
+// left, indices modulo 4, each side longer than nothing), or -1. Such a quad's upper side is the one edge
+// from k to k + 1 and its lower side the one from k + 3 to k + 2: the corners and the walks of the general
+// loop find exactly these, for the cost of a few compares.
+[[gnu::always_inline]] inline i32 UprightQuadCorner(const CScreenVertex* v) {
+    // Upright sides pair vertices 0 and 3, 1 and 2 (the upper left corner is 0 or 2) or 0 and 1, 2 and
+    // 3 (it is 1 or 3); the corner so found must then lie left of its neighbour and above the others.
+    const i32 x0 = v[0].x, x1 = v[1].x, x2 = v[2].x, x3 = v[3].x;
+    const bool sides03 = (x0 == x3) & (x1 == x2), sides01 = (x0 == x1) & (x2 == x3);
+    const i32 k = sides03 ? (x0 < x1 ? 0 : 2) : (x1 < x2 ? 1 : 3);
+    const CScreenVertex &ul = v[k], &ur = v[(k + 1) & 3], &lr = v[(k + 2) & 3], &ll = v[(k + 3) & 3];
+    const bool upright = (sides03 | sides01) & (ul.x < ur.x) & (ul.y < ll.y) & (ur.y < lr.y);
+    return upright ? k : -1;
+}
+
 // ColumnLoop with everything it steps held in local variables rather than in walkers, so that the
 // compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
 // of what moves, their coverage and their span, and the walk and the set-up happen only where a side
@@ -144,40 +166,23 @@ template <typename Upper, typename Lower, typename Column>
 [[gnu::always_inline]] inline u32 ColumnRuns(const CFillArgs& args, Column&& column) {
     const CScreenVertex* v = args.vertices;
     const i32 count = args.count;
-    i32 aFrom, aEnd, bFrom, bEnd;
-    {
-        CEdgeWalker A, B;
-        InitEdgeWalkersOf<true>(v, count, A, B);
-        aFrom = A.start, aEnd = A.end, bFrom = B.start, bEnd = B.end;
-    }
-    i32 aTo = aFrom, bTo = bFrom;
     CEdgeStepper ya, yb;
     Upper a;
     Lower b;
     bool yaMoves = true, ybMoves = true;  // level edges keep their y
-    const i32 right = v[aEnd].x;
     u32 written = 0;
-    i32 x = FirstCentre(v[aFrom].x);
-    while (x < right) {
-        if (x >= v[aTo].x) {
-            if (!WalkColumnEdge<true, true>(v, count, aEnd, aFrom, aTo, x)) break;
-            SetUpEdgeStepper(ya, v[aFrom].x, v[aTo].x, v[aFrom].y, v[aTo].y);
-            a.SetUp(v, aFrom, aTo, args.texCoords, args.fog);
-            yaMoves = ya.Moves();
-        } else {
-            if (yaMoves) ya.Step();
-            a.Step();
-        }
-        if (x >= v[bTo].x) {
-            if (!WalkColumnEdge<false, false>(v, count, bEnd, bFrom, bTo, x)) break;
-            SetUpEdgeStepper(yb, v[bFrom].x, v[bTo].x, v[bFrom].y, v[bTo].y);
-            b.SetUp(v, bFrom, bTo, args.texCoords, args.fog);
-            ybMoves = yb.Moves();
-        } else {
-            if (ybMoves) yb.Step();
-            b.Step();
-        }
-        const i32 until = std::min({right, v[aTo].x, v[bTo].x});
+    auto setUpA = [&](i32 from, i32 to) __attribute__((always_inline)) {
+        SetUpEdgeStepper(ya, v[from].x, v[to].x, v[from].y, v[to].y);
+        a.SetUp(v, from, to, args.texCoords, args.fog);
+        yaMoves = ya.Moves();
+    };
+    auto setUpB = [&](i32 from, i32 to) __attribute__((always_inline)) {
+        SetUpEdgeStepper(yb, v[from].x, v[to].x, v[from].y, v[to].y);
+        b.SetUp(v, from, to, args.texCoords, args.fog);
+        ybMoves = yb.Moves();
+    };
+    // The columns from x on while x < until, both sides set up for the first; x after the last.
+    auto run = [&](i32 x, i32 until) __attribute__((always_inline)) {
         for (;;) {
             const i32 top = ColumnTop(ya), bottom = ColumnBottom(yb);
             if (top < bottom) {
@@ -185,12 +190,48 @@ template <typename Upper, typename Lower, typename Column>
                 written += static_cast<u32>(bottom - top);
             }
             x += 16;
-            if (x >= until) break;
+            if (x >= until) return x;
             if (yaMoves) ya.Step();
             a.Step();
             if (ybMoves) yb.Step();
             b.Step();
         }
+    };
+    if (count == 4) {
+        if (const i32 k = UprightQuadCorner(v); k >= 0) {
+            const i32 x = FirstCentre(v[k].x), right = v[(k + 1) & 3].x;
+            if (x >= right) return 0;
+            setUpA(k, (k + 1) & 3);
+            setUpB((k + 3) & 3, (k + 2) & 3);
+            run(x, right);
+            return written;
+        }
+    }
+    i32 aFrom, aEnd, bFrom, bEnd;
+    {
+        CEdgeWalker A, B;
+        InitEdgeWalkersOf<true>(v, count, A, B);
+        aFrom = A.start, aEnd = A.end, bFrom = B.start, bEnd = B.end;
+    }
+    i32 aTo = aFrom, bTo = bFrom;
+    const i32 right = v[aEnd].x;
+    i32 x = FirstCentre(v[aFrom].x);
+    while (x < right) {
+        if (x >= v[aTo].x) {
+            if (!WalkColumnEdge<true, true>(v, count, aEnd, aFrom, aTo, x)) break;
+            setUpA(aFrom, aTo);
+        } else {
+            if (yaMoves) ya.Step();
+            a.Step();
+        }
+        if (x >= v[bTo].x) {
+            if (!WalkColumnEdge<false, false>(v, count, bEnd, bFrom, bTo, x)) break;
+            setUpB(bFrom, bTo);
+        } else {
+            if (ybMoves) yb.Step();
+            b.Step();
+        }
+        x = run(x, std::min({right, v[aTo].x, v[bTo].x}));
     }
     return written;
 }
@@ -333,14 +374,27 @@ u32 FillWall(const CFillArgs& args) {
 
 // An edge picture's column: picture column fixed, v stepped down it; see-through texels (0xFFFF,
 // block index 0, texel index 0 of encoding 0) leave the pixel.
+// v is stepped in 64 bits, which spares the widening of each texel row for the address: its values
+// stay inside the picture, so they are those of 32-bit steps.
 template <int Enc, bool Fog>
-void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v, i32 dv, u32 fogColour,
-                     i32 f) {
-    for (; n > 0; --n, p += step, v += dv) {
-        const i32 y = v >> 12;
-        const u32 block = t.Block(0, y);
+[[gnu::always_inline]] inline void EdgePictureLoop(const TexelColumn<Enc>& t, u16* p, i32 n, i32 step, i32 v32,
+                                                   i32 dv32, u32 fogColour, i32 f) {
+    const u8* const column = t.column;
+    const u16* const table = t.table;
+    const i64 stride = t.stride, dv = dv32;
+    for (i64 v = v32; n > 0; --n, p += step, v += dv) {
+        const i64 y = v >> 12;
+        u32 block;
+        if constexpr (Enc == 0) {
+            block = column[y * stride];
+        } else if constexpr (Enc == 1) {
+            block = column[(y >> 1) * stride];
+        } else {
+            const u8* b = column + (y >> 1) * stride;
+            block = static_cast<u32>(b[0] | (b[1] << 8));
+        }
         if (block == 0) continue;
-        const u16 c = t.Colour(block, 0, y);
+        const u16 c = Enc == 0 ? table[block] : table[4 * block + 2 * static_cast<u32>(y & 1)];
         if (c == kTransparentPixel) continue;
         *p = Shade<Fog>(c, fogColour, f);
     }
@@ -371,6 +425,18 @@ template <int Enc>
     }
 }
 
+// StepperQuotient(q, w) clamped to 0..last, without the division where the clamp decides: for a
+// positive depth, a weighted coordinate of 0 or less gives 0 (v along the upper edge of every upright
+// picture), and one of (last + 1) * w or more gives last (v along its lower edge).
+[[gnu::always_inline]] inline i32 ClampedQuotient(const CEdgeStepper& q, const CEdgeStepper& w, i32 last) {
+    if (w.value > 0) {
+        if (q.value <= 0) return 0;
+        if (q.value >= (static_cast<i64>(last) + 1) * w.value) return last;
+        return q.value / w.value;
+    }
+    return std::clamp(StepperQuotient(q, w), 0, last);
+}
+
 // Flat pictures on a cell edge seen at a slant: one picture column per screen column, v stepped down
 // it; see-through texels (0xFFFF, block index 0, and texel index 0 of encoding 0) leave the pixel.
 template <bool Perspective, int Enc>
@@ -389,9 +455,9 @@ u32 FillEdgePictureOf(const CFillArgs& args) {
                                               const Lower& b) __attribute__((always_inline)) {
         i32 column, vA, vB, f;
         if constexpr (Perspective) {
-            column = std::clamp(StepperQuotient(a.U, a.W), 0, uMax) >> 4;
-            vA = std::clamp(StepperQuotient(a.V, a.W), 0, vMax);
-            vB = std::clamp(StepperQuotient(b.V, b.W), 0, vMax);
+            column = ClampedQuotient(a.U, a.W, uMax) >> 4;
+            vA = ClampedQuotient(a.V, a.W, vMax);
+            vB = ClampedQuotient(b.V, b.W, vMax);
             f = FogFactor(a.F.value, a.W.value);
         } else {
             column = a.U.value >> 4;

@@ -119,3 +119,70 @@ TEST(FillerPaths, CheckedAndUncheckedLoopsDrawTheSamePixels) {
 }
 
 }  // namespace
+
+// Edge pictures mostly come as quads with upright left and right sides, which the column fillers draw
+// without searching corners or walking edges. Whichever corner comes first, such a quad must draw what
+// the general walk draws: here the same quad with one more corner on its left side, which that walk
+// passes by.
+TEST(FillerPaths, UprightQuadsDrawAsTheGeneralWalkDoes) {
+    const CTexturedFiller fillers[] = {FillColumnPolygon13, FillColumnPolygon14};
+    std::mt19937 random(4613);
+    for (int round = 0; round < 300; ++round) {
+        const u8 encoding = static_cast<u8>(round % 3);
+        RandomTexture texture{random, encoding, 32, 48, encoding == 2 ? 300u : 40u};
+        const int orientation = (round / 3) % 3;
+        auto at = [&](u32 limit) { return static_cast<i32>(random() % limit); };
+        // Narrow quads (down to less than a pixel) and wide ones, upper and lower edges at any slant,
+        // inside the 90 x 60 target.
+        const i32 left = 16 + at(600), right = std::min(left + 1 + at(round % 2 ? 60 : 900), 1430);
+        const i32 upperLeft = 16 + at(400), lowerLeft = upperLeft + 1 + at(400);
+        const i32 upperRight = 16 + at(400), lowerRight = upperRight + 1 + at(400);
+        const std::vector<CScreenVertex> corners = {{left, upperLeft, 500 + at(4000)},
+                                                    {right, upperRight, 500 + at(4000)},
+                                                    {right, lowerRight, 500 + at(4000)},
+                                                    {left, lowerLeft, 500 + at(4000)}};
+        const bool mirrored = round % 4 == 1;
+        const std::vector<CUVPair> uv = {{mirrored ? -1 : 0, 0}, {mirrored ? 511 : 512, 0},
+                                         {mirrored ? 511 : 512, 768}, {mirrored ? -1 : 0, 768}};
+        std::vector<i16> fog;
+        for (int k = 0; k < 4; ++k) fog.push_back(static_cast<i16>(at(300) - 40));
+        const u32 fogColour = SpreadColour(static_cast<u16>(random()));
+        auto draw = [&](CTexturedFiller fill, const std::vector<CScreenVertex>& v, const std::vector<CUVPair>& t,
+                        const std::vector<i16>& f) {
+            Target target(90, 60, orientation);
+            CFillArgs args;
+            args.target = &target.target;
+            args.count = static_cast<i32>(v.size());
+            args.vertices = v.data();
+            args.texCoords = t.data();
+            args.fog = f.data();
+            args.fogColour = fogColour;
+            args.textures[0] = &texture.desc;
+            fill(args);
+            return target.memory;
+        };
+        // The extra corner halfway down the left side, between the lower left and the upper left one.
+        std::vector<CScreenVertex> five = corners;
+        std::vector<CUVPair> fiveUv = uv;
+        std::vector<i16> fiveFog = fog;
+        five.push_back({left, (upperLeft + lowerLeft) / 2, corners[0].z});
+        fiveUv.push_back({uv[0].u, 384});
+        fiveFog.push_back(fog[0]);
+        for (const CTexturedFiller fill : fillers) {
+            const std::vector<u16> general = draw(fill, five, fiveUv, fiveFog);
+            for (int first = 0; first < 4; ++first) {
+                std::vector<CScreenVertex> v;
+                std::vector<CUVPair> t;
+                std::vector<i16> f;
+                for (int k = 0; k < 4; ++k) {
+                    v.push_back(corners[(first + k) % 4]);
+                    t.push_back(uv[(first + k) % 4]);
+                    f.push_back(fog[(first + k) % 4]);
+                }
+                ASSERT_EQ(draw(fill, v, t, f), general)
+                    << "round " << round << ", type " << (fill == FillColumnPolygon13 ? 13 : 14) << ", corner "
+                    << first << " first";
+            }
+        }
+    }
+}

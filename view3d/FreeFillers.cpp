@@ -553,6 +553,20 @@ bool ParabolaInside(i64 c0, i64 a1, i64 a2, i64 n, i32 last) {
     return lo >= 0 && (hi >> 20) <= last;
 }
 
+// ParabolaInside for both coordinates of a span. Where neither parabola turns, as on almost every span,
+// the extremes are the ends, and the four range tests take one branch.
+[[gnu::always_inline]] inline bool ParabolasInside(i64 u0, i64 a1u, i64 a2u, i64 v0, i64 a1v, i64 a2v, i64 n,
+                                                   i32 lastU, i32 lastV) {
+    if (n > 2 && (((a1u < 0) != (a1u + (n - 2) * a2u < 0)) || ((a1v < 0) != (a1v + (n - 2) * a2v < 0))))
+        return ParabolaInside(u0, a1u, a2u, n, lastU) && ParabolaInside(v0, a1v, a2v, n, lastV);
+    const i64 k = n - 1, bend = k * (k - 1) / 2;
+    const u64 uEnd = static_cast<u64>(u0 + k * a1u + a2u * bend);
+    const u64 vEnd = static_cast<u64>(v0 + k * a1v + a2v * bend);
+    const u64 uPast = (static_cast<u64>(lastU) + 1) << 20, vPast = (static_cast<u64>(lastV) + 1) << 20;
+    // A negative value, taken as unsigned, lies past every texture.
+    return (static_cast<u64>(u0) < uPast) & (uEnd < uPast) & (static_cast<u64>(v0) < vPast) & (vEnd < vPast);
+}
+
 template <int Enc, bool Fog>
 void ParabolaLoop(const TexelsAt<Enc>& t, u16* p, i64 n, i32 step, i64 u, i64 v, i64 a1u, i64 a1v, i64 a2u,
                   i64 a2v, u32 fogColour, i32 f) {
@@ -607,8 +621,7 @@ u32 FillModelOf(const CFillArgs& args) {
             i64 u = uS, v = vS;
             CSpan span;
             RowSpanAddresses(*args.target, y >> 4, first, last1, span);
-            if (unchecked && ParabolaInside(uS, a1u, a2u, n, t.width - 1) &&
-                ParabolaInside(vS, a1v, a2v, n, t.height - 1)) {
+            if (unchecked && ParabolasInside(uS, a1u, a2u, vS, a1v, a2v, n, t.width - 1, t.height - 1)) {
                 const bool blended = f != 32 && fogged.For(t, entries, args.fogColour, static_cast<i32>(f),
                                                            static_cast<i32>(n));
                 const TexelsAt<Enc> texels(t, blended ? fogged.Colours() : t.table, 0);

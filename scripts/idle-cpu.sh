@@ -4,8 +4,9 @@
 # pinned to one core; the CPU time of the process (user + system, all its threads) over a sample of
 # SECONDS, as a percentage of one core: from /proc/PID/stat (utime + stime, which the kernel counts
 # in clock ticks by sampling) and from the scheduler's run time of every thread (/proc/PID/task/*/schedstat,
-# exact). Three places: the main menu, standing in the inn, and standing
-# on the open street south of it with the sky in view. The inn and the street are reached by replaying
+# exact). Three places by default: the main menu, standing in the inn, and standing
+# on the open street south of it with the sky in view. A fourth, "prompt", is that street with the
+# rest button's prompt left open over the view. The inn and the street are reached by replaying
 # the recorded first steps of a new game (tests/session/first-steps.txt) with tools/replay, whose
 # automatic save on closing the window the game then continues.
 #
@@ -77,6 +78,8 @@ for place in inn street; do
     cp "$work/$place.run/VantrelSave0.pdb" "$work/$place.save"
     [ -s "$work/$place.save" ] || { echo "$0: the replay to the $place wrote no saved game" >&2; exit 1; }
 done
+# The prompt: the street, with the rest button's prompt (or the message refusing the rest) left open.
+cp "$work/street.save" "$work/prompt.save"
 
 display=:$((90 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -117,6 +120,12 @@ for place in $places; do
             sleep 3
         fi
         sleep 2  # let whatever the arrival started settle
+        if [ "$place" = prompt ]; then
+            # The HUD's rest button (the moon, right of the potion): its prompt, or the message that
+            # refuses the rest, then stands open over the view.
+            xdotool mousemove --window "$win" 764 366 click 1
+            sleep 2
+        fi
         if [ -n "$shots" ] && [ "$s" = 1 ]; then
             mkdir -p "$shots"
             xwd -silent -id "$win" | convert xwd:- "$shots/$place.png"

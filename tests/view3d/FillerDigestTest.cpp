@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <utility>
@@ -30,13 +32,25 @@ public:
         h_ *= 0xFF51AFD7ED558CCDull;
         h_ ^= h_ >> 32;
     }
+    // Four pixels a word, the first in the low bits. The words are taken straight from the memory,
+    // which on a little-endian machine is the same: the sanitized tests' own code is not optimised,
+    // and this is most of what the direct calls' test does besides filling.
     void Add(const std::vector<u16>& pixels) {
+        static_assert(std::endian::native == std::endian::little, "the words are read as they lie");
         Add(pixels.size());
+        const u16* p = pixels.data();
+        const size_t n = pixels.size();
+        u64 h = h_;
         size_t i = 0;
-        for (; i + 4 <= pixels.size(); i += 4)
-            Add(u64{pixels[i]} | u64{pixels[i + 1]} << 16 | u64{pixels[i + 2]} << 32 |
-                u64{pixels[i + 3]} << 48);
-        for (; i < pixels.size(); ++i) Add(pixels[i]);
+        for (; i + 4 <= n; i += 4) {
+            u64 word;
+            std::memcpy(&word, p + i, sizeof word);
+            h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        h_ = h;
+        for (; i < n; ++i) Add(p[i]);
     }
     u64 Value() const { return h_; }
 
@@ -126,11 +140,13 @@ TEST(FillerDigest, FramesOfTheBenchmarkScenes) {
 
 struct Target {
     std::vector<u16> memory;
+    std::vector<u16> clean;  // what the memory holds before each call
     CFrameTarget target;
 
     Target(i32 width, i32 height, i32 orientation) {
         const i32 pitch = orientation == 0 ? width + 3 : height + 5;
         memory.assign(static_cast<size_t>(pitch) * (orientation == 0 ? height : width), 0x5A5A);
+        clean = memory;
         target.orientation = orientation;
         target.pitch = pitch;
         target.pixels = orientation == 0   ? memory.data()
@@ -264,7 +280,7 @@ TEST(FillerDigest, DirectCallsOfEveryFiller) {
             }
             const u32 fogColour = polygon == 5 ? kFixedFogColour : SpreadColour(static_cast<u16>(random()));
             for (CTexturedFiller fill : fillers) {
-                std::fill(t.memory.begin(), t.memory.end(), u16{0x5A5A});
+                std::memcpy(t.memory.data(), t.clean.data(), t.clean.size() * sizeof(u16));
                 CFillArgs args;
                 args.target = &t.target;
                 args.count = static_cast<i32>(n);

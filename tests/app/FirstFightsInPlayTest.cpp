@@ -41,27 +41,8 @@ constexpr bool kCountOdds = true;
 
 
 struct FreshFighterRig : testing_support::NewGameRig {
-    // "Start new game" from the menu, the intro's pages read, creation left as it opens (a Fighter of
-    // the default race) and its OK pressed.
-    bool StartAsCreated(bool drawn = false) {
-        if (!StartOnBuiltDatabase()) return false;
-        DrawFrames(drawn);
-        Key(27);
-        Tick(30);
-        Key(40);
-        Key(32);
-        if (!TickUntilScreen(kScreenPages, 300)) return false;
-        for (int page = 0; page < 3 && Current() == Game()->GetScreen(kScreenPages); ++page) {
-            Tick(30);
-            Key(32);
-        }
-        if (!TickUntilScreen(kScreenCreatePlayer, 300)) return false;
-        Tick(30);
-        if (!TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, 25)) return false;  // OK
-        if (!TickUntilScreen(kScreenGame, 600)) return false;
-        SettleView();
-        return View()->section != nullptr;
-    }
+    // A new game started as a player starts it, the character left as creation opens.
+    bool StartAsCreated(bool drawn = false) { return StartThroughCreation(drawn); }
 
     // Only the creatures of the current map that `keep` chooses stay.
     template <typename Keep>

@@ -13,6 +13,7 @@
 #include "data/MapSection.h"
 #include "data/World.h"
 #include "data/WorldList.h"
+#include "screens/frontend/CreatePlayerScreen.h"
 #include "screens/npc/ServicesScreen.h"
 #include "tests/support/FrameRig.h"
 #include "ui/ScreenIds.h"
@@ -32,6 +33,31 @@ struct NewGameRig : FrameRig {
         if (!StartOnBuiltDatabase()) return false;
         Key(27);
         return EnterNewGame();
+    }
+    // As a player starts: "Start new game" from the menu, the intro's pages read, on the creation
+    // screen the class `klass` chosen (none: the character left as the screen opens, a Fighter of the
+    // default race), its OK pressed. Frames are drawn only when `drawn`.
+    bool StartThroughCreation(bool drawn, i32 klass = -1) {
+        if (!StartOnBuiltDatabase()) return false;
+        DrawFrames(drawn);
+        Key(27);
+        Tick(30);
+        Key(40);
+        Key(32);
+        if (!TickUntilScreen(kScreenPages, 300)) return false;
+        for (int page = 0; page < 3 && Current() == Game()->GetScreen(kScreenPages); ++page) {
+            Tick(30);
+            Key(32);
+        }
+        if (!TickUntilScreen(kScreenCreatePlayer, 300)) return false;
+        Tick(30);
+        auto* creation = dynamic_cast<CCreatePlayerScreen*>(Current());
+        if (!creation) return false;
+        if (klass >= 0) creation->ApplyClass(static_cast<u32>(klass));
+        if (!TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, 25)) return false;  // OK
+        if (!TickUntilScreen(kScreenGame, 600)) return false;
+        SettleView();
+        return View()->section != nullptr;
     }
     // From the front end (past the splash): the game databases opened afresh, a new player, the view.
     bool EnterNewGame() {

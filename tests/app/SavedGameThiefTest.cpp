@@ -26,28 +26,12 @@ namespace {
 constexpr u32 kThief = 2;  // the class table: fighter, thief, mage ...
 
 struct ThiefRig : testing_support::NewGameRig {
-    // "Start new game" from the menu, the intro read, the Thief chosen on the creation screen, OK.
+    // A Thief made on the creation screen; nothing here looks at the screen, but each save still
+    // draws its picture.
     bool StartAsThief() {
-        if (!StartOnBuiltDatabase()) return false;
+        if (!StartThroughCreation(false, kThief)) return false;
         Game()->saveGames.folder = env.dir.Path();
-        Key(27);
-        Tick(30);
-        Key(40);
-        Key(32);
-        if (!TickUntilScreen(kScreenPages, 300)) return false;
-        for (int page = 0; page < 3 && Current() == Game()->GetScreen(kScreenPages); ++page) {
-            Tick(30);
-            Key(32);
-        }
-        if (!TickUntilScreen(kScreenCreatePlayer, 300)) return false;
-        Tick(30);
-        auto* creation = dynamic_cast<CCreatePlayerScreen*>(Current());
-        if (!creation) return false;
-        creation->ApplyClass(kThief);
-        if (!TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, 25)) return false;  // OK
-        if (!TickUntilScreen(kScreenGame, 600)) return false;
-        SettleView();
-        return View()->section != nullptr;
+        return true;
     }
     // Whatever asks the player (a message, the steal prompt) is answered with Yes or Ok.
     void Answer() {
@@ -87,22 +71,11 @@ struct ThiefRig : testing_support::NewGameRig {
             Answer();
         }
     }
-    // Escape over the view, then the menu's n-th entry (from 1) by the arrow keys and Enter.
-    void MenuEntry(int n) {
-        Tick(30);
-        Key(27);
-        Tick(30);
-        for (int i = 0; i < n; ++i) Key(40);
-        Key(13);
-        Tick(30);
-    }
     CLoadSaveScreen* LoadSave() const { return dynamic_cast<CLoadSaveScreen*>(Current()); }
-    void Command(u32 command) {
-        if (const u32 code = Current()->OnCommand(command)) Game()->SwitchScreen(code);
-    }
     // "Save Game" from the game into a slot, then "Continue game".
     bool SaveTo(i32 slot) {
         MenuEntry(4);
+        Tick(30);
         if (!LoadSave()) return false;
         LoadSave()->SelectSlot(slot);
         Command(CLoadSaveScreen::kCommandLoadSave);
@@ -117,6 +90,7 @@ struct ThiefRig : testing_support::NewGameRig {
     // "Load Game" from the game, a slot: the game view comes back.
     bool LoadFrom(i32 slot) {
         MenuEntry(3);
+        Tick(30);
         if (!LoadSave()) return false;
         LoadSave()->SelectSlot(slot);
         Command(CLoadSaveScreen::kCommandLoadSave);
@@ -133,7 +107,6 @@ struct ThiefRig : testing_support::NewGameRig {
 TEST(SavedGameThief, AThiefsGameSavedAndLoadedFromTheGameGoesOn) {
     ThiefRig rig;
     ASSERT_TRUE(rig.StartAsThief());
-    rig.DrawFrames(false);  // nothing here looks at the screen; each save still draws its picture
     CGameScreen* view = rig.View();
     CGame& game = *rig.Game();
     ASSERT_STREQ(view->section->GetName(), "base_cellar");

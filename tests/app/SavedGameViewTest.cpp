@@ -64,19 +64,7 @@ struct SavedViewRig : testing_support::FrameRig {
                 w.direction,
                 w.value};
     }
-    // Escape over the view, then the menu's n-th entry (from 1) by the arrow keys and Enter.
-    void MenuEntry(int n) {
-        Tick(30);
-        Key(27);
-        Tick(30);
-        for (int i = 0; i < n; ++i) Key(40);
-        Key(13);
-    }
     CLoadSaveScreen* LoadSave() const { return dynamic_cast<CLoadSaveScreen*>(Current()); }
-    // A command to the current screen, its screen code (other than stay) handed to the screen switch.
-    void Command(u32 command) {
-        if (const u32 code = Current()->OnCommand(command)) Game()->SwitchScreen(code);
-    }
     void PressLoadSave(i32 slot) {
         LoadSave()->SelectSlot(slot);
         Command(CLoadSaveScreen::kCommandLoadSave);

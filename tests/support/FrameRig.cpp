@@ -108,6 +108,18 @@ bool FrameRig::TapLayoutElement(u16 group, u32 element) {
     return true;
 }
 
+void FrameRig::MenuEntry(int n) {
+    Tick(30);
+    Key(27);
+    Tick(30);
+    for (int i = 0; i < n; ++i) Key(40);
+    Key(13);
+}
+
+void FrameRig::Command(u32 command) {
+    if (const u32 code = Current()->OnCommand(command)) Game()->SwitchScreen(code);
+}
+
 Rgb565Image FrameRig::Capture() const {
     Rgb565Image image;
     CGame* game = Game();

@@ -62,6 +62,10 @@ public:
     // A tap in the middle of a layout element of a group in the current layout mode; false when the
     // layout table has no such element.
     bool TapLayoutElement(u16 group, u32 element);
+    // Escape over the game view, then the menu's n-th entry (from 1) by the arrow keys and Enter.
+    void MenuEntry(int n);
+    // A command to the current screen, its screen code (other than stay) handed to the screen switch.
+    void Command(u32 command);
 
     CGame* Game() const { return frame ? frame->game.get() : nullptr; }
     CScreen* Current() const { return Game() ? Game()->currentScreen : nullptr; }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/Video.h"
@@ -65,25 +66,40 @@ std::vector<size_t> PoisonSpots(const QuietTown& rig) {
     return spots;
 }
 
+// Pixels the game did not draw, put straight into the frame buffer at the spots: any drawing there
+// covers them. Restore puts back what the spots held.
+struct PoisonedSpots {
+    static constexpr u16 kPoison = 0xF81F;
+    PoisonedSpots(QuietTown& r, std::vector<size_t> at) : rig(r), spots(std::move(at)) {
+        for (size_t s : spots) {
+            kept.push_back(rig.Frame()[s]);
+            rig.Frame()[s] = kPoison;
+        }
+    }
+    void ExpectUndrawn(const char* when) const {
+        for (size_t k = 0; k < spots.size(); ++k)
+            EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again " << when;
+    }
+    void Restore() const {
+        for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+    }
+
+    QuietTown& rig;
+    std::vector<size_t> spots;
+    std::vector<u16> kept;
+};
+
 TEST(IdleDraw, StandingStillInTheTownDrawsAndShowsNothing) {
     QuietTown rig;
     ASSERT_TRUE(rig.Start());
     const std::vector<size_t> spots = PoisonSpots(rig);
     ASSERT_GE(spots.size(), 6u);
-    // A pixel the game did not draw, put straight into the frame buffer: any drawing there would
-    // cover it.
-    constexpr u16 kPoison = 0xF81F;
-    std::vector<u16> kept;
-    for (size_t s : spots) {
-        kept.push_back(rig.Frame()[s]);
-        rig.Frame()[s] = kPoison;
-    }
+    const PoisonedSpots poisoned(rig, spots);
     const u32 presents = rig.window->PresentCount();
     for (int i = 0; i < 60; ++i) rig.Tick(30);
-    for (size_t k = 0; k < spots.size(); ++k)
-        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again while nothing changed";
+    poisoned.ExpectUndrawn("while nothing changed");
     EXPECT_EQ(rig.window->PresentCount(), presents) << "a frame was shown while nothing changed";
-    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+    poisoned.Restore();
 }
 
 // A message left open over the view: the box was drawn when it came, and then nothing is drawn or
@@ -95,21 +111,14 @@ TEST(IdleDraw, AMessageLeftOpenDrawsAndShowsNothingMore) {
     view->PostMessageEvent("Something happens.", 1, nullptr);
     for (int i = 0; i < 5; ++i) rig.Tick(30);
     ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
-    const std::vector<size_t> spots = PoisonSpots(rig);
-    constexpr u16 kPoison = 0xF81F;
-    std::vector<u16> kept;
-    for (size_t s : spots) {
-        kept.push_back(rig.Frame()[s]);
-        rig.Frame()[s] = kPoison;
-    }
+    const PoisonedSpots poisoned(rig, PoisonSpots(rig));
     const u32 presents = rig.window->PresentCount();
     const u32 drawn = view->renderer.framesDrawn;
     for (int i = 0; i < 60; ++i) rig.Tick(30);
-    for (size_t k = 0; k < spots.size(); ++k)
-        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again while nothing changed";
+    poisoned.ExpectUndrawn("while nothing changed");
     EXPECT_EQ(view->renderer.framesDrawn, drawn) << "the view was drawn again under the open message";
     EXPECT_EQ(rig.window->PresentCount(), presents) << "a frame was shown while nothing changed";
-    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+    poisoned.Restore();
 
     view->movingSky = true;
     for (int i = 0; i < 40; ++i) rig.Tick(30);
@@ -151,22 +160,16 @@ TEST(IdleDraw, TheSkyTurningInViewDrawsTheSkyAlone) {
     std::vector<size_t> spots = PoisonSpots(rig);
     spots[0] = static_cast<size_t>(v.viewY + v.viewHeight * 2 / 3) * width +
                static_cast<size_t>(v.viewX + v.viewWidth / 2);
-    constexpr u16 kPoison = 0xF81F;
-    std::vector<u16> kept;
-    for (size_t s : spots) {
-        kept.push_back(rig.Frame()[s]);
-        rig.Frame()[s] = kPoison;
-    }
+    const PoisonedSpots poisoned(rig, spots);
     const std::vector<u16> before = rig.FrameCopy();
     const u32 presents = rig.window->PresentCount();
     const i32 sky = v.skyAngle;
     for (int i = 0; i < 40; ++i) rig.Tick(30);
     EXPECT_NE(v.skyAngle, sky) << "the sky did not turn";
-    for (size_t k = 0; k < spots.size(); ++k)
-        EXPECT_EQ(rig.Frame()[spots[k]], kPoison) << "spot " << k << " was drawn again for the sky's turn";
+    poisoned.ExpectUndrawn("for the sky's turn");
     EXPECT_TRUE(rig.FrameCopy() != before) << "the sky's turn did not show";
     EXPECT_GT(rig.window->PresentCount(), presents);
-    for (size_t k = 0; k < spots.size(); ++k) rig.Frame()[spots[k]] = kept[k];
+    poisoned.Restore();
     EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the sky drawn alone is not the full frame's";
 }
 

@@ -187,17 +187,10 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     polygonCount = 0;
     stats = CFrameStats{};
 
-    if (viewState->flags & kViewFlagSky) {
-        EmitSkyQuad();
-        EmitSkyFadeQuad();
-        EmitSkyFloorQuad();
-        if (splitColumn < viewWidth16) {
-            EmitSkyWrapQuad();
-            EmitSkyFadeWrapQuad();
-        }
-    } else {
+    if (viewState->flags & kViewFlagSky)
+        EmitSkyPolygons();
+    else
         EmitUndergroundQuad();
-    }
     ScanVisibleCells(scanTriangle);
     SortPolygons();
     CullOccluded();
@@ -427,13 +420,7 @@ void CRenderer3D::DrawSkyTurn() {
     vertexCursor = texCoordCursor = fogCursor = 0;
     polygonCount = 0;
     stats = CFrameStats{};
-    EmitSkyQuad();
-    EmitSkyFadeQuad();
-    EmitSkyFloorQuad();
-    if (splitColumn < viewWidth16) {
-        EmitSkyWrapQuad();
-        EmitSkyFadeWrapQuad();
-    }
+    EmitSkyPolygons();
     SortPolygons();
     const size_t w = static_cast<size_t>(viewWidth);
     skyScratch_.resize(w * static_cast<size_t>(viewHeight));

@@ -289,6 +289,8 @@ public:
     void DrawPolygons();
 
     // --- background ---
+    // The sky's polygons: the sky, its fade and floor, and their wrapped halves where the sky wraps.
+    void EmitSkyPolygons();
     void EmitSkyQuad();
     void EmitSkyFadeQuad();
     void EmitSkyFloorQuad();

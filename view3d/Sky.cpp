@@ -79,6 +79,16 @@ void Quad(CScreenVertex out[4], i32 x0, i32 y0, i32 x1, i32 y1, i32 z) {
 
 }  // namespace
 
+void CRenderer3D::EmitSkyPolygons() {
+    EmitSkyQuad();
+    EmitSkyFadeQuad();
+    EmitSkyFloorQuad();
+    if (splitColumn < viewWidth16) {
+        EmitSkyWrapQuad();
+        EmitSkyFadeWrapQuad();
+    }
+}
+
 void CRenderer3D::EmitSkyQuad() {
     CScreenVertex c[4];
     Quad(c, 0, 0, splitColumn, skyHeight, farDepth + 10);

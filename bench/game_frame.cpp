@@ -48,6 +48,12 @@ constexpr SceneSpot kSpots[] = {
 // the view on one of the maps, its creatures sent away so that the frame stays the same.
 class GameScene {
 public:
+    // Start, or the benchmark skipped with the reason.
+    bool StartFor(benchmark::State& state, const SceneSpot& spot, bool keepCreatures = false) {
+        if (Start(spot, keepCreatures)) return true;
+        state.SkipWithError("the game did not reach the scene (are the built databases there?)");
+        return false;
+    }
     bool Start(const SceneSpot& spot, bool keepCreatures = false) {
         const std::string bin = VANTREL_BINARY_DIR;
         for (const char* name :
@@ -121,10 +127,7 @@ private:
 void BM_GameFrame(benchmark::State& state) {
     const SceneSpot& spot = kSpots[state.range(0)];
     GameScene scene;
-    if (!scene.Start(spot)) {
-        state.SkipWithError("the game did not reach the scene (are the built databases there?)");
-        return;
-    }
+    if (!scene.StartFor(state, spot)) return;
     const bool redraw = state.range(1) != 0;
     const CRenderer3D& renderer = scene.View()->renderer;
     double filled = 0, drawn = 0;
@@ -153,10 +156,7 @@ BENCHMARK(BM_GameFrame)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMicr
 void BM_GameFrameMessage(benchmark::State& state) {
     const SceneSpot& spot = kSpots[state.range(0)];
     GameScene scene;
-    if (!scene.Start(spot)) {
-        state.SkipWithError("the game did not reach the scene");
-        return;
-    }
+    if (!scene.StartFor(state, spot)) return;
     scene.View()->PostMessageEvent("Something happens.", 1, nullptr);
     for (int i = 0; i < 5; ++i) scene.Frame();
     if (scene.View()->screenMode != CGameScreen::kModeMessage) {
@@ -182,10 +182,7 @@ BENCHMARK(BM_GameFrameMessage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void BM_GameView3D(benchmark::State& state) {
     const SceneSpot& spot = kSpots[state.range(0)];
     GameScene scene;
-    if (!scene.Start(spot)) {
-        state.SkipWithError("the game did not reach the scene");
-        return;
-    }
+    if (!scene.StartFor(state, spot)) return;
     CRenderer3D& renderer = scene.View()->renderer;
     for (auto _ : state) {
         renderer.ForgetKeptFrame();
@@ -199,10 +196,7 @@ BENCHMARK(BM_GameView3D)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // its people about (the trader, the trainer, the enchanter and the others within 7 cells).
 void BM_NearPeopleScan(benchmark::State& state) {
     GameScene scene;
-    if (!scene.Start(kSpots[0], true)) {
-        state.SkipWithError("the game did not reach the scene");
-        return;
-    }
+    if (!scene.StartFor(state, kSpots[0], true)) return;
     CFight* fight = scene.View()->Fight();
     if (!fight) {
         state.SkipWithError("the view has no creatures");

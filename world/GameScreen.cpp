@@ -362,6 +362,17 @@ void CGameScreen::Draw() {
     flags &= static_cast<u8>(~kFormRedrawAll);
 }
 
+bool CGameScreen::DialogChangedSinceDrawn() {
+    CRenderer* kit = video && video->FramesDrawn() ? video->GetRenderer() : nullptr;
+    if (!kit || drawnParts_.empty() || drawnParts_.back().owner != modalChild) return true;
+    dialogAfterTick_.Clear();
+    kit->Record(&dialogAfterTick_);
+    modalChild->flags |= kFormRedrawAll;
+    modalChild->Draw();
+    kit->Record(nullptr);
+    return !dialogAfterTick_.SameAs(drawnParts_.back().record);
+}
+
 bool CGameScreen::PhaseFired(int phase, u32 now, u32 period) {
     if (now - phaseLast[phase] <= period) return false;
     phaseLast[phase] = now;
@@ -458,7 +469,7 @@ u32 CGameScreen::OnTick(u32 time) {
         const u32 result = modalChild->OnTick(time);
         // What the dialog's tick changed, or a dialog opened since the frame was drawn, is drawn
         // now as a part of the frame: compared with what was drawn, and over what lies under it.
-        if (modalChild) Draw();
+        if (modalChild && DialogChangedSinceDrawn()) Draw();
         if (result) OnDialogResult(result);
     }
     if (pendingScreen) {

@@ -585,6 +585,7 @@ private:
         CDrawRecord record;
     };
     std::vector<CDrawnPart> drawnParts_, recordedParts_;
+    CDrawRecord dialogAfterTick_;  // the open dialog recorded again after its own tick
     bool partsKept_ = false;
     u32 picturesKept_ = 0;
     std::vector<CDirtyRect> damage_;
@@ -613,6 +614,9 @@ private:
     CPlacement* FindEntry(CWorld* w, const char* name, CMapSection*& where) const;
     void AfterPositionChange();
     void ReleaseMapObjects();
+    // Whether the dialog open over the view draws otherwise than the frame last drew it (its own tick
+    // changed it, or it opened after the frame was drawn); true when frames are not recorded.
+    bool DialogChangedSinceDrawn();
 
     IGameViewHost* host_ = nullptr;
     std::unique_ptr<CForm> retiredDialog_;

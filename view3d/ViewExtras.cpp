@@ -124,13 +124,33 @@ void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, 
     // Cut to the view rectangle on all four sides.
     const i32 c0 = std::max(0, -x), c1 = std::min(width, viewWidth - x);
     const i32 r0 = std::max(0, -y), r1 = std::min(height, viewHeight - y);
-    for (i32 r = r0; r < r1; ++r) {
-        for (i32 c = c0; c < c1; ++c) {
-            const i32 sx = mirrored ? sourceX + width - 1 - c : sourceX + c;
-            u16 colour;
-            if (PictureTexelAt(t, sx, r, false, colour))
-                target3D.pixels[FrameOffset(target3D, x + c, y + r)] = colour;
+    if (c0 >= c1 || r0 >= r1 || !UsableTexture(&t)) return;
+    // The hand covers a good part of the view on every frame: a row is walked by the target's step
+    // with the texel look-up inlined, the row and the address worked out once per row.
+    const i64 step = FrameOffset(target3D, 1, 0) - FrameOffset(target3D, 0, 0);
+    const i32 first = mirrored ? sourceX + width - 1 - c0 : sourceX + c0;
+    const i32 last = mirrored ? sourceX + width - c1 : sourceX + c1 - 1;
+    if (t.encoding != 0 || std::min(first, last) < 0 || std::max(first, last) >= t.width) {
+        // Columns clamped to the picture, or blocks of 2 x 2 texels: the look-up as the fillers do it.
+        for (i32 r = r0; r < r1; ++r) {
+            u16* p = target3D.pixels + FrameOffset(target3D, x + c0, y + r);
+            for (i32 c = c0; c < c1; ++c, p += step) {
+                const i32 sx = mirrored ? sourceX + width - 1 - c : sourceX + c;
+                u16 colour;
+                if (PictureTexelAt(t, sx, r, false, colour)) *p = colour;
+            }
         }
+        return;
+    }
+    // Every index's colour, an index past the table black as the look-up gives it.
+    u16 colours[256];
+    for (u32 i = 0; i < 256; ++i) colours[i] = i < t.tableCount ? t.table[i] : 0;
+    const i32 advance = mirrored ? -1 : 1;
+    for (i32 r = r0; r < r1; ++r) {
+        u16* p = target3D.pixels + FrameOffset(target3D, x + c0, y + r);
+        const u8* texel = t.data + static_cast<size_t>(std::min(r, t.height - 1)) * static_cast<u32>(t.width) + first;
+        for (i32 n = c1 - c0; n > 0; --n, texel += advance, p += step)
+            if (const u16 colour = colours[*texel]; colour != kTransparentPixel) *p = colour;
     }
 }
 

@@ -456,6 +456,60 @@ TEST(EmitterTest, OverlaysAreCutToTheViewOnEverySide) {
     EXPECT_EQ(s.ViewPixels(), plain.ViewPixels());
 }
 
+// The hand over the view, in every turn of the frame buffer: each covered pixel shows the texel of
+// the overlay picture at its source column (mirrored when asked) and row, and keeps the view where the
+// texel is clear; the picture is cut at the view's edges.
+TEST(EmitterTest, AnOverlayShowsItsTexelsOverTheView) {
+    constexpr i32 W = 100, H = 60;
+    // The overlay picture of the dressed scenes, 120 x 90, index 0 clear.
+    auto texel = [](i32 x, i32 y) -> i32 {
+        const i32 index = (x > 40 && x < 80) || y > 60 ? 1 + (y / 10) % 2 : 0;
+        return index == 0 ? -1 : (index == 1 ? Rgb(180, 180, 200) : Rgb(90, 90, 110));
+    };
+    const struct {
+        u16 heightPercent, widthPercent;
+        bool mirrored;
+    } cases[] = {{100, 100, false}, {70, 50, false}, {50, 100, true}, {100, 30, true}};
+    for (i32 orientation = 0; orientation < 3; ++orientation) {
+        scene::Scene plain(kRoom, W, H, 8, orientation);
+        Dress(plain);
+        plain.Pose(6, 7, 512, 512, 0);
+        plain.Render();
+        const std::vector<u16> under = plain.ViewPixels();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", " << c.heightPercent << "% x "
+                                            << c.widthPercent << "%" << (c.mirrored ? ", mirrored" : ""));
+            scene::Scene s(kRoom, W, H, 8, orientation);
+            Dress(s);
+            CViewState3D& v = *s.view;
+            v.overlayA = kOverlay;
+            v.overlayAHeight = c.heightPercent;
+            v.overlayAWidth = c.widthPercent;
+            v.overlayAMirrored = c.mirrored;
+            s.Pose(6, 7, 512, 512, 0);
+            s.Render();
+            EXPECT_TRUE(s.GuardIntact());
+            const std::vector<u16> shown = s.ViewPixels();
+            // The picture's lower edge on the view's; mirrored it is drawn whole in width.
+            const i32 drawnHeight = 90 * c.heightPercent / 100, drawnWidth = 120 * c.widthPercent / 100;
+            const i32 top = H - drawnHeight;
+            const i32 width = c.mirrored ? 120 : drawnWidth, sourceX = c.mirrored ? 0 : 120 - drawnWidth;
+            int covered = 0, wrong = 0;
+            for (i32 y = 0; y < H; ++y)
+                for (i32 x = 0; x < W; ++x) {
+                    i32 expected = under[static_cast<size_t>(y * W + x)];
+                    if (x < width && y >= top) {
+                        const i32 column = c.mirrored ? sourceX + width - 1 - x : sourceX + x;
+                        if (const i32 t = texel(column, y - top); t >= 0) expected = t, ++covered;
+                    }
+                    if (shown[static_cast<size_t>(y * W + x)] != expected) ++wrong;
+                }
+            EXPECT_GT(covered, 100);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // --- weather ---
 
 struct Script : CWeatherRandom {

@@ -5,6 +5,37 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The first pixel from `from` on where two rows differ, four pixels a step; the rows must differ
+// somewhere in [from, to).
+i32 FirstDifference(const u16* now, const u16* was, i32 from, i32 to) {
+    i32 i = from;
+    for (; i + 4 <= to; i += 4) {
+        u64 a, b;
+        std::memcpy(&a, now + i, sizeof a);
+        std::memcpy(&b, was + i, sizeof b);
+        if (a != b) break;
+    }
+    while (now[i] == was[i]) ++i;
+    return i;
+}
+
+// One past the last pixel before `to` where two rows differ; they must differ in [from, to).
+i32 EndOfDifference(const u16* now, const u16* was, i32 from, i32 to) {
+    i32 i = to;
+    for (; i - 4 >= from; i -= 4) {
+        u64 a, b;
+        std::memcpy(&a, now + i - 4, sizeof a);
+        std::memcpy(&b, was + i - 4, sizeof b);
+        if (a != b) break;
+    }
+    while (now[i - 1] == was[i - 1]) --i;
+    return i;
+}
+
+}  // namespace
+
 GDIDriver::~GDIDriver() = default;
 
 bool GDIDriver::Detect(DriverDesc* desc) {
@@ -61,9 +92,7 @@ void GDIDriver::Present(u32) {
         const u16* now = surface_->pixels + y * stride;
         const u16* was = shown_.data() + y * stride;
         if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
-        i32 a = left, b = right;
-        while (now[a] == was[a]) ++a;
-        while (now[b - 1] == was[b - 1]) --b;
+        const i32 a = FirstDifference(now, was, left, right), b = EndOfDifference(now, was, left, right);
         x0 = std::min(x0, a), x1 = std::max(x1, b);
         y0 = std::min(y0, y), y1 = y + 1;
     }

@@ -94,6 +94,7 @@ void HeadlessWindow::PresentPart(const uint16_t* pixels, int width, int height, 
                                  int partWidth, int partHeight) {
     if (!alive_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
     ++presents_;
+    lastPart_ = {x, y, partWidth, partHeight};
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min({x + partWidth, width, width_}), y1 = std::min({y + partHeight, height, height_});
     const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);

@@ -57,6 +57,12 @@ public:
     int IconWidth() const { return iconWidth_; }
     uint32_t PresentCount() const { return presents_; }
     uint32_t RepaintCount() const { return repaints_; }
+    // The rectangle of the last PresentPart as it was asked for: x, y, width, height.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Part&) const = default;
+    };
+    Part LastPart() const { return lastPart_; }
     // The client area as the last present left it (black before the first).
     const ClientImage& Shown() const { return shownImage_; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
@@ -84,6 +90,7 @@ private:
     std::deque<Event> queue_;
     std::set<uint32_t> keys_;
     uint32_t presents_ = 0;
+    Part lastPart_;
     uint32_t repaints_ = 0;
     ClientImage shownImage_;
     std::vector<MessageBoxRecord> boxes_;

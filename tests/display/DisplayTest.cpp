@@ -83,6 +83,55 @@ TEST(Display, CreateOnAWindowSizesItsClientAreaAndKeepsItsPicture) {
     EXPECT_EQ(window->Shown().At(5, 3), 7 + 3 * 64 + 5);
 }
 
+// Of a frame that changed, the window is handed the smallest rectangle that holds every changed
+// pixel, wherever the changes lie against the groups of pixels the rows are compared by.
+TEST(Display, TheWindowIsHandedTheRectangleOfWhatChanged) {
+    constexpr int W = 37, H = 9;
+    auto window = MakeWindow(W, H);
+    DisplayParams params{W, H, 0, 1};
+    auto display = Display::Create(window.get(), &params);
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->Lock());
+    FillSurface(*display->GetBackBuffer(), 0);
+    ASSERT_TRUE(display->Present(0));
+    using Part = plat::HeadlessWindow::Part;
+    const struct {
+        std::vector<std::pair<int, int>> changed;
+        Part part;
+    } cases[] = {
+        {{{0, 0}}, {0, 0, 1, 1}},
+        {{{36, 8}}, {36, 8, 1, 1}},
+        {{{3, 2}, {4, 2}}, {3, 2, 2, 1}},
+        {{{4, 1}, {7, 5}}, {4, 1, 4, 5}},
+        {{{1, 3}, {35, 3}}, {1, 3, 35, 1}},
+        {{{32, 4}}, {32, 4, 1, 1}},
+        {{{33, 4}, {0, 6}}, {0, 4, 34, 3}},
+        {{{5, 7}, {36, 7}, {20, 0}}, {5, 0, 32, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed.size() << " changed, first at " << c.changed[0].first << ","
+                                        << c.changed[0].second);
+        ASSERT_TRUE(display->Lock());
+        Surface& s = *display->GetBackBuffer();
+        for (const auto& [x, y] : c.changed)
+            reinterpret_cast<u16*>(reinterpret_cast<u8*>(s.pixels) + y * s.pitch)[x] ^= 0x8000;
+        const u32 presents = window->PresentCount();
+        ASSERT_TRUE(display->Present(0));
+        EXPECT_EQ(window->PresentCount(), presents + 1);
+        EXPECT_EQ(window->LastPart(), c.part);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(window->Shown().At(x, y),
+                          reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(s.pixels) + y * s.pitch)[x])
+                    << x << "," << y;
+    }
+    // Nothing changed: nothing is handed over.
+    ASSERT_TRUE(display->Lock());
+    const u32 presents = window->PresentCount();
+    ASSERT_TRUE(display->Present(0));
+    EXPECT_EQ(window->PresentCount(), presents);
+}
+
 TEST(Display, SuspendedWhileInactiveAndRepaintedWhenUncovered) {
     auto window = MakeWindow(240, 320);
     DisplayParams params{240, 320, 0, 1};

@@ -4,9 +4,11 @@
 #include "app/MainFrame.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
+#include "display/Video.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "ui/Screen.h"
+#include "ui/ScreenIds.h"
 #include "world/GameScreen.h"
 
 namespace {
@@ -75,6 +77,11 @@ u32 CHeadlessSession::CurrentScreenId() const { return Game() != nullptr ? Scree
 
 void CHeadlessSession::AdvanceTo(u32 tick) {
     while (Running() && nextTimer_ <= tick) {
+        // Only the last timer before `tick` draws what the event there meets. Only the game view
+        // draws a frame whole as it was drawn bit by bit: the pages screen's rolling text draws its
+        // lines on the ticks that move it, so other screens draw every frame (they cost little).
+        if (frames_ == ESessionFrames::kHashedOnly)
+            DrawFrames(nextTimer_ + kSessionTimerPeriod > tick || CurrentScreenId() != kScreenGame);
         clock_.SetTick(runStart_ + nextTimer_);
         frame_->OnTimer(0);
         nextTimer_ += kSessionTimerPeriod;
@@ -126,7 +133,9 @@ void CHeadlessSession::Deliver(const CInputLogEvent& event) {
     if (frame_->QuitRequested()) Stop();
 }
 
-std::vector<CFrameHashAt> CHeadlessSession::Play(const std::vector<CInputLogEvent>& events, u32 settleMs) {
+std::vector<CFrameHashAt> CHeadlessSession::Play(const std::vector<CInputLogEvent>& events, u32 settleMs,
+                                                 ESessionFrames frames) {
+    frames_ = frames;
     std::vector<CFrameHashAt> hashes;
     u32 last = 0;
     for (const CInputLogEvent& event : events) {
@@ -138,20 +147,34 @@ std::vector<CFrameHashAt> CHeadlessSession::Play(const std::vector<CInputLogEven
         AdvanceTo(last + settleMs);
         if (Running()) hashes.push_back({runs_, RunTick(), FrameHash()});
     }
+    if (frames_ != ESessionFrames::kAll) {
+        frames_ = ESessionFrames::kAll;
+        DrawFrames(true);
+    }
     return hashes;
 }
 
+void CHeadlessSession::DrawFrames(bool on) {
+    CGame* game = Game();
+    if (game == nullptr || game->video == nullptr || game->video->FramesDrawn() == on) return;
+    game->video->SetFramesDrawn(on);
+    // The screen drew nothing while frames went undrawn, and draws only what changed since.
+    if (on && game->currentScreen != nullptr) game->currentScreen->flags |= kFormRedrawAll;
+}
+
 u64 CHeadlessSession::FrameHash() const {
-    std::vector<u16> pixels;
-    int width = 0, height = 0;
-    if (!ReadFrame(pixels, width, height)) return 0;
-    // Four pixels a step: a session hashes the frame after every event it replays.
+    // Hashed where it lies: a session hashes the frame after every event it replays, and a copy of it
+    // each time cost more than the hash.
+    if (window_ == nullptr || !window_->IsAlive()) return 0;
+    const plat::ClientImage& image = window_->Shown();
+    const std::vector<u16>& pixels = image.pixels;
+    // Four pixels a step.
     u64 hash = 0xCBF29CE484222325ull;
     auto mix = [&hash](u64 value) {
         hash = (hash ^ value) * 0x100000001B3ull;
         hash ^= hash >> 29;
     };
-    mix(static_cast<u64>(static_cast<u32>(width)) << 32 | static_cast<u32>(height));
+    mix(static_cast<u64>(static_cast<u32>(image.width)) << 32 | static_cast<u32>(image.height));
     size_t i = 0;
     for (; i + 4 <= pixels.size(); i += 4)
         mix(static_cast<u64>(pixels[i]) | static_cast<u64>(pixels[i + 1]) << 16 |

@@ -36,6 +36,11 @@ struct CFrameHashAt {
     bool operator==(const CFrameHashAt&) const = default;
 };
 
+// Which frames a replay draws: every one, as the player's window does, or only the last before each
+// hash is taken (the timers between two events then run with drawing off, and the frame hashed is
+// drawn whole). What is seen at a hash is the same either way; the second costs a fraction.
+enum class ESessionFrames { kAll, kHashedOnly };
+
 class CHeadlessSession {
 public:
     // `folder` holds the databases and receives the saved games; `seed` is the calendar time the
@@ -65,7 +70,8 @@ public:
     // Plays a whole log from a stopped session: the game starts at the first event, each event comes
     // at its tick, and after the last one the game runs on for `settleMs` (unless it ended). Returns
     // the frame's hash after every event of a running game.
-    std::vector<CFrameHashAt> Play(const std::vector<CInputLogEvent>& events, u32 settleMs);
+    std::vector<CFrameHashAt> Play(const std::vector<CInputLogEvent>& events, u32 settleMs,
+                                   ESessionFrames frames = ESessionFrames::kAll);
 
     // A hash (FNV-1a) of what the client area shows now; 0 when no game runs.
     u64 FrameHash() const;
@@ -83,6 +89,9 @@ public:
     plat::ManualClock& Clock() { return clock_; }
 
 private:
+    // Turns the game's drawing on or off; a frame drawn after frames went undrawn is drawn whole.
+    void DrawFrames(bool on);
+
     mutable plat::ManualClock clock_;  // its tick reading is not const
     plat::MemorySettingsStore store_;
     std::string savedProgramFolder_;
@@ -95,4 +104,5 @@ private:
     u32 nextTimer_ = 0;
     u32 runs_ = 0;
     bool runEnded_ = true;
+    ESessionFrames frames_ = ESessionFrames::kAll;
 };

@@ -96,12 +96,12 @@ struct Replay {
     bool doorOpen = false;
 };
 
-Replay PlayLog(const std::vector<CInputLogEvent>& events) {
+Replay PlayLog(const std::vector<CInputLogEvent>& events, ESessionFrames frames) {
     testing_support::GameEnvironment env;  // a fresh folder with the built databases
     EXPECT_TRUE(env.CopyBuiltDatabase());
     Replay out;
     CHeadlessSession session(env.dir.Path(), kSeed);
-    out.hashes = session.Play(events, 1000);
+    out.hashes = session.Play(events, 1000, frames);
     out.state = session.StateText();
     if (CGame* game = session.Game(); game != nullptr && game->currentWorld != nullptr) {
         // The maps of the loaded game keep what the first run did to them.
@@ -126,7 +126,7 @@ TEST(PlayedSession, TheFirstStepsEndWhereTheyWereSavedAndReplayTheSame) {
     std::vector<CInputLogEvent> events;
     std::string error;
     ASSERT_TRUE(ReadInputLogFile(kLog, events, error)) << error;
-    const Replay first = PlayLog(events);
+    const Replay first = PlayLog(events, ESessionFrames::kAll);
     // The game was started twice, and the second run ends in the game view, in the loaded game: in
     // the town the cellar's stair led to, inside the house whose door the player opened.
     EXPECT_EQ(Field(first.state, "runs"), "2") << first.state;
@@ -145,7 +145,10 @@ TEST(PlayedSession, TheFirstStepsEndWhereTheyWereSavedAndReplayTheSame) {
     // Cell, facing, hit points, experience, gold, items and clock are those of the save.
     EXPECT_EQ(SavedPart(first.state), ReadText(kState));
 
-    const Replay second = PlayLog(events);
+    // The second replay draws only the frames it hashes, each whole after undrawn ones: the same
+    // frames at the same ticks show that the game plays alike again and that what a player's window
+    // shows, drawn frame after frame, is the frame as a whole.
+    const Replay second = PlayLog(events, ESessionFrames::kHashedOnly);
     EXPECT_EQ(second.state, first.state);
     ASSERT_GT(first.hashes.size(), 50u);
     ASSERT_EQ(second.hashes.size(), first.hashes.size());

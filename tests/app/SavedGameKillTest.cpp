@@ -16,7 +16,13 @@
 
 namespace {
 
-TEST(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
+// The kills come in shards of their own, each with its own random moments, that run side by side.
+constexpr int kShards = 8;
+constexpr int kKillsPerShard = 25;
+
+class SavedGameKill : public testing::TestWithParam<int> {};
+
+TEST_P(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartNewGameInView());
     // Nothing here looks at the screen: no frame is drawn, but each save still draws the view for
@@ -33,9 +39,9 @@ TEST(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
     game.player.gold = 0;
     view->gameClock.minutes = 0;
     ASSERT_EQ(game.saveGames.Save(3), 1) << game.saveGames.LastError();
-    std::mt19937 random(4321);
+    std::mt19937 random(4321 + GetParam());
     u32 acknowledged = 0;
-    constexpr int kKills = 200;
+    constexpr int kKills = kKillsPerShard;
     int killedWhileWriting = 0;
     for (int round = 0; round < kKills; ++round) {
         auto save = [&game, view](u32 generation) {
@@ -68,5 +74,7 @@ TEST(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
     // kill test, whose parts take no time, requires such kills.
     RecordProperty("killedWhileWriting", killedWhileWriting);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, SavedGameKill, testing::Range(0, kShards));
 
 }  // namespace

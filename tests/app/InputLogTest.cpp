@@ -202,6 +202,8 @@ TEST(InputLog, TheSeedRidesInACommentThatTheReplayFinds) {
     for (const auto& c : cases) {
         u32 got = 99;
         EXPECT_EQ(FindLoggedSeed(c.text, got), c.found) << c.text;
-        if (c.found) EXPECT_EQ(got, c.seed) << c.text;
+        if (c.found) {
+            EXPECT_EQ(got, c.seed) << c.text;
+        }
     }
 }

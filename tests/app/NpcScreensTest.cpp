@@ -675,7 +675,9 @@ TEST(NpcScreensInGame, EscapeClosesTheLockPickingDialogAsCancelDoes) {
         EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
         EXPECT_EQ(rig.Current(), view) << "Escape closed the dialog only";
         EXPECT_EQ(lock, before);
-        if (c.withPick) EXPECT_EQ(pick->count, condition) << "no attempt was made";
+        if (c.withPick) {
+            EXPECT_EQ(pick->count, condition) << "no attempt was made";
+        }
         rig.Settle();
     }
 }

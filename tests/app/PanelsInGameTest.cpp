@@ -843,7 +843,9 @@ TEST(PanelsInGame, EscapeClosesTheLockPickingDialogOpenedFromTheDoorPrompt) {
         EXPECT_EQ(view->modalChild, nullptr);
         EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
         EXPECT_EQ(rig.Current(), view) << "Escape closed the dialog and opened nothing";
-        if (!tryFirst) EXPECT_EQ(door->level, lock);
+        if (!tryFirst) {
+            EXPECT_EQ(door->level, lock);
+        }
         EXPECT_NE(door->flags & mapobject::kClosed, 0);
     }
 }

@@ -73,7 +73,9 @@ TEST(StartingKitInPlay, EveryClassOfTheCreationScreenStrikesWithItsKit) {
             rig.Tick(30);
         }
         EXPECT_TRUE(struck) << "the strike is carried out";
-        if (bow) EXPECT_TRUE(flew) << "the arrow flies";
+        if (bow) {
+            EXPECT_TRUE(flew) << "the arrow flies";
+        }
         for (size_t i = queued; i < view->events.size(); ++i)
             EXPECT_EQ(std::string(view->events[i]->text.GetText()).find("You need"), std::string::npos)
                 << view->events[i]->text.GetText();

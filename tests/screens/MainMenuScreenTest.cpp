@@ -152,7 +152,9 @@ TEST(MainMenu, TheAutomaticSaveIsOfferedOnlyWhenSlotZeroHoldsASavedGameAndNoGame
         EXPECT_EQ(rig.menu->pendingPrompt, c.offered ? kPromptLoadAutoSave : c.damaged ? kPromptNotice : kPromptNone);
         EXPECT_EQ(rig.menu->modalChild, c.offered || c.damaged ? &rig.menu->promptBar : nullptr);
         EXPECT_EQ(rig.menu->list.IsShown(), !c.offered && !c.damaged);
-        if (c.damaged) EXPECT_EQ(rig.PromptText(), "The auto-saved game is damaged and cannot be loaded.");
+        if (c.damaged) {
+            EXPECT_EQ(rig.PromptText(), "The auto-saved game is damaged and cannot be loaded.");
+        }
         if (c.offered) {
             EXPECT_EQ(rig.PromptText(), "Do you want to load the auto-saved game?");
             EXPECT_EQ(rig.menu->promptBar.flags & 0xFFFF, CButtonBar::kYes | CButtonBar::kNo);

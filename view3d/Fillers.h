@@ -258,6 +258,43 @@ inline i32 FogFactor(i32 f8z, i32 w) {
 // tests that would pick a 32-bit division where both fit cost more than the narrower division saves.
 inline i64 Quotient(i64 a, i64 b) { return a / b; }
 
+// a / b for several a by one b, exactly, with the divisions done once: each quotient is a product by a
+// floating-point reciprocal, truncated. The integer divider takes one division at a time and the
+// block models need thirteen per span; products overlap, so the quotients whose divisor is known early
+// stop queueing behind the others.
+//
+// Why the truncated product is exact for |a| < 2^49 and 0 < |b| < 2^53 (both then held exactly by a
+// double, as is c = 1 + 2^-50; e = 2^-53 bounds the relative error of one rounding): with A = |a|,
+// B = |b|, Q = A / B and k = floor(Q),
+//   r = fl(c / B) lies in [(1 - e) c / B, (1 + e) c / B], and p = fl(A * r) in
+//   [(1 - e)^2 c Q, (1 + e)^2 c Q]. As (1 - e)^2 c > 1, p >= Q >= k. As (1 + e)^2 c < 1 + 2^-49,
+//   p < Q + Q 2^-49 < Q + 1 / B (since A < 2^49) <= k + 1: the next integer above Q is at least 1 / B
+//   away, Q being a multiple of 1 / B.
+// So trunc(p) = k. Rounding to nearest is symmetric and the conversion truncates towards zero, so the
+// signs of a and b carry through as they do in a / b. No correction step is needed; operands outside
+// those bounds take the integer division.
+class CExactDivisor {
+public:
+    static constexpr i64 kDividendBound = i64{1} << 49;
+    static constexpr i64 kDivisorBound = i64{1} << 53;
+
+    explicit CExactDivisor(i64 b)
+        : divisor_(b),
+          reciprocal_(b != 0 && b > -kDivisorBound && b < kDivisorBound
+                          ? (1.0 + 0x1p-50) / static_cast<double>(b)
+                          : 0.0) {}
+
+    [[gnu::always_inline]] i64 Divide(i64 a) const {
+        if (reciprocal_ != 0.0 && a > -kDividendBound && a < kDividendBound) [[likely]]
+            return static_cast<i64>(static_cast<double>(a) * reciprocal_);
+        return a / divisor_;
+    }
+
+private:
+    i64 divisor_;
+    double reciprocal_;  // 0 where the quotients take the integer division
+};
+
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).
 inline i32 SaturateI32(i64 v) {
     return static_cast<i32>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));

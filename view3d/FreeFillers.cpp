@@ -610,12 +610,13 @@ u32 FillModelOf(const CFillArgs& args) {
             const i64 vS = clampTo(Quotient(((VL << 4) + sV * o0) << 4, W0) << 15, vLimit);
             const i64 uE = clampTo(Quotient(((UR << 4) - sU * o1) << 4, W1) << 15, uLimit);
             const i64 vE = clampTo(Quotient(((VR << 4) - sV * o1) << 4, W1) << 15, vLimit);
-            const i64 uM = clampTo(Quotient((UL + UR) << 7, Wm) << 15, uLimit);
-            const i64 vM = clampTo(Quotient((VL + VR) << 7, Wm) << 15, vLimit);
-            const i64 a2u = Quotient((uE - 2 * uM + uS) * 4, n * n),
-                      a2v = Quotient((vE - 2 * vM + vS) * 4, n * n);
-            i64 a1u = (a2u >> 1) - Quotient(3 * uS - 4 * uM + uE, n),
-                a1v = (a2v >> 1) - Quotient(3 * vS - 4 * vM + vE, n);
+            const CExactDivisor byWm(Wm), byN(n), byN2(n * n);
+            const i64 uM = clampTo(byWm.Divide((UL + UR) << 7) << 15, uLimit);
+            const i64 vM = clampTo(byWm.Divide((VL + VR) << 7) << 15, vLimit);
+            const i64 a2u = byN2.Divide((uE - 2 * uM + uS) * 4),
+                      a2v = byN2.Divide((vE - 2 * vM + vS) * 4);
+            i64 a1u = (a2u >> 1) - byN.Divide(3 * uS - 4 * uM + uE),
+                a1v = (a2v >> 1) - byN.Divide(3 * vS - 4 * vM + vE);
             u32 f = static_cast<u32>(ls.F.value >> 5);
             if (f > 32) f = 32;
             i64 u = uS, v = vS;

@@ -278,21 +278,22 @@ public:
     static constexpr i64 kDividendBound = i64{1} << 49;
     static constexpr i64 kDivisorBound = i64{1} << 53;
 
-    explicit CExactDivisor(i64 b)
-        : divisor_(b),
-          reciprocal_(b != 0 && b > -kDivisorBound && b < kDivisorBound
-                          ? (1.0 + 0x1p-50) / static_cast<double>(b)
-                          : 0.0) {}
+    // The divisor's range is tested where it is used, so that the compiler drops the test for a
+    // divisor it knows to be in range.
+    [[gnu::always_inline]] explicit CExactDivisor(i64 b)
+        : divisor_(b), reciprocal_(Reciprocal(b) ? (1.0 + 0x1p-50) / static_cast<double>(b) : 0.0) {}
 
     [[gnu::always_inline]] i64 Divide(i64 a) const {
-        if (reciprocal_ != 0.0 && a > -kDividendBound && a < kDividendBound) [[likely]]
+        if (Reciprocal(divisor_) && a > -kDividendBound && a < kDividendBound) [[likely]]
             return static_cast<i64>(static_cast<double>(a) * reciprocal_);
         return a / divisor_;
     }
 
 private:
+    static bool Reciprocal(i64 b) { return b != 0 && b > -kDivisorBound && b < kDivisorBound; }
+
     i64 divisor_;
-    double reciprocal_;  // 0 where the quotients take the integer division
+    double reciprocal_;  // unused where the quotients take the integer division
 };
 
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).

@@ -595,9 +595,9 @@ u32 FillModelOf(const CFillArgs& args) {
             const i64 WL = ls.W.value, WR = rs.W.value;
             i64 sU = 0, sV = 0, sW = 0;
             if (xR != xL) {
+                sW = Quotient((WR - WL) << 4, xR - xL);
                 sU = Quotient((UR - UL) << 4, xR - xL);
                 sV = Quotient((VR - VL) << 4, xR - xL);
-                sW = Quotient((WR - WL) << 4, xR - xL);
             }
             const i64 o0 = static_cast<i64>(first) * 16 + 8 - xL;
             const i64 o1 = xR - static_cast<i64>(last1) * 16 + 8;

@@ -607,9 +607,10 @@ u32 FillModelOf(const CFillArgs& args) {
             if (Wm <= 0) Wm = 1;
             auto clampTo = [](i64 value, i64 limit) { return std::clamp<i64>(value, 0, limit); };
             const i64 uS = clampTo(Quotient(((UL << 4) + sU * o0) << 4, W0) << 15, uLimit);
-            const i64 vS = clampTo(Quotient(((VL << 4) + sV * o0) << 4, W0) << 15, vLimit);
+            const CExactDivisor byW0(W0), byW1(W1);
+            const i64 vS = clampTo(byW0.Divide(((VL << 4) + sV * o0) << 4) << 15, vLimit);
             const i64 uE = clampTo(Quotient(((UR << 4) - sU * o1) << 4, W1) << 15, uLimit);
-            const i64 vE = clampTo(Quotient(((VR << 4) - sV * o1) << 4, W1) << 15, vLimit);
+            const i64 vE = clampTo(byW1.Divide(((VR << 4) - sV * o1) << 4) << 15, vLimit);
             const CExactDivisor byWm(Wm), byN(n), byN2(n * n);
             const i64 uM = clampTo(byWm.Divide((UL + UR) << 7) << 15, uLimit);
             const i64 vM = clampTo(byWm.Divide((VL + VR) << 7) << 15, vLimit);

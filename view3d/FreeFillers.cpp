@@ -571,7 +571,7 @@ template <int Enc, bool Fog>
 void ParabolaLoop(const TexelsAt<Enc>& t, u16* p, i64 n, i32 step, i64 u, i64 v, i64 a1u, i64 a1v, i64 a2u,
                   i64 a2v, u32 fogColour, i32 f) {
     for (; n > 0; --n, p += step) {
-        *p = Shade<Fog>(t.Inside(static_cast<u32>(u >> 20), static_cast<u32>(v >> 20)), fogColour, f);
+        *p = Shade<Fog>(t.Inside(u, v), fogColour, f);
         u += a1u, v += a1v, a1u += a2u, a1v += a2v;
     }
 }

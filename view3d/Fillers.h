@@ -254,14 +254,16 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }
 
-// a / b truncated towards zero. One 64-bit division: the block models take thirteen per span, and the
-// tests that would pick a 32-bit division where both fit cost more than the narrower division saves.
+// a / b truncated towards zero. One 64-bit division: the tests that would pick a 32-bit division where
+// both fit cost more than the narrower division saves.
 inline i64 Quotient(i64 a, i64 b) { return a / b; }
 
-// a / b for several a by one b, exactly, with the divisions done once: each quotient is a product by a
-// floating-point reciprocal, truncated. The integer divider takes one division at a time and the
-// block models need thirteen per span; products overlap, so the quotients whose divisor is known early
-// stop queueing behind the others.
+// a / b for several a by one b, exactly, with one division for them all: each quotient is a product by
+// a floating-point reciprocal, truncated. The integer divider takes one division at a time, and the
+// block models need thirteen per span in three dependent stages; products overlap, so the quotients
+// whose divisor is known early no longer queue behind the others. (A floating-point division per
+// quotient is no help: the moves between integer and floating-point registers make it slower than
+// the integer division it would replace on the path from one stage to the next.)
 //
 // Why the truncated product is exact for |a| < 2^49 and 0 < |b| < 2^53 (both then held exactly by a
 // double, as is c = 1 + 2^-50; e = 2^-53 bounds the relative error of one rounding): with A = |a|,

@@ -593,6 +593,11 @@ u32 FillModelOf(const CFillArgs& args) {
             const i64 n = last1 - first;
             const i64 UL = ls.U.value, UR = rs.U.value, VL = ls.V.value, VR = rs.V.value;
             const i64 WL = ls.W.value, WR = rs.W.value;
+            // The divisions form three stages: the steps across the span, the coordinates at its ends
+            // and middle, the parabola. The depth step goes first, as both end depths wait on it; the
+            // u quotients by the end depths stay on the integer divider, free by then, and the v
+            // quotients and those whose divisor the span's start gives go through reciprocals, so
+            // that they do not queue behind one another.
             i64 sU = 0, sV = 0, sW = 0;
             if (xR != xL) {
                 sW = Quotient((WR - WL) << 4, xR - xL);

@@ -254,9 +254,49 @@ inline i32 FogFactor(i32 f8z, i32 w) {
     return static_cast<u16>((r >> 16) | (r & 0xFFFF));
 }
 
-// a / b truncated towards zero. One 64-bit division: the block models take thirteen per span, and the
-// tests that would pick a 32-bit division where both fit cost more than the narrower division saves.
+// a / b truncated towards zero. One 64-bit division: the tests that would pick a 32-bit division where
+// both fit cost more than the narrower division saves.
 inline i64 Quotient(i64 a, i64 b) { return a / b; }
+
+// a / b for several a by one b, exactly, with one division for them all: each quotient is a product by
+// a floating-point reciprocal, truncated. The integer divider takes one division at a time, and the
+// block models need thirteen per span in three dependent stages; products overlap, so the quotients
+// whose divisor is known early no longer queue behind the others. (A floating-point division per
+// quotient is no help: the moves between integer and floating-point registers make it slower than
+// the integer division it would replace on the path from one stage to the next.)
+//
+// Why the truncated product is exact for |a| < 2^49 and 0 < |b| < 2^53 (both then held exactly by a
+// double, as is c = 1 + 2^-50; e = 2^-53 bounds the relative error of one rounding): with A = |a|,
+// B = |b|, Q = A / B and k = floor(Q),
+//   r = fl(c / B) lies in [(1 - e) c / B, (1 + e) c / B], and p = fl(A * r) in
+//   [(1 - e)^2 c Q, (1 + e)^2 c Q]. As (1 - e)^2 c > 1, p >= Q >= k. As (1 + e)^2 c < 1 + 2^-49,
+//   p < Q + Q 2^-49 < Q + 1 / B (since A < 2^49) <= k + 1: the next integer above Q is at least 1 / B
+//   away, Q being a multiple of 1 / B.
+// So trunc(p) = k. Rounding to nearest is symmetric and the conversion truncates towards zero, so the
+// signs of a and b carry through as they do in a / b. No correction step is needed; operands outside
+// those bounds take the integer division.
+class CExactDivisor {
+public:
+    static constexpr i64 kDividendBound = i64{1} << 49;
+    static constexpr i64 kDivisorBound = i64{1} << 53;
+
+    // The divisor's range is tested where it is used, so that the compiler drops the test for a
+    // divisor it knows to be in range.
+    [[gnu::always_inline]] explicit CExactDivisor(i64 b)
+        : divisor_(b), reciprocal_(Reciprocal(b) ? (1.0 + 0x1p-50) / static_cast<double>(b) : 0.0) {}
+
+    [[gnu::always_inline]] i64 Divide(i64 a) const {
+        if (Reciprocal(divisor_) && a > -kDividendBound && a < kDividendBound) [[likely]]
+            return static_cast<i64>(static_cast<double>(a) * reciprocal_);
+        return a / divisor_;
+    }
+
+private:
+    static bool Reciprocal(i64 b) { return b != 0 && b > -kDivisorBound && b < kDivisorBound; }
+
+    i64 divisor_;
+    double reciprocal_;  // unused where the quotients take the integer division
+};
 
 // A 64-bit product saturated to 32 bits (the weighted stepper ends of deep scenes).
 inline i32 SaturateI32(i64 v) {

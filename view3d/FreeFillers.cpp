@@ -571,7 +571,7 @@ template <int Enc, bool Fog>
 void ParabolaLoop(const TexelsAt<Enc>& t, u16* p, i64 n, i32 step, i64 u, i64 v, i64 a1u, i64 a1v, i64 a2u,
                   i64 a2v, u32 fogColour, i32 f) {
     for (; n > 0; --n, p += step) {
-        *p = Shade<Fog>(t.At(static_cast<i32>(u >> 20), static_cast<i32>(v >> 20)), fogColour, f);
+        *p = Shade<Fog>(t.Inside(u, v), fogColour, f);
         u += a1u, v += a1v, a1u += a2u, a1v += a2v;
     }
 }
@@ -593,11 +593,16 @@ u32 FillModelOf(const CFillArgs& args) {
             const i64 n = last1 - first;
             const i64 UL = ls.U.value, UR = rs.U.value, VL = ls.V.value, VR = rs.V.value;
             const i64 WL = ls.W.value, WR = rs.W.value;
+            // The divisions form three stages: the steps across the span, the coordinates at its ends
+            // and middle, the parabola. The depth step goes first, as both end depths wait on it; the
+            // u quotients by the end depths stay on the integer divider, free by then, and the v
+            // quotients and those whose divisor the span's start gives go through reciprocals, so
+            // that they do not queue behind one another.
             i64 sU = 0, sV = 0, sW = 0;
             if (xR != xL) {
+                sW = Quotient((WR - WL) << 4, xR - xL);
                 sU = Quotient((UR - UL) << 4, xR - xL);
                 sV = Quotient((VR - VL) << 4, xR - xL);
-                sW = Quotient((WR - WL) << 4, xR - xL);
             }
             const i64 o0 = static_cast<i64>(first) * 16 + 8 - xL;
             const i64 o1 = xR - static_cast<i64>(last1) * 16 + 8;
@@ -607,15 +612,17 @@ u32 FillModelOf(const CFillArgs& args) {
             if (Wm <= 0) Wm = 1;
             auto clampTo = [](i64 value, i64 limit) { return std::clamp<i64>(value, 0, limit); };
             const i64 uS = clampTo(Quotient(((UL << 4) + sU * o0) << 4, W0) << 15, uLimit);
-            const i64 vS = clampTo(Quotient(((VL << 4) + sV * o0) << 4, W0) << 15, vLimit);
+            const CExactDivisor byW0(W0), byW1(W1);
+            const i64 vS = clampTo(byW0.Divide(((VL << 4) + sV * o0) << 4) << 15, vLimit);
             const i64 uE = clampTo(Quotient(((UR << 4) - sU * o1) << 4, W1) << 15, uLimit);
-            const i64 vE = clampTo(Quotient(((VR << 4) - sV * o1) << 4, W1) << 15, vLimit);
-            const i64 uM = clampTo(Quotient((UL + UR) << 7, Wm) << 15, uLimit);
-            const i64 vM = clampTo(Quotient((VL + VR) << 7, Wm) << 15, vLimit);
-            const i64 a2u = Quotient((uE - 2 * uM + uS) * 4, n * n),
-                      a2v = Quotient((vE - 2 * vM + vS) * 4, n * n);
-            i64 a1u = (a2u >> 1) - Quotient(3 * uS - 4 * uM + uE, n),
-                a1v = (a2v >> 1) - Quotient(3 * vS - 4 * vM + vE, n);
+            const i64 vE = clampTo(byW1.Divide(((VR << 4) - sV * o1) << 4) << 15, vLimit);
+            const CExactDivisor byWm(Wm), byN(n), byN2(n * n);
+            const i64 uM = clampTo(byWm.Divide((UL + UR) << 7) << 15, uLimit);
+            const i64 vM = clampTo(byWm.Divide((VL + VR) << 7) << 15, vLimit);
+            const i64 a2u = byN2.Divide((uE - 2 * uM + uS) * 4),
+                      a2v = byN2.Divide((vE - 2 * vM + vS) * 4);
+            i64 a1u = (a2u >> 1) - byN.Divide(3 * uS - 4 * uM + uE),
+                a1v = (a2v >> 1) - byN.Divide(3 * vS - 4 * vM + vE);
             u32 f = static_cast<u32>(ls.F.value >> 5);
             if (f > 32) f = 32;
             i64 u = uS, v = vS;

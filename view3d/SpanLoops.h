@@ -62,6 +62,22 @@ struct TexelsAt {
         return table[4 * block + 2 * static_cast<u32>(y & 1) + static_cast<u32>(x & 1)];
     }
     [[gnu::always_inline]] u16 At(i32 x, i32 y) const { return Colour(Block(x, y), x, y); }
+    // At for coordinates with 20 fraction bits whose texel is known to lie inside: unsigned, the
+    // index needs no widening, and the block and the texel within it come from the coordinates alone.
+    [[gnu::always_inline]] u16 Inside(i64 u, i64 v) const {
+        const u32 w = static_cast<u32>(width);
+        const u32 x = static_cast<u32>(u >> 20), y = static_cast<u32>(v >> 20);
+        if constexpr (Enc == 0) return table[data[y * w + x]];
+        const u32 k = static_cast<u32>(v >> 21) * (w >> 1) + static_cast<u32>(u >> 21);
+        u32 block;
+        if constexpr (Enc == 1) {
+            block = data[k];
+        } else {
+            const u8* b = data + 2 * static_cast<size_t>(k);
+            block = static_cast<u32>(b[0] | (b[1] << 8));
+        }
+        return table[4 * block + 2 * (y & 1) + (x & 1)];
+    }
 };
 
 // One texel row y of a texture: the row's start and, for the block encodings, the table shifted by the

@@ -72,7 +72,9 @@ TEST(WallHangings, EachSideTypeFillsTheEdgeSlotOfItsPart) {
             EXPECT_EQ(e.words[28 + part], 0) << "no stack";
             // Nothing else: no other part, no upright picture and no decal for the block's faces.
             for (i32 w = 0; w < 36; ++w)
-                if (w % 4 != part || w >= 16) EXPECT_EQ(e.words[w], 0) << "word " << w;
+                if (w % 4 != part || w >= 16) {
+                    EXPECT_EQ(e.words[w], 0) << "word " << w;
+                }
 
             CWallCacheEntry high;
             placed->DescribeSide(&p, cell, high, edge.side);

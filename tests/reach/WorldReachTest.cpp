@@ -668,7 +668,7 @@ private:
     std::vector<Use> uses_, shut_;
     std::set<Cell> reached_;
     bool voyageTaken_ = false;
-    size_t keysInHand_ = 0, keysTried_ = 0;
+    size_t keysInHand_ = 0;
     std::set<std::tuple<CWorld*, CMapSection*, i32, i32, int, size_t>> usedOnce_;
     std::set<std::tuple<CMapSection*, i32, i32, int, u8>> talkTried_;
     std::map<const CMapSection*, std::string> mapWays_;

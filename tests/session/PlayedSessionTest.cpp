@@ -4,8 +4,8 @@
 // bag on the cellar's floor looked into and its helm taken and worn, the stair up into the town, a
 // purchase from the merchant there, the house's door opened and walked through, the game saved
 // through the menu, the window closed, the game started again and the save loaded. The
-// state at the end must be the one that was saved, and two replays must show the same frames at the
-// same ticks.
+// state at the end must be the one that was saved, and two replays, one drawing every frame and one
+// only the frames it hashes, must show the same frames at the same ticks.
 //
 // Re-recording the session (after a change that moves what the input meets):
 //  - by the scripted player below, which plays the same steps by looking at the game as it goes:

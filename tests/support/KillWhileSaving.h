@@ -8,17 +8,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "core/Types.h"
 
 namespace testing_support {
 
 // A child process calls save(generation) for generation = after + 1, after + 2, ... and reports each
-// finished save down a pipe; the parent kills it after 1..3 reports (drawn from `random`), which puts
-// the kill at a random point of the next save. `reported` is the last generation reported (`after` when
-// none was). Fails when the child could not be made or stopped on its own (a save that failed).
+// finished save down a pipe; the parent kills it after 2..4 reports (drawn from `random`), a random part
+// of one save's time (as the last two reports were apart) after the last, which puts the kill at a
+// random point of the next save. Killed right after a report, the child was always still preparing
+// its save: a slow build (the sanitizers) then never killed it while the file was being written.
+// `reported` is the last generation reported (`after` when none was). Fails when the child could not
+// be made or stopped on its own (a save that failed).
 inline testing::AssertionResult KillWhileSaving(std::mt19937& random, u32 after,
                                                 const std::function<bool(u32)>& save, u32& reported) {
     reported = after;
@@ -34,11 +39,18 @@ inline testing::AssertionResult KillWhileSaving(std::mt19937& random, u32 after,
         }
     }
     close(channel[1]);
-    const u32 wanted = 1 + random() % 3;
+    using Clock = std::chrono::steady_clock;
+    const u32 wanted = 2 + random() % 3;
+    const u32 part = random() % 1000;
     u32 generation = after;
+    Clock::time_point before = Clock::now(), last = before;
     for (u32 seen = 0;
-         seen < wanted && read(channel[0], &generation, sizeof generation) == sizeof generation;)
+         seen < wanted && read(channel[0], &generation, sizeof generation) == sizeof generation;) {
         ++seen;
+        before = last;
+        last = Clock::now();
+    }
+    std::this_thread::sleep_for((last - before) * part / 1000);
     ::kill(child, SIGKILL);
     int status = 0;
     const bool waited = waitpid(child, &status, 0) == child;

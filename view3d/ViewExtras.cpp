@@ -124,7 +124,9 @@ void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, 
     // Cut to the view rectangle on all four sides.
     const i32 c0 = std::max(0, -x), c1 = std::min(width, viewWidth - x);
     const i32 r0 = std::max(0, -y), r1 = std::min(height, viewHeight - y);
-    if (c0 >= c1 || r0 >= r1 || !UsableTexture(&t)) return;
+    // A table may be missing (a palette without colours): its texels then draw black, as the look-up
+    // gives them.
+    if (c0 >= c1 || r0 >= r1 || !t.data || t.width <= 0 || t.height <= 0) return;
     // The hand covers a good part of the view on every frame: a row is walked by the target's step
     // with the texel look-up inlined, the row and the address worked out once per row.
     const i64 step = FrameOffset(target3D, 1, 0) - FrameOffset(target3D, 0, 0);

@@ -264,7 +264,12 @@ TEST(MainMenu, TheExitPromptPromisesTheSaveOnlyDuringAGame) {
 
 TEST(MainMenu, ExitAndYesEndTheLoopInOrderAndTheGameInProgressIsSaved) {
     MenuRig rig;
-    ASSERT_TRUE(rig.StartAtMenu([](CGame& game) { PutGameInProgress(game, 5); }));
+    // A game in progress has its worlds open: nothing else is saved.
+    ASSERT_TRUE(rig.StartAtMenu([](CGame& game) {
+        game.ResetWorld();
+        ASSERT_EQ(game.OpenGameDatabases(nullptr), 1);
+        PutGameInProgress(game, 5);
+    }));
     const u32 savesBefore = CSaveGameManager::totalSavesRequested;
 
     // Through the window's events: up from no selection takes the first entry, up again wraps to

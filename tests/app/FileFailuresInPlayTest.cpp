@@ -22,6 +22,7 @@
 #include "screens/frontend/WorldsScreen.h"
 #include "tests/app/MenuPlayRig.h"
 #include "tests/support/NoPrivileges.h"
+#include "tests/support/ShownText.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenIds.h"
 
@@ -36,19 +37,6 @@ size_t CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The lines of a screen's text view, joined by blanks.
-std::string ViewText(const CTextView& view) {
-    std::string out;
-    for (const CTextViewLineArray* lines : {&view.rows, &view.pending})
-        for (u32 i = 0; i < lines->Count(); ++i) {
-            const char* line = lines->At(i).text.GetText();
-            if (line[0] == 0) continue;
-            if (!out.empty()) out += ' ';
-            out += line;
-        }
-    return out;
-}
-
 // The additional-worlds screen from the menu, then "Del" on the first row answered Yes: what the
 // notice says.
 std::string DeleteFirstWorld(MenuPlayRig& rig) {
@@ -60,9 +48,9 @@ std::string DeleteFirstWorld(MenuPlayRig& rig) {
     rig.Tap(del.x + del.w / 2, del.y + del.h / 2);
     rig.Tick();
     if (screen->promptState != CWorldsScreen::kDeletePrompt)
-        return "no delete prompt: " + ViewText(screen->promptView);
+        return "no delete prompt: " + testing_support::ShownText(screen->promptView);
     rig.Command(CButtonBar::kYes);
-    return ViewText(screen->promptView);
+    return testing_support::ShownText(screen->promptView);
 }
 
 // Ends a death test's child: 0 when every check held, else 1 with the failed one on its stderr.
@@ -149,7 +137,7 @@ bool StartWithSave(MenuPlayRig& rig) { return rig.StartNewGame() && rig.SaveFrom
 
 }  // namespace
 
-// Damaged three ways, the built additional world is left out of the list at start-up; the terminal
+// Damaged two ways, the built additional world is left out of the list at start-up; the terminal
 // says once which file and what is wrong, however often the worlds are opened after.
 TEST(FileFailuresInPlay, ADamagedAdditionalWorldIsSkippedAndSaidOnceOnTheTerminal) {
     struct Case {

@@ -10,6 +10,7 @@
 #include "screens/frontend/LoadSaveScreen.h"
 #include "screens/frontend/MainMenuScreen.h"
 #include "tests/app/NewGameRig.h"
+#include "tests/support/ShownText.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenIds.h"
 
@@ -61,18 +62,7 @@ struct MenuPlayRig : NewGameRig {
         return true;
     }
     // Every line the menu's prompt shows, joined by blanks.
-    std::string MenuPrompt() const {
-        std::string out;
-        const CTextViewLineArray* arrays[] = {&Menu()->promptView.rows, &Menu()->promptView.pending};
-        for (const CTextViewLineArray* lines : arrays)
-            for (u32 i = 0; i < lines->Count(); ++i) {
-                const char* line = lines->At(i).text.GetText();
-                if (line[0] == 0) continue;
-                if (!out.empty()) out += ' ';
-                out += line;
-            }
-        return out;
-    }
+    std::string MenuPrompt() const { return testing_support::ShownText(Menu()->promptView); }
     // The load and save screen's button on a slot (1..4) after choosing it.
     void PressOnSlot(u32 slot) {
         Tick();

@@ -474,7 +474,8 @@ bool CGame::DeleteWorldDatabase(const char* file, std::string& why) {
     // The file's absence is what counts: a world whose file stays would come back at the next start.
     if (!plat::FileExists(path)) return true;
     const std::string reason = plat::LastFileError();
-    why = name + " in " + folder + (reason.empty() ? " is still there" : ": " + reason);
+    // The folder on a line of its own: a path has no blank where the message box could wrap it.
+    why = name + " in\r" + folder + (reason.empty() ? "\ris still there" : ":\r" + reason);
     return false;
 }
 

@@ -179,10 +179,11 @@ void CLoadSaveScreen::SaveSelected() {
     const int saved = shell_.GetSaveGames().Save(slot + 1);
     ListSlot(slot);
     SelectSlot(selected);
+    // The folder goes on a line of its own: a path has no blank where the box could wrap it.
     if (saved)
         ShowMessage("Game saved.", CButtonBar::kOk, kSavedNotice);
     else
-        ShowMessage(("The game could not be saved in " + shell_.GetSaveGames().Folder() + ": " +
+        ShowMessage(("The game could not be saved in\r" + shell_.GetSaveGames().Folder() + ":\r" +
                      shell_.GetSaveGames().LastError() + ".")
                         .c_str(),
                     CButtonBar::kOk, kFailedNotice);
@@ -196,7 +197,7 @@ void CLoadSaveScreen::DeleteSelected() {
     if (removed)
         ShowMessage("The saved game has been removed.", CButtonBar::kOk, kRemovedNotice);
     else
-        ShowMessage(("The saved game could not be removed from " + shell_.GetSaveGames().Folder() + ": " +
+        ShowMessage(("The saved game could not be removed from\r" + shell_.GetSaveGames().Folder() + ":\r" +
                      shell_.GetSaveGames().LastError() + ".")
                         .c_str(),
                     CButtonBar::kOk, kFailedNotice);
@@ -211,7 +212,7 @@ u32 CLoadSaveScreen::LoadSelected() {
         const std::string why =
             saves.LastError().empty() ? std::string("it cannot be read") : saves.LastError();
         ShowMessage(
-            ("The game could not be loaded from " + saves.SlotPath(slot) + ".pdb: " + why + ".").c_str(),
+            ("The game could not be loaded from\r" + saves.SlotPath(slot) + ".pdb:\r" + why + ".").c_str(),
             CButtonBar::kOk, kFailedNotice);
         Redraw();
         return kScreenStay;

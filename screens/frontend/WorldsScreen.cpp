@@ -227,7 +227,7 @@ void CWorldsScreen::DeleteRememberedRow() {
     // The entry goes only with its file: a world whose file stayed would be found again at the next
     // start, so the list would have told the player something untrue.
     if (std::string why; !shell_.DeleteWorldDatabase(WorldEntryFile(entry).c_str(), why)) {
-        ShowMessage(("The world could not be deleted: " + why + ".").c_str(), CButtonBar::kOk, kNotice);
+        ShowMessage(("The world could not be deleted:\r" + why + ".").c_str(), CButtonBar::kOk, kNotice);
         return;
     }
     shell_.RemoveInstalledWorldEntry(entry.shortName.GetText());

@@ -81,7 +81,7 @@ TEST(FailedLoadInPlay, AWorldFileLostSinceStartRefusesTheLoadAndTheRunningGameGo
 
         ASSERT_TRUE(c.damage(rig.env.dir.Path()));
         const std::string notice = rig.LoadFromMenu(1);
-        EXPECT_EQ(notice.rfind("The game could not be loaded from " + rig.SavePath(1) + ": ", 0), 0u)
+        EXPECT_EQ(notice.rfind("The game could not be loaded from\r" + rig.SavePath(1) + ":\r", 0), 0u)
             << notice;
         EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
         // The running game is whole: its worlds are open, its hero is the one that was played.

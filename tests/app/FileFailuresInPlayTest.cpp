@@ -108,9 +108,9 @@ bool StartWithSave(MenuPlayRig& rig) { return rig.StartNewGame() && rig.SaveFrom
             chmod(folder.c_str(), 0755);
             what = saved + "\n" + removed;
             ok = dropped &&
-                 saved == "The game could not be saved in " + folder +
-                              ": the saved game could not be written (Permission denied)." &&
-                 removed == "The saved game could not be removed from " + folder + ": Permission denied." &&
+                 saved == "The game could not be saved in\r" + folder +
+                              ":\rthe saved game could not be written (Permission denied)." &&
+                 removed == "The saved game could not be removed from\r" + folder + ":\rPermission denied." &&
                  ReadBytes(rig.SavePath(1)) == before;
         }
     }
@@ -127,8 +127,8 @@ bool StartWithSave(MenuPlayRig& rig) { return rig.StartNewGame() && rig.SaveFrom
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             saved = rig.SaveFromMenu(1);
-            ok = saved == "The game could not be saved in " + rig.env.dir.Path() +
-                              ": the saved game could not be written (File too large)." &&
+            ok = saved == "The game could not be saved in\r" + rig.env.dir.Path() +
+                              ":\rthe saved game could not be written (File too large)." &&
                  ReadBytes(rig.SavePath(1)) == before && rig.OpenMenu() && rig.MenuOffers("Continue game");
         }
     }

@@ -18,6 +18,7 @@
 #include "data/Npc.h"
 #include "data/WorldList.h"
 #include "data/WorldLists.h"
+#include "data/WorldTrial.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
 #include "platform/Files.h"
@@ -61,6 +62,7 @@ CGame::~CGame() {
         sound->GetMixer()->StopAllSamples();
         sound->GetMixer()->StopAllMusic();
     }
+    // The manager itself refuses a game that is not whole (its worlds closed and not opened again).
     CGameScreen* gameScreen = GetGameScreen();
     if (gameScreen && gameScreen->inGame && !savedOnClose) saveGames.Save(0);
     ReleaseResources();
@@ -199,6 +201,9 @@ void CGame::ResetWorld() {
     if (CGameScreen* view = GetGameScreen()) {
         view->StopMusic();
         view->ForgetWorld();
+        // With its worlds gone no game is in progress: nothing may continue it or save it until a
+        // new game or a load has made one whole again.
+        view->inGame = 0;
     }
     npcEntries_.clear();  // the records go with the worlds
     sectionEntries_.clear();
@@ -270,6 +275,7 @@ u32 CGame::GetPlayerFacing() const {
 
 int CGame::OpenGameDatabases(CProgressDialog* progress) {
     if (!worlds) return 0;
+    trialProblem_.clear();
     worlds->ClearError();
     const int opened = worlds->OpenGameDatabases([progress] {
         if (progress) progress->Advance();
@@ -289,7 +295,19 @@ void CGame::ReportSkippedDatabases() {
     std::fflush(stderr);
 }
 
+bool CGame::CheckGameDatabases() {
+    if (!worlds) return false;
+    CWorldTrial trial(*worlds);
+    if (trial.Open()) {
+        trialProblem_.clear();
+        return true;
+    }
+    trialProblem_ = trial.Problem();
+    return false;
+}
+
 std::string CGame::WorldOpenError() const {
+    if (!trialProblem_.empty()) return trialProblem_;
     std::string text = worlds ? worlds->OpenProblem() : std::string();
     if (text.empty()) text = std::string(CWorldList::kBaseDatabase) + ".pdb is missing or cannot be opened.";
     return text;
@@ -298,8 +316,7 @@ std::string CGame::WorldOpenError() const {
 void CGame::QuitGame() { ::QuitGame(); }
 
 bool CGame::SaveBeforeClose(std::string& message) {
-    const CGameScreen* gameScreen = GetGameScreen();
-    if (!gameScreen || !gameScreen->inGame) return true;
+    if (!GameInProgress()) return true;
     if (saveGames.Save(0)) {
         savedOnClose = true;
         return true;
@@ -440,14 +457,26 @@ void CGame::SaveWorldConfiguration() {
     SaveSettings();
 }
 
-bool CGame::DeleteWorldDatabase(const char* file) {
-    // The name comes from the folder scan; one that is empty or reaches into another folder names no
-    // database of the program folder, and nothing outside it is ever deleted.
-    if (file == nullptr || file[0] == 0 || std::strpbrk(file, "/\\") != nullptr) return false;
-    const std::string path = (finder ? finder->GetFolder() : plat::ProgramFolder()) + file;
+bool CGame::DeleteWorldDatabase(const char* file, std::string& why) {
+    why.clear();
+    const std::string name = file ? file : "";
+    const std::string folder = finder ? finder->GetFolder() : plat::ProgramFolder();
+    // The name comes from the folder scan, which yields no '/': one that has it, or names the folder
+    // itself, names no database of the program folder, and nothing outside it is ever deleted. A
+    // backslash is a character of the name like any other.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        why = "\"" + name + "\" names no file of " + folder;
+        return false;
+    }
+    const std::string path = folder + name;
+    plat::ClearFileError();
     plat::DeleteFile(path);
     // The file's absence is what counts: a world whose file stays would come back at the next start.
-    return !plat::FileExists(path);
+    if (!plat::FileExists(path)) return true;
+    const std::string reason = plat::LastFileError();
+    // The folder on a line of its own: a path has no blank where the message box could wrap it.
+    why = name + " in\r" + folder + (reason.empty() ? "\ris still there" : ":\r" + reason);
+    return false;
 }
 
 void CGame::RemoveInstalledWorldEntry(const char* shortName) {

@@ -108,7 +108,7 @@ public:
     // The installed additional worlds of the world list (an empty list before start-up made it).
     CWorldEntryArray& GetInstalledWorlds() override;
     void SaveWorldConfiguration() override;
-    bool DeleteWorldDatabase(const char* file) override;
+    bool DeleteWorldDatabase(const char* file, std::string& why) override;
     void RemoveInstalledWorldEntry(const char* shortName) override;
 
     // What the video output and the fonts ask of the game.
@@ -146,6 +146,7 @@ public:
     CGameViewDialogs& GetViewDialogs();
     int OpenGameDatabases(CProgressDialog* progress) override;
     std::string WorldOpenError() const override;
+    bool CheckGameDatabases() override;
     // Writes to the terminal the optional databases that were skipped and not yet reported.
     void ReportSkippedDatabases();
     const CRuleContext& GetRules() const override;
@@ -175,6 +176,7 @@ public:
 
     // ---- saved games: the game's own parts (records 3002..3005), the header's picture and clock text,
     // and the teardown of a load that passed its checks ----
+    bool GameInProgress() const override;
     void MakeThumbnail(u16* pixels) override;
     std::string DayAndTimeText() override;
     bool WritePart(u16 recordId, CStream& stream, CSaveStringTable& strings) override;
@@ -309,6 +311,9 @@ private:
     void BindWorldRules();
     bool Fail(const std::string& message);
     std::string startupError;
+    // Why the last trial of the game databases failed; empty after one that opened, and after any
+    // opening of the game's own worlds.
+    std::string trialProblem_;
     CWorldEntryArray noWorlds_;
     // A load's parts that passed their checks, kept until the running game has been torn down.
     std::map<u16, std::vector<u8>> waitingParts_;

@@ -35,6 +35,8 @@ bool CGame::NewGame(CProgressDialog* progress) {
         progress->Begin(5);
     }
     PopAllScreens();
+    // Whatever game is running stays until the worlds of the new one are known to open.
+    if (!CheckGameDatabases()) return false;
     ResetWorld();
     ResetGameViewState();
     if (!OpenGameDatabases(progress)) return false;

@@ -145,6 +145,13 @@ void CGame::MakeGameViewThumbnail(u16* pixels) {
 
 // ---- ISavedGameParts ----
 
+bool CGame::GameInProgress() const {
+    const CGameScreen* view = GetGameScreen();
+    // The flag goes with the worlds (ResetWorld clears it); the base world is asked as well, so that
+    // nothing without a world to play in is ever taken for a game.
+    return view != nullptr && view->inGame != 0 && worlds != nullptr && worlds->FindWorldByShortName("base");
+}
+
 void CGame::MakeThumbnail(u16* pixels) { MakeGameViewThumbnail(pixels); }
 
 std::string CGame::DayAndTimeText() { return FormatDayAndTime(GameClockMinutes()); }

@@ -8,6 +8,7 @@
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "data/WorldLists.h"
+#include "data/WorldTrial.h"
 #include "platform/Files.h"
 
 namespace {
@@ -31,6 +32,20 @@ CFallback FallbackFor(u8 expansion) {
     if (expansion == 1) return {"base_s0403", 14, 19};
     if (expansion == 2) return {"base_s0609", 20, 17};
     return {"base_s0804", 18, 24};
+}
+
+// Where a loaded game goes on in these worlds: the saved world's saved section, or, when either is
+// gone, the base world's start for the saved expansion (`fellBack` set). Null when neither is there.
+CMapSection* FindSavedPlace(const CWorldList& worlds, const CSavedGame& game, CWorld*& world,
+                            bool& fellBack) {
+    world = worlds.FindWorldByShortName(game.currentWorld.c_str());
+    CMapSection* section = world ? world->FindSectionByName(game.currentSection.c_str()) : nullptr;
+    fellBack = section == nullptr;
+    if (!fellBack) return section;
+    world = worlds.FindWorldByShortName("base");
+    if (!world) return nullptr;
+    section = world->FindSectionByName(FallbackFor(game.expansion).section);
+    return section || world->SectionCount() == 0 ? section : world->SectionAt(0);
 }
 
 }  // namespace
@@ -59,6 +74,9 @@ int CSaveGameManager::Save(u32 slot) {
     lastSlot = slot;
     lastError_.clear();
     if (!worlds || !parts) return Fail("no game to save"), 0;
+    // A game whose worlds were closed and did not open again is no game: written, it would replace a
+    // saved game by one without a world to play in.
+    if (!parts->GameInProgress()) return Fail("no game in progress"), 0;
     const CWorld* current = worlds->Current();
     if (!current) return Fail("no current world"), 0;
 
@@ -144,10 +162,11 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
     lastError_.clear();
     if (!worlds || !parts) return Fail("no game to load into"), 0;
 
-    // Without the base world no game runs that a failed load could spoil: the worlds are opened first,
-    // so that each saved section is checked against, and later read into, the section it belongs to.
-    if (!worlds->FindWorldByShortName("base") && !parts->ResetForLoad())
-        return Fail(WorldsProblem("the worlds could not be opened")), 0;
+    // The worlds the saved game will run on are opened beside the running game's first: a file removed
+    // or damaged since start-up refuses the load here, with the running game still whole. The saved
+    // sections are checked against these worlds, which are the files the game opens again below.
+    CWorldTrial trial(*worlds);
+    if (!trial.Open()) return Fail(WithProblem("the worlds could not be opened", trial.Problem())), 0;
 
     // Everything is read and checked before the running game is touched.
     CSavedGame game;
@@ -155,15 +174,19 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
         CPdbFile db(owner, finder);
         if (!db.Open(SlotPath(slot).c_str(), "VnTS")) return Fail("the saved game cannot be opened"), 0;
         std::string why;
-        CWorldList& open = *worlds;
+        CWorldList& open = trial.Worlds();
         auto lookup = [&open](const char* world, const char* name) -> const CMapSection* {
             CWorld* w = open.FindWorldByShortName(world);
             return w ? w->FindSectionByName(name) : nullptr;
         };
-        if (!savegame::ReadSavedGame(db, lookup, game, why, &worlds->Lists().items,
-                                     &worlds->Lists().creatures))
+        if (!savegame::ReadSavedGame(db, lookup, game, why, &open.Lists().items, &open.Lists().creatures))
             return Fail("the saved game is damaged: " + why), 0;
     }
+    // Where the game goes on is found before anything goes.
+    CWorld* current = nullptr;
+    bool fellBack = false;
+    if (!FindSavedPlace(trial.Worlds(), game, current, fellBack))
+        return Fail("the saved place and the base world's start are both gone"), 0;
     for (auto& [id, bytes] : game.parts) {
         CStream stream;
         stream.InitForReading(bytes.data(), static_cast<u32>(bytes.size()));
@@ -173,23 +196,22 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
         }
     }
 
+    // From here on the running game is gone. Should the files fail between the trial and now, the game
+    // is left with no game in progress: the teardown said so, and nothing is saved from it.
     if (!parts->ResetForLoad()) {
         parts->DiscardParts();
         return Fail(WorldsProblem("the worlds could not be opened again")), 0;
     }
+    CMapSection* section = FindSavedPlace(*worlds, game, current, fellBack);
+    if (!section) {
+        parts->DiscardParts();
+        return Fail("the saved place and the base world's start are both gone"), 0;
+    }
     savegame::ApplyMapStates(game, *worlds, &worlds->Lists().items, &worlds->Lists().creatures);
     strings = game.strings;
     parts->CommitParts();
-
-    CWorld* current = worlds->FindWorldByShortName(game.currentWorld.c_str());
-    CMapSection* section = current ? current->FindSectionByName(game.currentSection.c_str()) : nullptr;
-    if (!section) {
-        // The saved world or its section is gone: the base world takes the player in by expansion.
+    if (fellBack) {
         const CFallback fallback = FallbackFor(game.expansion);
-        current = worlds->FindWorldByShortName("base");
-        section = current ? current->FindSectionByName(fallback.section) : nullptr;
-        if (current && !section && current->SectionCount() > 0) section = current->SectionAt(0);
-        if (!section) return Fail("the saved place and the base world's start are both gone"), 0;
         parts->PlacePlayer(fallback.x, fallback.y);
     }
     worlds->SetCurrent(current);
@@ -199,7 +221,10 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
 }
 
 std::string CSaveGameManager::WorldsProblem(const char* what) const {
-    std::string why = worlds ? worlds->OpenProblem() : std::string();
+    return WithProblem(what, worlds ? worlds->OpenProblem() : std::string());
+}
+
+std::string CSaveGameManager::WithProblem(const char* what, std::string why) {
     if (why.empty()) return what;
     // The sentence of the world list ends the message that the screens finish with their own stop.
     if (why.back() == '.') why.pop_back();
@@ -208,8 +233,10 @@ std::string CSaveGameManager::WorldsProblem(const char* what) const {
 
 int CSaveGameManager::Delete(u32 slot) {
     lastError_.clear();
-    if (!plat::DeleteFile(SlotPath(slot) + ".pdb")) return Fail("the saved game could not be deleted"), 0;
-    return 1;
+    plat::ClearFileError();
+    if (plat::DeleteFile(SlotPath(slot) + ".pdb")) return 1;
+    const std::string reason = plat::LastFileError();
+    return Fail(reason.empty() ? "the file is still there" : reason), 0;
 }
 
 int CSaveGameManager::DeleteDatabase(const char* name) {

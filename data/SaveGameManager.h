@@ -37,6 +37,8 @@ struct CSavedGameInfo {
 class ISavedGameParts {
 public:
     virtual ~ISavedGameParts() = default;
+    // Whether a whole game runs, its worlds open: no other is ever saved.
+    virtual bool GameInProgress() const = 0;
     // The picture of the current view, savegame::kThumbnailPixels values.
     virtual void MakeThumbnail(u16* pixels) = 0;
     // The game clock as the game screen shows it.
@@ -100,6 +102,8 @@ private:
     bool Fail(const std::string& why);
     // `what` with the world list's reason, when it has one.
     std::string WorldsProblem(const char* what) const;
+    // `what`, then the sentence of a world list's problem without its stop, when there is one.
+    static std::string WithProblem(const char* what, std::string problem);
 
     std::string lastError_;
     bool saving_ = false;  // a save is writing its temporary file: that one is no leftover

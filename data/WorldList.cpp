@@ -16,34 +16,6 @@ CWorldList::CWorldList(CWorldLists& lists, CFileFinder* finder, CGameSettings* s
 
 CWorldList::~CWorldList() { CloseAllWorlds(); }
 
-namespace {
-
-// What is wrong with a database file that is there but did not open; empty when it could not be read
-// at all (then it may as well be missing).
-std::string DescribeOpenFailure(const CPdbFile& db, const std::string& file) {
-    using Failure = CPdbFile::OpenFailure;
-    const std::string record = std::to_string(db.FailedRecord());
-    switch (db.LastOpenFailure()) {
-    case Failure::kCutInRecordList: return file + " is damaged: the file ends inside its record list.";
-    case Failure::kRecordPastEnd:
-        return file + " is damaged: record " + record + " lies past the end of the file.";
-    case Failure::kRecordMisplaced:
-        return file + " is damaged: its record list is broken at record " + record + ".";
-    case Failure::kOtherCreator: {
-        std::string creator(db.Header().creator, sizeof db.Header().creator);
-        for (char& c : creator)
-            if (c < 0x20 || c > 0x7E) c = '?';
-        return file + " is not one of the game's databases (its creator is \"" + creator +
-               "\", not \"VnTl\").";
-    }
-    case Failure::kNone:
-    case Failure::kNoFile: break;
-    }
-    return {};
-}
-
-}  // namespace
-
 void CWorldList::ClearError() {
     lastError_.clear();
     lastLoadError_ = CWorldLoadError{};
@@ -175,7 +147,9 @@ void CWorldList::OpenInstalledWorlds() {
 void CWorldList::UpdateInstalledWorlds() {
     {
         CPdbFile db(nullptr, finder_);
-        ScanWorldDatabases(db, installed_);
+        ScanWorldDatabases(db, installed_, [this](const std::string& file, const std::string& why) {
+            NoteSkipped(file, why + " The game goes on without this additional world.");
+        });
     }
     if (settings_ == nullptr) return;
     CWorldSetting* remembered = settings_->Worlds;

@@ -75,6 +75,8 @@ public:
     CWorld* Current() const { return current_; }
     void SetCurrent(CWorld* world) { current_ = world; }
     CWorldEntryArray& Installed() { return installed_; }
+    const CWorldEntryArray& Installed() const { return installed_; }
+    CFileFinder* Finder() const { return finder_; }
     CWorldLists& Lists() { return lists_; }
 
     // The last failure to load a world: the file and the record; empty when none.

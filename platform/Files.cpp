@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,12 +121,17 @@ std::unique_ptr<File> OpenFileForReading(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateFileForWriting(const std::string& path) {
+    // By default the system ends a process whose write passes the file-size limit (ulimit -f). The
+    // game would lose the running game with it; ignored, the write fails with EFBIG, which the caller
+    // reports as any other failed write, keeping the old file.
+    static const bool limitSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)limitSignalIgnored;
     int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return Failed(), nullptr;
     return std::make_unique<PosixFile>(fd);
 }
 
-bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0 || Failed(); }
 
 bool RenameFile(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0) return Failed();

@@ -28,7 +28,8 @@ public:
 // Only regular files are opened; anything else (a FIFO, a device, a folder) counts as missing and is
 // never waited for.
 std::unique_ptr<File> OpenFileForReading(const std::string& path);
-// Creates the file, truncating an existing one; fails on anything but a regular file.
+// Creates the file, truncating an existing one; fails on anything but a regular file. A write that
+// meets the process's file-size limit fails with "File too large" and does not end the process.
 std::unique_ptr<File> CreateFileForWriting(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Atomically replaces `to` by `from` (both in one folder), and syncs the folder so that the new name
@@ -46,7 +47,7 @@ void SetUserDataFolder(const std::string& folder);
 bool EnsureFolder(const std::string& folder);
 // Whether a regular file is there.
 bool FileExists(const std::string& path);
-// Why the last creating, writing, syncing, renaming or folder making of this thread failed, in the
+// Why the last creating, writing, syncing, renaming, deleting or folder making of this thread failed, in the
 // system's words ("Permission denied", "No space left on device"); empty when none failed since the
 // last ClearFileError.
 std::string LastFileError();

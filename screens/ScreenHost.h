@@ -50,6 +50,10 @@ public:
     virtual void ResetWorld() = 0;
     virtual int OpenGameDatabases(CProgressDialog* progress) = 0;
     virtual std::string WorldOpenError() const = 0;
+    // Opens the game's databases (and the enabled additional worlds) on trial, beside the running
+    // game's worlds, which stay as they are: false, with WorldOpenError saying why, when a game could
+    // not run on them. Asked before a running game is closed for another.
+    virtual bool CheckGameDatabases() = 0;
 
     // The settings block, changed in place by the screens that edit it; SaveSettings writes all of it
     // (false when the store could not be written).
@@ -65,8 +69,9 @@ public:
     // saves the settings.
     virtual void SaveWorldConfiguration() = 0;
     // Deletes the database file of an installed world (the file of the program folder, extension and
-    // all, as WorldEntryFile gives it); true only when the file is gone afterwards.
-    virtual bool DeleteWorldDatabase(const char* file) = 0;
+    // all, as WorldEntryFile gives it); true only when the file is gone afterwards. Otherwise `why`
+    // names the file, the folder and the system's reason.
+    virtual bool DeleteWorldDatabase(const char* file, std::string& why) = 0;
     // Removes the installed world of that short name from the list.
     virtual void RemoveInstalledWorldEntry(const char* shortName) = 0;
 

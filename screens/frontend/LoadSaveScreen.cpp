@@ -179,10 +179,13 @@ void CLoadSaveScreen::SaveSelected() {
     const int saved = shell_.GetSaveGames().Save(slot + 1);
     ListSlot(slot);
     SelectSlot(selected);
+    // The folder goes on a line of its own: a path has no blank where the box could wrap it.
     if (saved)
         ShowMessage("Game saved.", CButtonBar::kOk, kSavedNotice);
     else
-        ShowMessage(("The game could not be saved: " + shell_.GetSaveGames().LastError() + ".").c_str(),
+        ShowMessage(("The game could not be saved in\r" + shell_.GetSaveGames().Folder() + ":\r" +
+                     shell_.GetSaveGames().LastError() + ".")
+                        .c_str(),
                     CButtonBar::kOk, kFailedNotice);
 }
 
@@ -194,17 +197,23 @@ void CLoadSaveScreen::DeleteSelected() {
     if (removed)
         ShowMessage("The saved game has been removed.", CButtonBar::kOk, kRemovedNotice);
     else
-        ShowMessage("The saved game could not be removed.", CButtonBar::kOk, kFailedNotice);
+        ShowMessage(("The saved game could not be removed from\r" + shell_.GetSaveGames().Folder() + ":\r" +
+                     shell_.GetSaveGames().LastError() + ".")
+                        .c_str(),
+                    CButtonBar::kOk, kFailedNotice);
 }
 
 u32 CLoadSaveScreen::LoadSelected() {
     CSaveGameManager& saves = shell_.GetSaveGames();
     // The saved game is read and checked whole before anything of the running game goes, so a load that
     // fails leaves this screen and the game behind it as they were.
-    if (!saves.Load(static_cast<u32>(selected) + 1, nullptr)) {
+    const u32 slot = static_cast<u32>(selected) + 1;
+    if (!saves.Load(slot, nullptr)) {
         const std::string why =
             saves.LastError().empty() ? std::string("it cannot be read") : saves.LastError();
-        ShowMessage(("The game could not be loaded: " + why + ".").c_str(), CButtonBar::kOk, kFailedNotice);
+        ShowMessage(
+            ("The game could not be loaded from\r" + saves.SlotPath(slot) + ".pdb:\r" + why + ".").c_str(),
+            CButtonBar::kOk, kFailedNotice);
         Redraw();
         return kScreenStay;
     }

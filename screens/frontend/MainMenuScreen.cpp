@@ -266,8 +266,13 @@ u32 CMainMenuScreen::StartNewGame() {
     if (CGameScreen* view = shell_.GetGameScreen()) view->StopMusic();
     OpenProgress();
     progress.Begin(4);
-    shell_.ResetWorld();
-    if (!shell_.OpenGameDatabases(&progress)) {
+    // The running game is closed only for worlds that open: one that cannot be replaced goes on.
+    bool opened = shell_.CheckGameDatabases();
+    if (opened) {
+        shell_.ResetWorld();
+        opened = shell_.OpenGameDatabases(&progress) != 0;
+    }
+    if (!opened) {
         // Without the base world there is no game to start: say which file (and record) failed, and
         // stay in the menu with the music that did open.
         CloseModal();

@@ -92,6 +92,7 @@ public:
                           : "";
         return !stream.HasError();
     }
+    bool GameInProgress() const override { return true; }
     void DiscardParts() override { ++discards; }
     bool ResetForLoad() override {
         ++resets;
@@ -137,6 +138,15 @@ protected:
         manager.folder = saveDir.Path();
     }
 
+    // An additional world as the game has one: installed, enabled and opened from the list, so that a
+    // load opens it again.
+    void InstallAndOpen(const char* file, const char* shortName) {
+        CWorldEntry entry;
+        entry.fileName.Assign(file);
+        entry.shortName.Assign(shortName);
+        AppendWorldEntry(worlds->Installed(), entry);
+        worlds->OpenInstalledWorlds();
+    }
     // The saved database rebuilt with one record replaced by `bytes` (or left out when `drop`).
     void Rewrite(u32 slot, u16 id, const std::vector<u8>* bytes, bool drop = false) {
         const std::string path = manager.SlotPath(slot);
@@ -566,7 +576,7 @@ namespace {
 TEST_F(SavedGameTest, EveryMapStateFieldSetBeforeSavingComesBackAsSet) {
     const world::Content extra = fixtures::SmallWorld("VantrelExtra", "xtra");
     fixtures::Write(worldsDir.Path(), extra);
-    ASSERT_EQ(worlds->OpenWorldByName("VantrelExtra"), 1);
+    InstallAndOpen("VantrelExtra", "xtra");
     CWorld* xtra = worlds->FindWorldByShortName("xtra");
     ASSERT_NE(xtra, nullptr);
     ASSERT_GE(xtra->SectionCount(), 1u);

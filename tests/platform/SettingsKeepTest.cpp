@@ -2,14 +2,12 @@
 // than the reader's cap is read as far as the cap and kept aside before a save replaces it.
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/NoPrivileges.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -36,11 +34,7 @@ void WriteAll(const std::string& path, const std::string& text) {
 // defaults, refused the save and left the file as it was.
 void LoadAndSaveAnUnreadableFile(const std::string& path, const std::string& text) {
     chmod(path.c_str(), 0);
-    if (geteuid() == 0) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] = {};
-        if (syscall(SYS_capset, &header, data) != 0) std::exit(2);
-    }
+    if (!testing_support::DropFilePrivileges()) std::exit(2);
     plat::FileSettingsStore store(path);
     bool ok = store.ValueCount() == 0;
     store.WriteDword(kKey, "SoundVolume", 1);

@@ -31,6 +31,7 @@ public:
     std::string DayAndTimeText() override { return "Day 2, 9:30 pm"; }
     bool WritePart(u16, CStream&, CSaveStringTable&) override { return !failWrites; }
     bool ReadPart(u16, CStream&, const CSaveStringTable&, u32) override { return true; }
+    bool GameInProgress() const override { return true; }
     void DiscardParts() override {}
     bool ResetForLoad() override { return true; }
     void CommitParts() override {}

@@ -18,6 +18,7 @@
 #include "sound/SoundManager.h"
 #include "screens/frontend/MainMenuScreen.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestRecords.h"
 #include "world/GameScreen.h"
 
@@ -57,18 +58,7 @@ struct MenuRig : Rig {
         return out;
     }
     // Every text the prompt shows, its lines joined by blanks.
-    std::string PromptText() const {
-        std::string out;
-        const CTextViewLineArray* arrays[] = {&menu->promptView.rows, &menu->promptView.pending};
-        for (const CTextViewLineArray* lines : arrays)
-            for (u32 i = 0; i < lines->Count(); ++i) {
-                const char* line = lines->At(i).text.GetText();
-                if (line[0] == 0) continue;
-                if (!out.empty()) out += ' ';
-                out += line;
-            }
-        return out;
-    }
+    std::string PromptText() const { return testing_support::ShownText(menu->promptView); }
     // Moves the selection to the entry and chooses it with the keys.
     void Choose(const char* entry) {
         std::vector<std::string> entries = Entries();
@@ -264,7 +254,12 @@ TEST(MainMenu, TheExitPromptPromisesTheSaveOnlyDuringAGame) {
 
 TEST(MainMenu, ExitAndYesEndTheLoopInOrderAndTheGameInProgressIsSaved) {
     MenuRig rig;
-    ASSERT_TRUE(rig.StartAtMenu([](CGame& game) { PutGameInProgress(game, 5); }));
+    // A game in progress has its worlds open: nothing else is saved.
+    ASSERT_TRUE(rig.StartAtMenu([](CGame& game) {
+        game.ResetWorld();
+        ASSERT_EQ(game.OpenGameDatabases(nullptr), 1);
+        PutGameInProgress(game, 5);
+    }));
     const u32 savesBefore = CSaveGameManager::totalSavesRequested;
 
     // Through the window's events: up from no selection takes the first entry, up again wraps to

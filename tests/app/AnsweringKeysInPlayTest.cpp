@@ -31,63 +31,17 @@ constexpr u32 kEnter = 13, kSpace = 32;
 constexpr u32 kHoldMs = 150;
 
 struct KeysRig : testing_support::PanelPlayRig {
-    // A key as the window delivers it: the press, the key held for `holdMs` while the timer runs
-    // (every 10 ms of the clock), the release.
-    void Press(u32 key, u32 holdMs = kHoldMs) {
-        window->SetKeyDown(key, true);
-        window->PushKeyDown(key);
-        Drain();
-        Hold(holdMs);
-        window->SetKeyDown(key, false);
-        window->PushEvent(plat::Event{plat::EventType::KeyUp, 0, 0, false, key, false});
-        Drain();
-    }
-    // A click likewise, on the middle of a widget.
-    void Click(const CWidget& w, u32 holdMs = kHoldMs) {
-        const i32 x = w.x + w.w / 2, y = w.y + w.h / 2;
-        window->SetKeyDown(plat::vk::LButton, true);
-        window->PushMouse(plat::EventType::LButtonDown, x, y);
-        Drain();
-        Hold(holdMs);
-        window->SetKeyDown(plat::vk::LButton, false);
-        window->PushMouse(plat::EventType::LButtonUp, x, y);
-        Drain();
-    }
-    void Hold(u32 ms) {
-        for (u32 t = 0; t < ms; t += 10) {
-            env.clock.Advance(10);
-            Drain();
-        }
-    }
-    // The timer runs on for `ms` with no input.
-    void Wait(u32 ms) { Hold(ms); }
-    // The shown button of the view's message box that answers with `flag`, or null.
-    const CTextButton* BoxButton(u32 flag) const {
-        const CGameScreen* view = View();
-        if (view->modalChild != &view->messageBar) return nullptr;
-        for (const CTextButton& b : view->messageBar.buttons)
-            if (b.IsShown() && b.commandId == flag) return &b;
-        return nullptr;
-    }
+    // A quick press of a key, and a quick click on the middle of a widget.
+    void Press(u32 key) { HeldKey(key, kHoldMs); }
+    void Click(const CWidget& w) { HeldClick(w.x + w.w / 2, w.y + w.h / 2, kHoldMs); }
     bool Shows(const char* text) const {
         const CGameScreen* view = View();
         return view->screenMode == CGameScreen::kModeMessage &&
                std::strstr(view->messageText.GetText(), text) != nullptr;
     }
     bool WaitFor(const std::function<bool()>& done, u32 limitMs = 1500) {
-        for (u32 t = 0; t < limitMs && !done(); t += 10) Hold(10);
+        for (u32 t = 0; t < limitMs && !done(); t += 10) RunTimer(10);
         return done();
-    }
-    CMapSection* Section(const char* name) const {
-        CWorld* world = Game()->worlds->Current();
-        return world ? world->FindSectionByName(name) : nullptr;
-    }
-    CMonster* Person(CMapSection& section, const char* npc) const {
-        for (CMonster& m : section.monsters) {
-            const CMonsterType* type = m.Type();
-            if (type && type->npcId && std::strcmp(type->npcId, npc) == 0) return &m;
-        }
-        return nullptr;
     }
 };
 
@@ -133,7 +87,7 @@ bool NothingToStealBehindTheElder(KeysRig& rig) {
     player.attributes[kStrength] = player.attributes[kDexterity] = 100;
     rig.Press(kSpace);
     if (!rig.WaitFor([&] { return rig.View()->screenMode == CGameScreen::kModeStealPrompt; })) return false;
-    const CTextButton* yes = rig.BoxButton(CButtonBar::kYes);
+    const CTextButton* yes = rig.MessageButton(CButtonBar::kYes);
     if (!yes) return false;
     rig.Click(*yes);
     return rig.WaitFor([&] { return rig.Shows("There's nothing to steal!"); });
@@ -183,15 +137,15 @@ Outcome Closed(const Box& box, const Closer& closer) {
     EXPECT_TRUE(rig.StartNewGame());
     rig.DrawFrames(false);
     EXPECT_TRUE(box.open(rig)) << "the box did not come up";
-    rig.Wait(300);  // the player reads it
+    rig.RunTimer(300);  // the player reads it
     closer.close(rig);
-    rig.Wait(3000);
+    rig.RunTimer(3000);
     return OutcomeOf(rig);
 }
 
 TEST(AnsweringKeysInPlay, AMessageClosedByEnterOrSpaceLeavesTheGameAsAClickOnOkDoes) {
     const Closer click{"a click on Ok", [](KeysRig& rig) {
-                           const CTextButton* ok = rig.BoxButton(CButtonBar::kOk);
+                           const CTextButton* ok = rig.MessageButton(CButtonBar::kOk);
                            ASSERT_NE(ok, nullptr);
                            rig.Click(*ok);
                        }};

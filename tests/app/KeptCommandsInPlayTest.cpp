@@ -74,13 +74,6 @@ struct KeptRig : testing_support::PanelPlayRig {
     bool Load() { return UseSlot(kMenuLoadGame) && Current() == View(); }
     // A click on a widget, with no tick after it: what comes next is watched from there.
     void Click(const CWidget& w) { Tap(w.x + w.w / 2, w.y + w.h / 2); }
-    CMonster* Person(const char* npc) const {
-        for (CMonster& m : View()->section->monsters) {
-            const CMonsterType* type = m.Type();
-            if (type && type->npcId && std::strcmp(type->npcId, npc) == 0) return &m;
-        }
-        return nullptr;
-    }
 };
 
 // What the kept commands would do, watched tick by tick.
@@ -135,9 +128,7 @@ TEST(KeptCommandsInPlay, AKeptCommandDoesNotOutliveWhatItWasGivenIn) {
              rig.Tick(30);
              rig.Tick(30);
              if (rig.View()->screenMode != CGameScreen::kModeMessage) return false;
-             const CTextButton* ok = nullptr;
-             for (const CTextButton& b : rig.View()->messageBar.buttons)
-                 if (b.IsShown() && b.commandId == CButtonBar::kOk) ok = &b;
+             const CTextButton* ok = rig.MessageButton(CButtonBar::kOk);
              if (!ok) return false;
              rig.Click(*ok);
              return rig.View()->screenMode == CGameScreen::kModeNormal;
@@ -164,11 +155,8 @@ TEST(KeptCommandsInPlay, AKeptCommandDoesNotOutliveWhatItWasGivenIn) {
         {"use and a strike while stepping up to Hesper, then her Leave",
          [](KeptRig& rig) {
              CWorld* world = rig.Game()->worlds->Current();
-             CMapSection* town = world ? world->FindSectionByName("base_s0202") : nullptr;
-             if (!town) return false;
-             rig.View()->EnterMapAt(world, town, 12, 12, 2);
-             rig.SettleView();
-             CMonster* hesper = rig.Person("Hesper");
+             CMapSection* town = rig.Section("base_s0202");
+             CMonster* hesper = town ? rig.Person(*town, "Hesper") : nullptr;
              if (!hesper) return false;
              static constexpr i32 kAhead[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
              const int quarter = creature::Facing(*hesper);

@@ -158,6 +158,7 @@ void CGame::SwitchScreen(u32 code) {
     }
     if (next == nullptr) return;  // no screen yet, and the code names none
     currentScreen = next;
+    NoteKeyTargetChanged();
     if (next->keepOnStack == 0) {
         next->Enter(a, b, c, d);
     } else {

@@ -137,6 +137,8 @@ public:
     }
     CScreen* GetCurrentScreen() const override { return currentScreen; }
     u32 GetStackedScreenCount() const override;
+    void NoteKeyTargetChanged() override { ++keyTargetSerial; }
+    u32 GetKeyTargetSerial() const override { return keyTargetSerial; }
     u32 GetPlayerFacing() const override;
     CSoundManager* GetSound() const override { return sound.get(); }
     CPlayer& GetPlayer() override { return player; }
@@ -241,6 +243,8 @@ public:
     CScreen* currentScreen = nullptr;
     u32 layoutMode = 15;
     u32 tickCounter = 0;
+    // Counts the changes of what takes the keys (a screen switch, a dialog opened or closed).
+    u32 keyTargetSerial = 0;
 
     // Direction and colour tables filled at start-up.
     i32 neighbourX[8] = {};

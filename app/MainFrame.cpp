@@ -329,7 +329,9 @@ void CMainFrame::OnTimer(u32 id) {
     if (view != nullptr && game->currentScreen == view && view->IsBusy() == 0) {
         const u32* keys = ConfiguredKeys(*game);
         for (int i = 0; i < 9; ++i) {
-            if (keys[i] == 0 || !window_->IsKeyDown(HeldKeyCode(keys[i]))) continue;
+            if (keys[i] == 0) continue;
+            const u32 code = HeldKeyCode(keys[i]);
+            if (!window_->IsKeyDown(code) || !StillPressedFor(code, true)) continue;
             game->SendCommand(kConfiguredCommands[i]);
             PresentFrame();
             return;
@@ -352,9 +354,24 @@ void CMainFrame::OnTimer(u32 id) {
     PresentFrame();
 }
 
+bool CMainFrame::StillPressedFor(u32 key, bool forView) const {
+    if (key >= presses_.size() || game == nullptr) return false;
+    const KeyPress& press = presses_[key];
+    return press.seen && press.serial == game->keyTargetSerial && (press.forView || !forView);
+}
+
 void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     bool ctrl = window_ && window_->IsKeyDown(plat::vk::Control);
     if (game == nullptr || !LockDisplay()) return;
+    if (repeat && !StillPressedFor(key, false)) {
+        PresentFrame();
+        return;
+    }
+    if (!repeat && key < presses_.size()) {
+        const CGameScreen* view = game->GetGameScreen();
+        const bool forView = view != nullptr && game->currentScreen == view && view->modalChild == nullptr;
+        presses_[key] = KeyPress{game->keyTargetSerial, true, forView};
+    }
     // A text being typed (the character's name) takes letters, digits, space and backspace before
     // they can become commands.
     const bool shift = window_ && window_->IsKeyDown(plat::vk::Shift);

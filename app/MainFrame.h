@@ -4,6 +4,7 @@
 // screen, hands a non-zero screen code to the screen switch and presents the frame buffer.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -85,12 +86,25 @@ public:
     u32 lastMouseTime = 0;
 
 private:
+    // What a key's last press went to: the game's key-target serial then, and whether that was the
+    // game view with nothing over it. A key held on acts again (the timer's poll, the keyboard's
+    // repeat) only while the same thing takes the keys: the key that closed a box, answered a
+    // prompt or left a screen has done its deed.
+    struct KeyPress {
+        u32 serial = 0;
+        bool seen = false;
+        bool forView = false;
+    };
+    // Whether the held key still acts for what its press went to (for the game view: `forView`).
+    bool StillPressedFor(u32 key, bool forView) const;
+
     void MouseMessage(i32 x, i32 y, u32 down, u32 moving);
     bool LockDisplay();
     void PresentFrame();
     bool Fail(const std::string& message);
 
     std::unique_ptr<plat::Window> window_;
+    std::array<KeyPress, 256> presses_{};  // by key code
     bool quit_ = false;
     bool closeRefused_ = false;
     std::string error_;

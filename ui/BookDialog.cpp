@@ -141,11 +141,7 @@ u32 CBookDialog::OnCommand(u32 command) {
         WidgetGameData().PlaySound(ClosingSound(), 10);
         if (parent != nullptr) parent->OnCommand(kClose);
         break;
-    case kNoticeOk:
-        modalChild = nullptr;
-        flags |= kFormRedrawAll;
-        ResetInputGuard();
-        break;
+    case kNoticeOk: CloseModal(); break;
     default: break;
     }
     return 0;

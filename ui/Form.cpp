@@ -140,10 +140,12 @@ void CForm::OpenModal(CForm* dialog) {
     dialog->modalChild = nullptr;
     dialog->parent = this;
     modalChild = dialog;
+    if (game) game->NoteKeyTargetChanged();
 }
 
 void CForm::CloseModal() {
     modalChild = nullptr;
     flags |= kFormRedrawAll;
     ResetInputGuard();
+    if (game) game->NoteKeyTargetChanged();
 }

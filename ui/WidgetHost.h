@@ -46,6 +46,12 @@ public:
     virtual CScreen* GetScreen(u32 id) const = 0;
     virtual u32 GetStackedScreenCount() const = 0;
 
+    // What takes the keys: a dialog that opens or closes, or another screen that comes, tells the
+    // game; the serial counts those changes. A key that went down before the last change was given
+    // to something that is gone: held on, it acts no more, and a command kept for it is dropped.
+    virtual void NoteKeyTargetChanged() {}
+    virtual u32 GetKeyTargetSerial() const { return 0; }
+
     // The player's facing in the main game view in degrees (0..359); 0 without a game view.
     virtual u32 GetPlayerFacing() const = 0;
 

@@ -1,5 +1,7 @@
 #include "world/CommandQueue.h"
 
+#include <algorithm>
+
 #include "ui/ScreenIds.h"
 
 int CCommandQueue::KindOf(u32 command) {
@@ -21,38 +23,68 @@ int CCommandQueue::KindOf(u32 command) {
     }
 }
 
-bool CCommandQueue::Keep(u32 command, u32 now) {
+void CCommandQueue::Enter(u32 moment) {
+    if (moment == moment_) return;
+    Clear();
+    moment_ = moment;
+}
+
+bool CCommandQueue::Keep(u32 command, u32 now, u32 moment) {
     const int kind = KindOf(command);
     if (kind == kNotKept) return false;
-    entries_[static_cast<size_t>(kind)] = Entry{command, now, ++counter_};
+    Enter(moment);
+    if (kind != kMove) {
+        others_[static_cast<size_t>(kind)] = Entry{command, now, ++counter_};
+        return true;
+    }
+    auto free = std::find_if(moves_.begin(), moves_.end(), [](const Entry& e) { return e.command == 0; });
+    if (free != moves_.begin() && (free - 1)->command == command) {
+        (free - 1)->at = now;
+        return true;
+    }
+    if (free == moves_.end()) return false;
+    *free = Entry{command, now, ++counter_};
     return true;
 }
 
-u32 CCommandQueue::Take(u32 now) {
-    Entry* oldest = nullptr;
-    for (Entry& e : entries_) {
-        if (e.command == 0) continue;
-        if (now - e.at > kLife) {
-            e = Entry{};
-            continue;
-        }
-        if (!oldest || e.order < oldest->order) oldest = &e;
-    }
+u32 CCommandQueue::Take(u32 now, u32 moment) {
+    Enter(moment);
+    const auto expired = [now](const Entry& e) { return e.command != 0 && now - e.at > kLife; };
+    for (Entry& e : others_)
+        if (expired(e)) e = Entry{};
+    // The steps and turns stay in their order: the expired ones are the first.
+    while (expired(moves_.front())) PopMove();
+    Entry* oldest = moves_.front().command != 0 ? &moves_.front() : nullptr;
+    for (Entry& e : others_)
+        if (e.command != 0 && (!oldest || e.order < oldest->order)) oldest = &e;
     if (!oldest) return 0;
     const u32 command = oldest->command;
-    *oldest = Entry{};
+    if (oldest == &moves_.front())
+        PopMove();
+    else
+        *oldest = Entry{};
     return command;
+}
+
+void CCommandQueue::PopMove() {
+    std::rotate(moves_.begin(), moves_.begin() + 1, moves_.end());
+    moves_.back() = Entry{};
 }
 
 void CCommandQueue::Forget(u32 command) {
     const int kind = KindOf(command);
-    if (kind != kNotKept) entries_[static_cast<size_t>(kind)] = Entry{};
+    if (kind == kMove)
+        moves_.fill(Entry{});
+    else if (kind != kNotKept)
+        others_[static_cast<size_t>(kind)] = Entry{};
 }
 
-void CCommandQueue::Clear() { entries_.fill(Entry{}); }
+void CCommandQueue::Clear() {
+    moves_.fill(Entry{});
+    others_.fill(Entry{});
+}
 
 bool CCommandQueue::Empty() const {
-    for (const Entry& e : entries_)
-        if (e.command != 0) return false;
-    return true;
+    const auto kept = [](const Entry& e) { return e.command != 0; };
+    return std::none_of(moves_.begin(), moves_.end(), kept) && std::none_of(others_.begin(), others_.end(), kept);
 }

@@ -1,8 +1,11 @@
 // The commands a player gives while the game view is busy (a creature winds up and strikes, the
 // player's own blow runs, an event waits): in a fight that is more than half the time, and a key or
 // a button that did nothing then was a lost turn, a lost potion, a spell book that never opened.
-// Each kind of command keeps its last one at most; they come out in the order given, one when the
-// view is next free, and a command older than a second and a half has lost its moment and goes.
+// The steps and turns are kept in the order given, as a way walked is a sequence; each other kind of
+// command keeps its last one. They come out in the order given, one when the view is next free, and
+// a command older than a second and a half has lost its moment and goes. So does every command kept
+// before what takes the keys changed (a box or a dialog opened or closed, another screen came): it
+// was given to a situation that is gone.
 #pragma once
 
 #include <array>
@@ -14,9 +17,11 @@ class CCommandQueue {
 public:
     // How long a kept command waits for the view at most (ms).
     static constexpr u32 kLife = 1500;
+    // How many steps and turns wait at most: enough to turn about and step away.
+    static constexpr size_t kMoves = 4;
     // The HUD's potion and rest buttons: their commands are the buttons' own ids.
     static constexpr u32 kCommandPotions = 546, kCommandRest = 547;
-    // The kinds: the moves and turns share one (the last direction wins), the others one each.
+    // The kinds: the steps and turns (kept in order), the others one each.
     enum Kind : int {
         kMove,
         kAttack,
@@ -32,12 +37,15 @@ public:
     // The kind of a game-view command; kNotKept for one that is never kept.
     static int KindOf(u32 command);
 
-    // Keeps a command given at `now` (ms) in place of an older one of its kind; one of no kind is
-    // not kept. False when it was not kept.
-    bool Keep(u32 command, u32 now);
-    // The oldest command still within its life at `now`, taken out (expired ones go too); 0: none.
-    u32 Take(u32 now);
-    // A command of that kind given afresh and run at once: the older one kept for it goes.
+    // Keeps a command given at `now` (ms) while the key target's serial read `moment`: a step or a
+    // turn after those waiting (the same one given again while it waits counts once: a held key
+    // repeats itself), another kind in place of the older one of its kind. What was kept in another
+    // moment goes first. False when it was not kept (no kind, or the steps and turns are full).
+    bool Keep(u32 command, u32 now, u32 moment);
+    // The oldest command still within its life at `now` and kept in `moment`, taken out (expired
+    // ones and those of another moment go too); 0: none.
+    u32 Take(u32 now, u32 moment);
+    // A command of that kind given afresh and run at once: what was kept for its kind goes.
     void Forget(u32 command);
     void Clear();
     bool Empty() const;
@@ -48,6 +56,13 @@ private:
         u32 at = 0;
         u32 order = 0;  // when it was kept, counted: the oldest comes out first
     };
-    std::array<Entry, kKindCount> entries_{};
+    // Starts a new moment when `moment` is not the one kept in.
+    void Enter(u32 moment);
+    // The first step or turn goes; the others move up.
+    void PopMove();
+
+    std::array<Entry, kMoves> moves_{};  // in the order given; the empty ones last
+    std::array<Entry, kKindCount> others_{};  // by kind; the kMove slot stays empty
     u32 counter_ = 0;
+    u32 moment_ = 0;
 };

@@ -303,6 +303,8 @@ void CGameScreen::AfterPositionChange() {
     UpdateSurroundings();
     if (IsCurrentScreen()) Draw();
     penGuardTick = game ? game->GetTickCounter() : 0;
+    // What the player asked for before was asked where he stood then.
+    commandQueue.Clear();
 }
 
 bool CGameScreen::ChangeMap(const char* name, u32 kind) {

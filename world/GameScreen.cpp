@@ -384,6 +384,7 @@ u32 CGameScreen::OnTick(u32 time) {
     if (player_ && player_->hp == 0 && inGame) {
         StopQueuedSounds(true);
         inGame = 0;
+        commandQueue.Clear();
         return kScreenDeath;
     }
     retiredDialog_.reset();
@@ -456,12 +457,13 @@ u32 CGameScreen::OnTick(u32 time) {
     if (screenMode == kModeNormal && !modalChild && !HasActions() && !events.empty()) DispatchEvent(false);
     // The commands kept while the view was busy, one per tick once it is free: each may keep it
     // busy again (a blow, a step), and the next waits for that. A dialog or a message that opened
-    // meanwhile is what the player answers now: what was kept before it goes.
+    // meanwhile, or a screen about to open (the talk), is what the player answers now: what was kept
+    // before it goes (the queue drops it too when it finds that the keys went elsewhere between).
     if (!commandQueue.Empty()) {
-        if (screenMode != kModeNormal || modalChild) {
+        if (screenMode != kModeNormal || modalChild || pendingScreen) {
             commandQueue.Clear();
         } else if (!IsBusy()) {
-            if (const u32 command = commandQueue.Take(now))
+            if (const u32 command = commandQueue.Take(now, KeyTargetSerial()))
                 if (const u32 code = RunCommandKey(command)) return code;
         }
     }
@@ -496,12 +498,14 @@ u32 CGameScreen::OnKey(u32 command) {
         // player's own step or turn glides is dropped, as it always was (holding the key walks on).
         const bool gliding = turning || stepping;
         if (screenMode == kModeNormal && !(gliding && CCommandQueue::KindOf(command) == CCommandQueue::kMove))
-            commandQueue.Keep(command, plat::TickCount());
+            commandQueue.Keep(command, plat::TickCount(), KeyTargetSerial());
         return 0;
     }
     commandQueue.Forget(command);
     return RunCommandKey(command);
 }
+
+u32 CGameScreen::KeyTargetSerial() const { return game ? game->GetKeyTargetSerial() : 0; }
 
 u32 CGameScreen::RunCommandKey(u32 command) {
     const u32 d = DirectionOfFacing(facing);
@@ -817,6 +821,7 @@ void CGameScreen::ForgetWorld() {
     transitionWorld = nullptr;
     transitionMap = nullptr;
     events.clear();
+    commandQueue.Clear();
     if (fightActions) fightActions->Clear();
     modalDialog.reset();
     retiredDialog_.reset();

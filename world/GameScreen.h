@@ -444,8 +444,9 @@ public:
     // --- state ---
     CWidget viewWidget;  // the 3D view's rectangle, for the frame's pen repeat
     u32 inGame = 0;
-    // The commands given while the view was busy (keys and HUD buttons alike), the last of each
-    // kind: they run when the view is free again, if that is soon.
+    // The commands given while the view was busy (keys and HUD buttons alike): the steps and turns
+    // in order, the last of each other kind. They run when the view is free again, if that is soon
+    // and nothing came over the view or moved the player meanwhile.
     CCommandQueue commandQueue;
     // The potion and rest buttons' commands, kept and run as keys are.
     static constexpr u32 kCommandPotions = CCommandQueue::kCommandPotions;
@@ -594,6 +595,8 @@ private:
     friend class CGameMapObjects;  // opens the view's dialogs for the doors and the travel events
     void StartTurn(i32 target, i32 step);
     u32 RunCommandKey(u32 command);
+    // The game's count of the changes of what takes the keys (0 without a game).
+    u32 KeyTargetSerial() const;
     bool PhaseFired(int phase, u32 now, u32 period);
     void StepPhase();
     void EndOfStep();

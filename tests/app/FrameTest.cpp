@@ -222,6 +222,8 @@ TEST_F(FrameTest, HeldKeysArePolledOnlyOnTheIdleGameView) {
     RecordingGameScreen* view = InstallGameView();
     u32 ticks = game->tickCounter;
     window->SetKeyDown('W', true);
+    Key('W');
+    rec.log.clear();
     Timer();
     Timer();
     // Each timer message sends the held key's command instead of a tick.
@@ -230,6 +232,7 @@ TEST_F(FrameTest, HeldKeysArePolledOnlyOnTheIdleGameView) {
 
     // Keys are tried in the order of the settings: "Key1" wins over "Key2".
     window->SetKeyDown('S', true);
+    Key('S');
     rec.log.clear();
     Timer();
     EXPECT_EQ(rec.log, (Log{"key 1000"}));
@@ -243,6 +246,52 @@ TEST_F(FrameTest, HeldKeysArePolledOnlyOnTheIdleGameView) {
     // Another screen is not polled either.
     view->busy = 0;
     Install(kScreenMainMenu, new RecordingScreen(rec));
+    rec.log.clear();
+    Timer();
+    EXPECT_EQ(rec.log, (Log{"tick"}));
+}
+
+// A key held on acts again (the timer's poll on the game view, the keyboard's repeat) only while
+// what its press went to still takes the keys: the key that answered a dialog, or one held while a
+// dialog came and went, has done its deed until it is pressed afresh.
+TEST_F(FrameTest, AHeldKeyActsAgainOnlyForWhatItsPressWentTo) {
+    RecordingGameScreen* view = InstallGameView();
+    CForm dialog;
+    dialog.Attach(game);
+    const auto repeat = [this](u32 key) {
+        window->PushEvent(plat::Event{plat::EventType::KeyDown, 0, 0, false, key, true});
+        Drain();
+    };
+
+    // Pressed while a dialog stands over the view (the dialog takes it), held after it went.
+    view->OpenModal(&dialog);
+    window->SetKeyDown('W', true);
+    Key('W');
+    view->CloseModal();
+    rec.log.clear();
+    Timer();
+    repeat('W');
+    EXPECT_EQ(rec.log, (Log{"tick"}));
+    // Pressed afresh, it walks on.
+    Key('W');
+    rec.log.clear();
+    Timer();
+    repeat('W');
+    EXPECT_EQ(rec.log, (Log{"key 1000", "key 1000"}));
+
+    // Pressed for the view, held while a dialog came and went.
+    view->OpenModal(&dialog);
+    rec.log.clear();
+    repeat('W');
+    EXPECT_EQ(rec.log, Log{}) << "the repeat of a key pressed before the dialog does not reach it";
+    view->CloseModal();
+    Timer();
+    repeat('W');
+    EXPECT_EQ(rec.log, (Log{"tick"}));
+
+    // Pressed on another screen, held when the view comes back.
+    Key('W');
+    game->SwitchScreen(kScreenGame);
     rec.log.clear();
     Timer();
     EXPECT_EQ(rec.log, (Log{"tick"}));

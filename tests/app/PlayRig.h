@@ -2,12 +2,18 @@
 // of the map sent away, the player put on a cell, the use key, the messages closed.
 #pragma once
 
+#include <cstring>
 #include <string>
 
+#include "data/CreatureCatalogue.h"
 #include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
 #include "tests/app/NewGameRig.h"
 #include "tests/support/Png.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "ui/ButtonBar.h"
+#include "ui/Buttons.h"
 #include "world/GameScreen.h"
 #include "world/MapObject.h"
 
@@ -42,6 +48,19 @@ struct PlayRig : NewGameRig {
     }
     // The use key on what stands in front.
     void Use() { Key(kUseKey); }
+    // A section of the current world by its name, and the person of an NPC standing in it (null
+    // when there is none).
+    CMapSection* Section(const char* name) const {
+        CWorld* world = Game()->worlds->Current();
+        return world ? world->FindSectionByName(name) : nullptr;
+    }
+    CMonster* Person(CMapSection& section, const char* npc) const {
+        for (CMonster& m : section.monsters) {
+            const CMonsterType* type = m.Type();
+            if (type && type->npcId && std::strcmp(type->npcId, npc) == 0) return &m;
+        }
+        return nullptr;
+    }
     CPlacement* Placement(const char* name) const {
         return View()->section ? const_cast<CPlacement*>(View()->section->FindPlacementByName(name)) : nullptr;
     }
@@ -77,6 +96,42 @@ struct PlayRig : NewGameRig {
     const CBlockCacheEntry& GateEntry(i32 x, i32 y) const {
         const CViewState3D& v = View()->viewState;
         return v.blockCache[v.cellViews[static_cast<size_t>(y * kWindowCells + x)].lowerBlock];
+    }
+    // A click as the window delivers it: the press, the button held for `holdMs` while the timer
+    // runs (every 10 ms of the clock), the release.
+    void HeldClick(i32 x, i32 y, u32 holdMs) {
+        window->SetKeyDown(plat::vk::LButton, true);
+        window->PushMouse(plat::EventType::LButtonDown, x, y);
+        Drain();
+        RunTimer(holdMs);
+        window->SetKeyDown(plat::vk::LButton, false);
+        window->PushMouse(plat::EventType::LButtonUp, x, y);
+        Drain();
+    }
+    // A key likewise: down, held for `holdMs`, up.
+    void HeldKey(u32 key, u32 holdMs) {
+        window->SetKeyDown(key, true);
+        window->PushKeyDown(key);
+        Drain();
+        RunTimer(holdMs);
+        window->SetKeyDown(key, false);
+        window->PushEvent(plat::Event{plat::EventType::KeyUp, 0, 0, false, key, false});
+        Drain();
+    }
+    // The clock moves on by `ms` in steps of 10 ms, the timer's messages delivered as they fall due.
+    void RunTimer(u32 ms) {
+        for (u32 t = 0; t < ms; t += 10) {
+            env.clock.Advance(10);
+            Drain();
+        }
+    }
+    // The shown button of the view's message box that answers with `flag`, or null.
+    const CTextButton* MessageButton(u32 flag) const {
+        const CGameScreen* view = View();
+        if (view->modalChild != &view->messageBar) return nullptr;
+        for (const CTextButton& b : view->messageBar.buttons)
+            if (b.IsShown() && b.commandId == flag) return &b;
+        return nullptr;
     }
     // Closes the message box that shows, with its Ok.
     void CloseMessage() {

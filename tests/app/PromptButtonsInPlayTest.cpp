@@ -40,28 +40,6 @@ i32 SpotCoordinate(i32 start, i32 length, int part) {
 }
 
 struct PromptRig : PanelPlayRig {
-    // A click as the window delivers it: the press, the button held for `holdMs` while the timer
-    // runs (every 10 ms of the clock), the release.
-    void Click(i32 x, i32 y, u32 holdMs) {
-        window->SetKeyDown(plat::vk::LButton, true);
-        window->PushMouse(plat::EventType::LButtonDown, x, y);
-        Drain();
-        for (u32 t = 0; t < holdMs; t += 10) {
-            env.clock.Advance(10);
-            Drain();
-        }
-        window->SetKeyDown(plat::vk::LButton, false);
-        window->PushMouse(plat::EventType::LButtonUp, x, y);
-        Drain();
-    }
-    // The shown button of the view's message box that answers with `flag`, or null.
-    const CTextButton* Button(u32 flag) const {
-        const CGameScreen* view = View();
-        if (view->modalChild != &view->messageBar) return nullptr;
-        for (const CTextButton& b : view->messageBar.buttons)
-            if (b.IsShown() && b.commandId == flag) return &b;
-        return nullptr;
-    }
     bool InMap(const char* name, i32 x, i32 y, i32 facing) {
         CWorld* world = Game()->worlds->Current();
         CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
@@ -171,11 +149,11 @@ TEST(PromptButtonsInPlay, EveryButtonAnswersAClickAnywhereOnItTappedOrHeld) {
                 CGameScreen* view = rig.View();
                 ASSERT_TRUE(c.open(rig));
                 ASSERT_EQ(view->screenMode, c.mode);
-                const CTextButton* button = rig.Button(c.answer);
+                const CTextButton* button = rig.MessageButton(c.answer);
                 ASSERT_NE(button, nullptr);
                 const i32 x = SpotCoordinate(button->x, button->w, spot.xPart);
                 const i32 y = SpotCoordinate(button->y, button->h, spot.yPart);
-                rig.Click(x, y, holdMs);
+                rig.HeldClick(x, y, holdMs);
                 EXPECT_NE(view->modalChild, &view->messageBar) << "the prompt closed";
                 EXPECT_NE(view->screenMode, c.mode);
                 for (int i = 0; i < 20; ++i) rig.Tick(30);
@@ -212,9 +190,9 @@ TEST(PromptButtonsInPlay, TheFramePresentedByTheClickNoLongerShowsThePrompt) {
             rig.window->PushKeyDown(27);
             rig.Drain();
         } else {
-            const CTextButton* button = rig.Button(a.answer);
+            const CTextButton* button = rig.MessageButton(a.answer);
             ASSERT_NE(button, nullptr);
-            rig.Click(button->x + button->w / 2, button->y + button->h / 2, 0);
+            rig.HeldClick(button->x + button->w / 2, button->y + button->h / 2, 0);
         }
         ASSERT_EQ(view->modalChild, nullptr);
         EXPECT_TRUE(shownText() != prompt) << "the window still shows the answered prompt";

@@ -1,0 +1,270 @@
+// The commands the game view keeps while it is busy live only as long as the situation they were
+// given in: a game left for the menu and continued or loaded, a new game, a death, a change of map,
+// a box or a screen opened over the view all end it, and what was kept before does not run after.
+// Steps and turns kept together run in the order they were given.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "app/Game.h"
+#include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
+#include "screens/frontend/LoadSaveScreen.h"
+#include "screens/frontend/MainMenuScreen.h"
+#include "screens/npc/ServicesScreen.h"
+#include "tests/app/PanelPlayRig.h"
+#include "ui/ButtonBar.h"
+#include "ui/ScreenIds.h"
+#include "world/Creatures.h"
+#include "world/GameScreen.h"
+
+namespace {
+
+constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kUp = 38;
+
+struct KeptRig : testing_support::PanelPlayRig {
+    bool Begin() {
+        if (!Start()) return false;
+        Game()->saveGames.folder = env.dir.Path();
+        return true;
+    }
+    // Something keeps the view busy (a creature winds up) while the keys are given.
+    void GiveWhileBusy(std::initializer_list<u32> keys) {
+        View()->busy = 1;
+        for (u32 key : keys) Key(key);
+        View()->busy = 0;
+    }
+    CLoadSaveScreen* LoadSave() const { return dynamic_cast<CLoadSaveScreen*>(Current()); }
+    // The main menu's entry of that value, chosen with the arrow keys and Enter.
+    bool Choose(u32 value) {
+        auto* menu = dynamic_cast<CMainMenuScreen*>(Current());
+        if (!menu) return false;
+        Tick(30);
+        for (int i = 0; i < menu->list.GetCount(); ++i) {
+            if (menu->list.GetItem(i)->value != value) continue;
+            for (int down = 0; down <= i; ++down) Key(40);
+            Key(kEnter);
+            return true;
+        }
+        return false;
+    }
+    // The load and save screen from the menu's entry, slot 1, its command.
+    bool UseSlot(u32 entry) {
+        if (!Choose(entry)) return false;
+        Tick(30);
+        if (!LoadSave()) return false;
+        LoadSave()->SelectSlot(1);
+        Command(CLoadSaveScreen::kCommandLoadSave);
+        return true;
+    }
+    // "Save Game" from the game into slot 1, and back into the game.
+    bool Save() {
+        Key(kEscape);
+        if (!UseSlot(kMenuSaveGame) || LoadSave()->message != "Game saved.") return false;
+        Command(CButtonBar::kOk);
+        Tick(30);
+        Choose(kMenuContinue);
+        SettleView();
+        return Current() == View();
+    }
+    // "Load Game" from the menu that shows, slot 1.
+    bool Load() { return UseSlot(kMenuLoadGame) && Current() == View(); }
+    // A click on a widget, with no tick after it: what comes next is watched from there.
+    void Click(const CWidget& w) { Tap(w.x + w.w / 2, w.y + w.h / 2); }
+};
+
+// What the kept commands would do, watched tick by tick.
+struct Watch {
+    bool bookOpened = false;
+    u32 crime = 0;
+    i32 x = 0, y = 0;
+};
+
+struct Case {
+    const char* what;
+    // Gives the kept commands and then ends their moment; false when the case could not be set up.
+    std::function<bool(KeptRig&)> play;
+};
+
+TEST(KeptCommandsInPlay, AKeptCommandDoesNotOutliveWhatItWasGivenIn) {
+    const Case cases[] = {
+        {"the spell book key, then Escape and Continue",
+         [](KeptRig& rig) {
+             rig.GiveWhileBusy({'C'});
+             rig.Key(kEscape);
+             return rig.Choose(kMenuContinue) && rig.Current() == rig.View();
+         }},
+        // The issue's own: the book opened in the game loaded afterwards.
+        {"the spell book key, then Escape and Load",
+         [](KeptRig& rig) {
+             rig.GiveWhileBusy({'C'});
+             rig.Key(kEscape);
+             return rig.Load();
+         }},
+        {"the spell book key, then Escape and a new game",
+         [](KeptRig& rig) {
+             rig.GiveWhileBusy({'C'});
+             rig.Key(kEscape);
+             rig.Tick(30);
+             return rig.EnterNewGame();
+         }},
+        {"the spell book key, then death and Load",
+         [](KeptRig& rig) {
+             rig.GiveWhileBusy({'C'});
+             rig.Game()->player.hp = 0;
+             rig.Tick(30);
+             if (rig.Current() != rig.Game()->GetScreen(kScreenDeath)) return false;
+             rig.Tick(30);
+             rig.Key(kEnter);
+             return rig.Load();
+         }},
+        {"the spell book key, then a message closed by a click",
+         [](KeptRig& rig) {
+             rig.View()->PostMessageEvent("A plain message.", 1, nullptr);
+             rig.GiveWhileBusy({'C'});
+             rig.Tick(30);
+             rig.Tick(30);
+             if (rig.View()->screenMode != CGameScreen::kModeMessage) return false;
+             const CTextButton* ok = rig.MessageButton(CButtonBar::kOk);
+             if (!ok) return false;
+             rig.Click(*ok);
+             return rig.View()->screenMode == CGameScreen::kModeNormal;
+         }},
+        {"the inventory key and a strike, then back from the inventory",
+         [](KeptRig& rig) {
+             rig.GiveWhileBusy({'I', kEnter});
+             for (int i = 0; i < 3 && rig.Current() == rig.View(); ++i) rig.Tick(30);
+             if (rig.Current() != rig.Panel()) return false;
+             rig.Tick(30);
+             rig.Click(rig.Panel()->closeButton);
+             return rig.Current() == rig.View();
+         }},
+        // A change of map at once (a script's), the forward kept just before it.
+        {"a step, then a change of map",
+         [](KeptRig& rig) {
+             rig.View()->PostChangeMapEvent("base_town_arrive", 0);
+             rig.GiveWhileBusy({'W'});
+             for (int i = 0; i < 3 && std::strcmp(rig.View()->section->GetName(), "base_s0202") != 0; ++i)
+                 rig.Tick(30);
+             return std::strcmp(rig.View()->section->GetName(), "base_s0202") == 0;
+         }},
+        // The issue's own: use and strike given while stepping up to the merchant.
+        {"use and a strike while stepping up to Hesper, then her Leave",
+         [](KeptRig& rig) {
+             CWorld* world = rig.Game()->worlds->Current();
+             CMapSection* town = rig.Section("base_s0202");
+             CMonster* hesper = town ? rig.Person(*town, "Hesper") : nullptr;
+             if (!hesper) return false;
+             static constexpr i32 kAhead[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+             const int quarter = creature::Facing(*hesper);
+             rig.View()->EnterMapAt(world, town, hesper->x + 2 * kAhead[quarter][0],
+                                    hesper->y + 2 * kAhead[quarter][1], static_cast<u32>((quarter + 2) & 3));
+             rig.SettleView();
+             rig.Key(kUp);
+             if (!rig.View()->stepping) return false;
+             rig.Key(kSpace);
+             rig.Key(kEnter);
+             for (int i = 0; i < 40 && rig.Current() == rig.View(); ++i) rig.Tick(30);
+             auto* services = dynamic_cast<CServicesScreen*>(rig.Current());
+             if (!services) return false;
+             rig.Tick(30);
+             rig.Click(services->leaveButton);
+             return rig.Current() == rig.View();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptRig rig;
+        ASSERT_TRUE(rig.Begin());
+        rig.DrawFrames(false);
+        ASSERT_TRUE(rig.Save()) << rig.Game()->saveGames.LastError();
+        CGameScreen* view = rig.View();
+        const CPlayer& player = rig.Game()->player;
+        const u32 crime = player.crime;
+        ASSERT_TRUE(c.play(rig)) << "the case could not be played";
+        // What the player sees now is where he stands: nothing he asked for before happens. (A kept
+        // blow that started just before a screen opened runs on when the view comes back.)
+        const i32 x = view->playerX, y = view->playerY;
+        const u32 clock = view->gameClock.Minutes();
+        bool book = false, moved = false, struck = false;
+        for (int i = 0; i < 60; ++i) {
+            struck = struck || view->HasBlockingAction();
+            rig.Tick(30);
+            book = book || view->screenMode == CGameScreen::kModeSpellBook;
+            moved = moved || view->stepping || view->playerX != x || view->playerY != y;
+            struck = struck || player.crime != crime || view->gameClock.Minutes() != clock;
+        }
+        EXPECT_FALSE(book) << "the spell book opened";
+        EXPECT_FALSE(moved) << "the player stepped";
+        EXPECT_FALSE(struck) << "a blow was struck";
+        EXPECT_EQ(rig.Current(), view);
+    }
+}
+
+// Where the player stands and looks.
+struct Pose {
+    i32 x = 0, y = 0, facing = 0;
+    bool operator==(const Pose&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pose& p) {
+    return out << "(" << p.x << ", " << p.y << ") facing " << p.facing;
+}
+
+// Steps and turns given while the view is busy end where the same keys given one by one to a free
+// view end: a turn and a step in the order given, whether a creature or the player's own blow
+// keeps the view busy. The same key given again while it waits (a held key's repeat) counts once.
+TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
+    const u32 kForward = 'W', kRight = 'E', kLeft = 'Q';
+    const struct {
+        const char* what;
+        bool duringABlow;  // else a creature keeps the view busy
+        std::initializer_list<u32> given;
+        std::initializer_list<u32> oneByOne;
+    } cases[] = {
+        {"turn right, forward", false, {kRight, kForward}, {kRight, kForward}},
+        {"forward, turn right", false, {kForward, kRight}, {kForward, kRight}},
+        {"turn right, forward, turn left", false, {kRight, kForward, kLeft}, {kRight, kForward, kLeft}},
+        {"turn right, forward held (its repeats)", false, {kRight, kForward, kForward, kForward}, {kRight, kForward}},
+        {"turn right and forward during a blow", true, {kRight, kForward}, {kRight, kForward}},
+    };
+    const auto poseOf = [](const CGameScreen& v) { return Pose{v.playerX, v.playerY, v.facing}; };
+    // On the town square, looking south over it.
+    const auto start = [](KeptRig& rig) {
+        if (!rig.StartInTown()) return false;
+        rig.Calm();
+        rig.DrawFrames(false);
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pose expected;
+        {
+            KeptRig rig;
+            ASSERT_TRUE(start(rig));
+            for (u32 key : c.oneByOne) {
+                rig.Key(key);
+                rig.SettleView();
+            }
+            expected = poseOf(*rig.View());
+        }
+        KeptRig rig;
+        ASSERT_TRUE(start(rig));
+        CGameScreen* view = rig.View();
+        ASSERT_NE(poseOf(*view), expected) << "the keys lead somewhere";
+        if (c.duringABlow) {
+            rig.Key(kEnter);
+            ASSERT_TRUE(view->HasBlockingAction()) << "the blow runs";
+            for (u32 key : c.given) rig.Key(key);
+        } else {
+            rig.GiveWhileBusy(c.given);
+        }
+        for (int i = 0; i < 50; ++i) rig.Tick(30);
+        EXPECT_EQ(poseOf(*view), expected);
+    }
+}
+
+}  // namespace

@@ -179,7 +179,9 @@ void CPanelScreen::BuildFrame() {
     PlaceBox(*this, pageBackground, group, 19, small);
     PlaceBox(*this, sidePicture, group, 324, !IsLargeLayoutMode(mode));
     sidePicture.sides = mode == 3 ? 0x04 : 0x02;
-    PlaceBox(*this, edgePicture, group, 293, small);
+    // The page's own frame is the thin set in all but the base layouts (1, 3 and 4): the inventory's
+    // grid of the wide layouts takes all the height it leaves.
+    PlaceBox(*this, edgePicture, group, 293, mode != 1 && mode != 3 && mode != 4);
     PlaceBox(*this, framePicture, group, 294, small);
     if (PlaceWidget(*this, goldLine, group, 22)) {
         goldLine.alignment = CTextLabel::kAlignCentre | CTextLabel::kAlignMiddle;

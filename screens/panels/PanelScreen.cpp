@@ -216,7 +216,9 @@ void CPanelScreen::SetupCharacterFrame() {
     }
     if (PlaceWidget(*this, nameLabel, group, 358)) {
         nameLabel.alignment = CTextLabel::kAlignCentre | CTextLabel::kAlignMiddle;
-        nameLabel.font = 2;
+        // The font the name keyboard measures a name in: a label as wide as the keyboard's field shows
+        // every name it takes on one line.
+        nameLabel.font = 1;
         nameLabel.textColour = 0xC8C8C8;
         nameLabel.backgroundColour = 0x000000;
         nameLabel.outline = 1;

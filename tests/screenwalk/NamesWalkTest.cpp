@@ -7,7 +7,6 @@
 
 #include "app/Game.h"
 #include "screens/frontend/CreatePlayerScreen.h"
-#include "screens/frontend/PagesScreen.h"
 #include "screens/frontend/TextEntryDialog.h"
 #include "screens/panels/PanelScreen.h"
 #include "tests/screenwalk/ScreenWalk.h"
@@ -20,15 +19,7 @@ using screenwalk::ScreenWalk;
 
 TEST(ScreenWalk, Names) {
     ScreenWalk walk("names");
-    ASSERT_TRUE(walk.StartOnBuiltDatabase());
-    walk.Key(27);
-    ASSERT_TRUE(walk.TickUntilScreen(kScreenMainMenu, 3000));
-    ASSERT_TRUE(walk.ChooseInMenu("Start new game"));
-    for (int page = 1; page < 10 && dynamic_cast<CPagesScreen*>(walk.Current()); ++page) {
-        walk.Key(32);
-        walk.Tick(30);
-    }
-    auto* creation = dynamic_cast<CCreatePlayerScreen*>(walk.Current());
+    CCreatePlayerScreen* creation = walk.StartCreation();
     ASSERT_NE(creation, nullptr);
 
     // Each name typed on the keyboard and confirmed with its OK.

@@ -14,7 +14,9 @@
 
 #include "display/FontSet.h"
 #include "data/ItemType.h"
+#include "screens/frontend/CreatePlayerScreen.h"
 #include "screens/frontend/MainMenuScreen.h"
+#include "screens/frontend/PagesScreen.h"
 #include "screens/frontend/TextEntryDialog.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "display/Video.h"
@@ -259,6 +261,26 @@ std::string ScreenWalk::TypeWidestName(CTextEntryDialog& keyboard) {
         if (!TapKeys(keyboard, std::string(1, widest))) break;
     }
     return keyboard.GetText();
+}
+
+CCreatePlayerScreen* ScreenWalk::StartCreation() {
+    if (!StartOnBuiltDatabase()) {
+        ADD_FAILURE() << walk_ << ": the game does not start";
+        return nullptr;
+    }
+    Key(27);
+    if (!TickUntilScreen(kScreenMainMenu, 3000) || !ChooseInMenu("Start new game")) {
+        ADD_FAILURE() << walk_ << ": no new game from the main menu";
+        return nullptr;
+    }
+    // The intro (a key turns its pages) leads to the creation screen.
+    for (int page = 1; page < 10 && dynamic_cast<CPagesScreen*>(Current()); ++page) {
+        Key(32);
+        Tick(30);
+    }
+    auto* creation = dynamic_cast<CCreatePlayerScreen*>(Current());
+    if (!creation) ADD_FAILURE() << walk_ << ": the intro does not lead to character creation";
+    return creation;
 }
 
 bool ScreenWalk::ChooseInMenu(const char* entry) {

@@ -29,6 +29,7 @@
 #include "tests/app/PanelPlayRig.h"
 #include "tests/support/Png.h"
 
+class CCreatePlayerScreen;
 class CEnchantSelectDialog;
 class CForm;
 class CListBox;
@@ -109,6 +110,10 @@ public:
     bool ChooseItem(CEnchantSelectDialog& selection, const CItemInstance* item);
     // The main menu's entry of that text, tapped, and the ticks for what it opens.
     bool ChooseInMenu(const char* entry);
+    // From the start of the program on the built world: past the title, the main menu's "Start new
+    // game", the intro's pages turned with a key, the creation screen; null, with a failure, when one
+    // of them does not come.
+    CCreatePlayerScreen* StartCreation();
     // The message box or prompt shown on top answered with one of its buttons (CButtonBar::kOk ...),
     // tapped once it takes taps; false when no such button shows.
     bool Answer(u32 button);

@@ -6,10 +6,12 @@
 #include "data/ItemType.h"
 #include "data/Npc.h"
 #include "data/RuleContext.h"
+#include "display/FontSet.h"
 #include "platform/Clock.h"
 #include "screens/ScreenHost.h"
 #include "screens/npc/LayoutPlacing.h"
 #include "screens/npc/TradeWorld.h"
+#include "screens/panels/InventoryRules.h"
 #include "ui/Draw.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
@@ -224,6 +226,13 @@ void CShopScreen::UpdateGoldLabel() {
     else
         text.Format("Gold: %s%c     Pack: %u.%u/%u.%u", money.GetText(), 9, cw, ct, pw, pt);
     ToNumberGlyphs(text);
+    // A label narrower than the line takes it on two rows, "Pack:" beginning the second.
+    i32 widest = 0, lines = 0;
+    if (fonts) {
+        fonts->Select(goldLabel.font, 0, 0);
+        fonts->MeasureText(text.GetText(), 0x7FFF, widest, lines);
+    }
+    if (widest > static_cast<i32>(goldLabel.w)) FitGoldAndLoadRows(text, 2, false);
     goldLabel.SetText(text.GetText());
     goldLabel.Layout();
     goldBack.state |= kWidgetRedraw;

@@ -231,7 +231,7 @@ u32 CButtonBar::OnPen(i32 px, i32 py, u32 down, u32 moving) {
 }
 
 void ShowMessageText(CWidgetHost* game, CTextView* view, const char* text, u32 buttonFlags, CButtonBar* bar,
-                     CForm* owner) {
+                     CForm* owner, u32 placement) {
     const CViewRect viewRect = GameViewRect(game);
     view->w = static_cast<u16>(4 * viewRect.width / 5);
     view->Attach(owner);
@@ -245,7 +245,7 @@ void ShowMessageText(CWidgetHost* game, CTextView* view, const char* text, u32 b
         view->margin = 0;
     };
     setColours();
-    bar->Layout(view, buttonFlags, 1);
+    bar->Layout(view, buttonFlags, placement);
     // The bar's layout gave the view its height: the rows follow it.
     setColours();
 }

@@ -53,6 +53,7 @@ private:
 };
 
 // Lays a message out in a view with its buttons: the view centred, without bullet, on the owner's
-// background, the bar sized and centred on the frame buffer.
+// background, the bar sized and centred by `placement` as CButtonBar::Layout takes it (the frame
+// buffer, as every screen and dialog shows its messages, unless the caller says otherwise).
 void ShowMessageText(CWidgetHost* game, CTextView* view, const char* text, u32 buttonFlags, CButtonBar* bar,
-                     CForm* owner);
+                     CForm* owner, u32 placement = 1);

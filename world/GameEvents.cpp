@@ -462,7 +462,9 @@ void CGameScreen::ShowMessage(const char* text, u32 options, const char* sound) 
     messageBar.Attach(game);
     if (game && video) {
         messageBar.ownedView = std::make_unique<CTextView>();
-        ShowMessageText(game, messageBar.ownedView.get(), text, options, &messageBar, this);
+        // The game view's messages and prompts stand on its 3D view, clear of the portrait, the
+        // gauges and the buttons beside it.
+        ShowMessageText(game, messageBar.ownedView.get(), text, options, &messageBar, this, 0);
     }
     OpenModal(&messageBar);
     screenMode = kModeMessage;

@@ -6,10 +6,12 @@
 #include "data/ItemType.h"
 #include "data/Npc.h"
 #include "data/RuleContext.h"
+#include "display/FontSet.h"
 #include "platform/Clock.h"
 #include "screens/ScreenHost.h"
 #include "screens/npc/LayoutPlacing.h"
 #include "screens/npc/TradeWorld.h"
+#include "screens/panels/InventoryRules.h"
 #include "ui/Draw.h"
 #include "ui/InterfacePictureRoles.h"
 #include "ui/Layout.h"
@@ -27,6 +29,7 @@ constexpr u32 kGoldBackElement = 0x126;
 
 constexpr u32 kNameColour = 0xBEC8D2;
 constexpr u32 kGoldColour = 0xC8C8C8;
+constexpr u32 kTextBackground = 0x101418;
 constexpr u32 kCaptionColour = 0xFFFFFF;
 constexpr u32 kCaptionShade = 0x202020;
 constexpr u32 kCaptionPressed = 0x00FFFF;
@@ -74,8 +77,9 @@ void CShopScreen::Layout() {
     background = game ? game->GetInterfacePicture(kPictureScreenBackground) : nullptr;
     const u32 mode = game ? game->GetLayoutMode() : 15;
     const bool large = IsLargeLayoutMode(mode);
-    CRecordHolder* const* frames =
-        InterfacePictureSet(game, large ? kPictureLargeFrameSet : kPictureCompactFrameSet, 9);
+    // The boxes inside the screen are the thin frames in every layout: the goods' grid of the wide
+    // layouts takes nearly the whole height of the screen.
+    CRecordHolder* const* frames = InterfacePictureSet(game, kPictureCompactFrameSet, 9);
     // The frame round the whole screen is the panel's and the dialogs': the small screens' own set in
     // the small layouts, the large one elsewhere.
     CRecordHolder* const* screenFrame =
@@ -112,7 +116,7 @@ void CShopScreen::Layout() {
                         geometry.entryHeight, geometry.columns, geometry.rows);
 
     PlaceWidget(*this, description, kLayoutGroup, 0x142);
-    description.Setup(2, 0xFFFFFF, 0xFF6464, 0xC8C8C8, 0x101418, 1, large ? 6 : 3, large ? 4 : 2, 0x64C8C8);
+    description.Setup(2, 0xFFFFFF, 0xFF6464, 0xC8C8C8, kTextBackground, 1, large ? 6 : 3, large ? 4 : 2, 0x64C8C8);
 
     FillButtonPictures(game, linePictures_[0], kPictureArrowButtons);
     FillButtonPictures(game, linePictures_[1], kPictureArrowButtons + 2);
@@ -162,6 +166,10 @@ void CShopScreen::Layout() {
     goldBack.frameSet = frames;
     goldBack.transparent = 1;
     goldBack.sides = 0x0F;
+    // The gold and pack line is drawn again over its box when they change: the box's inside is filled
+    // afresh first, as the description's is.
+    goldBack.fill = 1;
+    goldBack.colour = kTextBackground;
     PlaceWidget(*this, goldLabel, kLayoutGroup, kGoldElement);
     goldLabel.font = mode == 5 || mode == 8 ? 0x12 : 0x11;
     goldLabel.textColour = kGoldColour;
@@ -218,6 +226,13 @@ void CShopScreen::UpdateGoldLabel() {
     else
         text.Format("Gold: %s%c     Pack: %u.%u/%u.%u", money.GetText(), 9, cw, ct, pw, pt);
     ToNumberGlyphs(text);
+    // A label narrower than the line takes it on two rows, "Pack:" beginning the second.
+    i32 widest = 0, lines = 0;
+    if (fonts) {
+        fonts->Select(goldLabel.font, 0, 0);
+        fonts->MeasureText(text.GetText(), 0x7FFF, widest, lines);
+    }
+    if (widest > static_cast<i32>(goldLabel.w)) FitGoldAndLoadRows(text, 2, false);
     goldLabel.SetText(text.GetText());
     goldLabel.Layout();
     goldBack.state |= kWidgetRedraw;

@@ -55,9 +55,9 @@ void CInventoryPage::Open(CPanelScreen& panel) {
     GetLayoutSize(game, kLayoutGroup, width, height);
     drawBackground = 0;
     const u32 mode = game ? game->GetLayoutMode() : 15;
-    const bool large = IsLargeLayoutMode(mode);
-    CRecordHolder* const* frameSet =
-        InterfacePictureSet(game, large ? kPictureLargeFrameSet : kPictureCompactFrameSet, 9);
+    // The thin frames in every layout: the pack's grid of the wide layouts takes all the height the
+    // page's frame leaves inside it.
+    CRecordHolder* const* frameSet = InterfacePictureSet(game, kPictureCompactFrameSet, 9);
     const u32 frameElements[3] = {557, 305, 564};
     for (int i = 0; i < 3; ++i) {
         if (!PlaceWidget(*this, frames[i], kLayoutGroup, frameElements[i])) continue;

@@ -179,7 +179,9 @@ void CPanelScreen::BuildFrame() {
     PlaceBox(*this, pageBackground, group, 19, small);
     PlaceBox(*this, sidePicture, group, 324, !IsLargeLayoutMode(mode));
     sidePicture.sides = mode == 3 ? 0x04 : 0x02;
-    PlaceBox(*this, edgePicture, group, 293, small);
+    // The page's own frame is the thin set in all but the base layouts (1, 3 and 4): the inventory's
+    // grid of the wide layouts takes all the height it leaves.
+    PlaceBox(*this, edgePicture, group, 293, mode != 1 && mode != 3 && mode != 4);
     PlaceBox(*this, framePicture, group, 294, small);
     if (PlaceWidget(*this, goldLine, group, 22)) {
         goldLine.alignment = CTextLabel::kAlignCentre | CTextLabel::kAlignMiddle;
@@ -214,7 +216,9 @@ void CPanelScreen::SetupCharacterFrame() {
     }
     if (PlaceWidget(*this, nameLabel, group, 358)) {
         nameLabel.alignment = CTextLabel::kAlignCentre | CTextLabel::kAlignMiddle;
-        nameLabel.font = 2;
+        // The font the name keyboard measures a name in: a label as wide as the keyboard's field shows
+        // every name it takes on one line.
+        nameLabel.font = 1;
         nameLabel.textColour = 0xC8C8C8;
         nameLabel.backgroundColour = 0x000000;
         nameLabel.outline = 1;

@@ -175,10 +175,10 @@ TEST(NpcScreensInGame, TheShopGridShowsEachPictureWholeAndItsCountClearOfTheFram
     shop->trade.Select(static_cast<int>(stack));
     const testing_support::Rgb565Image single = draw();
 
-    // The frame: the pixels of an empty cell that are not the grid's ground, which shows right of the
-    // last column.
+    // The frame: the pixels of an empty cell that are not the grid's ground, which shows in its
+    // middle.
     const size_t empty = entries.size();
-    const u16 ground = single.At(grid.x + grid.w - 1, grid.y + 1);
+    const u16 ground = single.At(cellX(empty) + grid.entryWidth / 2, cellY(empty) + grid.entryHeight / 2);
     int countInk = 0, countOnFrame = 0;
     for (int y = 0; y < grid.entryHeight; ++y)
         for (int x = 0; x < grid.entryWidth; ++x) {

@@ -199,4 +199,60 @@ TEST(PromptButtonsInPlay, TheFramePresentedByTheClickNoLongerShowsThePrompt) {
     }
 }
 
+bool OpenStealPrompt(PromptRig& rig) {
+    if (!rig.View()->ChangeMap("base_town_arrive", 0)) return false;
+    rig.SettleView();
+    // The card player sits at (9, 11) facing north: behind his back.
+    rig.PlaceAt(9, 12, testing_support::kNorth);
+    rig.Use();
+    rig.SettleView();
+    return true;
+}
+
+// The town sign's script greets the player by name.
+bool OpenSignsMessage(PromptRig& rig) {
+    if (!rig.View()->ChangeMap("base_town_arrive", 0)) return false;
+    rig.SettleView();
+    rig.Calm();
+    const CPlacement* sign = rig.Placement("base_townsign");
+    if (!sign) return false;
+    rig.PlaceAt(sign->x, sign->y + 1, testing_support::kNorth);
+    rig.Use();
+    rig.SettleView();
+    return true;
+}
+
+// Every message box and prompt of the game view stands centred on the 3D view, in each of its sizes:
+// none covers the portrait, the gauges or the action buttons beside the view.
+TEST(PromptButtonsInPlay, EveryPromptAndMessageStandsCentredOnThe3DView) {
+    std::vector<PromptCase> cases(std::begin(kCases), std::end(kCases));
+    cases.push_back({"the steal prompt", CGameScreen::kModeStealPrompt, 0, OpenStealPrompt, NothingMore});
+    cases.push_back({"the town sign's message", CGameScreen::kModeMessage, 0, OpenSignsMessage, NothingMore});
+    for (const u32 size : {0u, 2u})
+        for (const PromptCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", view size " + std::to_string(size));
+            PromptRig rig;
+            ASSERT_TRUE(rig.Start());
+            rig.DrawFrames(false);
+            CGameScreen* view = rig.View();
+            rig.Game()->settings.ViewSize = size;
+            view->Resume();
+            rig.Tick(30);
+            ASSERT_TRUE(c.open(rig));
+            ASSERT_EQ(view->screenMode, c.mode);
+            ASSERT_EQ(view->modalChild, &view->messageBar);
+            const CButtonBar& box = view->messageBar;
+            const i32 vx = static_cast<i32>(view->viewState.viewX), vy = static_cast<i32>(view->viewState.viewY);
+            const i32 vw = static_cast<i32>(view->viewState.viewWidth), vh = static_cast<i32>(view->viewState.viewHeight);
+            const i32 bx = static_cast<i32>(box.x), by = static_cast<i32>(box.y);
+            const i32 bw = static_cast<i32>(box.width), bh = static_cast<i32>(box.height);
+            EXPECT_LE(std::abs((bx + bw / 2) - (vx + vw / 2)), 1) << "box x " << bx << " w " << bw << ", view x " << vx << " w " << vw;
+            EXPECT_LE(std::abs((by + bh / 2) - (vy + vh / 2)), 1) << "box y " << by << " h " << bh << ", view y " << vy << " h " << vh;
+            EXPECT_GE(bx, vx);
+            EXPECT_GE(by, vy);
+            EXPECT_LE(bx + bw, vx + vw);
+            EXPECT_LE(by + bh, vy + vh);
+        }
+}
+
 }  // namespace

@@ -18,19 +18,7 @@ using screenwalk::ScreenWalk;
 
 TEST(ScreenWalk, CharacterCreation) {
     ScreenWalk walk("character creation");
-    ASSERT_TRUE(walk.StartOnBuiltDatabase());
-    walk.Key(27);
-    ASSERT_TRUE(walk.TickUntilScreen(kScreenMainMenu, 3000));
-    ASSERT_TRUE(walk.ChooseInMenu("Start new game"));
-
-    // The intro (a key turns its pages) leads to the creation screen.
-    auto* intro = dynamic_cast<CPagesScreen*>(walk.Current());
-    ASSERT_NE(intro, nullptr);
-    for (int page = 1; page < 10 && walk.Current() == intro; ++page) {
-        walk.Key(32);
-        walk.Tick(30);
-    }
-    auto* creation = dynamic_cast<CCreatePlayerScreen*>(walk.Current());
+    CCreatePlayerScreen* creation = walk.StartCreation();
     ASSERT_NE(creation, nullptr);
     walk.Look("character creation");
 

@@ -173,6 +173,8 @@ TEST(ScreenWalk, People) {
     for (size_t i = 0; i < shop->trade.GetEntries().size(); ++i)
         if (shop->trade.GetEntries()[i].item && shop->trade.GetEntries()[i].item->type == walk.Type("base_mail_chain"))
             shop->trade.Select(static_cast<int>(i));
+    // The grid drawn with the choice, as a tap on the entry draws it.
+    shop->grid.state |= kWidgetRedraw;
     shop->ShowDescription();
     walk.TapWidget(shop->sellButton);
     ASSERT_TRUE(shop->yesButton.IsShown());

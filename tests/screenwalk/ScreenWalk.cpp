@@ -14,7 +14,10 @@
 
 #include "display/FontSet.h"
 #include "data/ItemType.h"
+#include "screens/frontend/CreatePlayerScreen.h"
 #include "screens/frontend/MainMenuScreen.h"
+#include "screens/frontend/PagesScreen.h"
+#include "screens/frontend/TextEntryDialog.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "display/Video.h"
 #include "screens/panels/PanelScreen.h"
@@ -84,6 +87,25 @@ std::string Quoted(const std::string& text, size_t limit = 60) {
 }
 
 bool Overlaps(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+// The colour that the frames are drawn alone over: no picture of the game uses it.
+constexpr u16 kUnused = 0xF81F;
+
+// Brightness 0..255 of an RGB565 colour.
+int Brightness(u16 c) {
+    const int r = (c >> 11) * 255 / 31, g = ((c >> 5) & 63) * 255 / 63, b = (c & 31) * 255 / 31;
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+// The widgets a form draws, the lowest first: a message box draws the text view it serves under its
+// buttons, a view that is no widget of the box's own.
+std::vector<const CWidget*> DrawnWidgets(const CForm& form) {
+    std::vector<const CWidget*> widgets;
+    if (const auto* bar = dynamic_cast<const CButtonBar*>(&form); bar && bar->servedView)
+        widgets.push_back(bar->servedView);
+    for (int k = 0; k < form.widgets.GetCount(); ++k) widgets.push_back(form.widgets.At<CWidget>(k));
+    return widgets;
+}
 
 // Which screen id the game's current screen has (0 for none).
 u32 CurrentScreenId(const CGame& game) {
@@ -173,6 +195,94 @@ bool ScreenWalk::ChooseItem(CEnchantSelectDialog& selection, const CItemInstance
     return false;
 }
 
+namespace {
+
+// The keyboard's key of a command, or null when it shows none.
+CBitmapButton* KeyOf(CTextEntryDialog& keyboard, u32 command) {
+    for (u32 k = 0; k < CTextEntryDialog::kKeyCount; ++k)
+        if (CTextEntryDialog::KeyCommand(k) == command && keyboard.keys[k].IsShown()) return &keyboard.keys[k];
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScreenWalk::TapKeys(CTextEntryDialog& keyboard, const std::string& text) {
+    for (char c : text) {
+        const char typed = c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+        CBitmapButton* key = nullptr;
+        for (u32 k = 0; k < CTextEntryDialog::kKeyCount && !key; ++k) {
+            const u32 command = CTextEntryDialog::KeyCommand(k);
+            if (command != 0 && CTextEntryDialog::KeyChar(command) == typed) key = KeyOf(keyboard, command);
+        }
+        if (!key) {
+            ADD_FAILURE() << walk_ << ": no key of the keyboard types '" << c << "'";
+            return false;
+        }
+        TapWidget(*key);
+    }
+    return true;
+}
+
+bool ScreenWalk::EmptyField(CTextEntryDialog& keyboard) {
+    CBitmapButton* erase = KeyOf(keyboard, CTextEntryDialog::kDeleteKey);
+    if (!erase) {
+        ADD_FAILURE() << walk_ << ": the keyboard shows no delete key";
+        return false;
+    }
+    for (int i = 0; i <= CTextEntryDialog::kMaximumLength && *keyboard.GetText(); ++i) TapWidget(*erase);
+    return *keyboard.GetText() == 0;
+}
+
+std::string ScreenWalk::TypeName(CTextEntryDialog& keyboard, const std::string& text) {
+    if (EmptyField(keyboard)) TapKeys(keyboard, text);
+    return keyboard.GetText();
+}
+
+std::string ScreenWalk::TypeWidestName(CTextEntryDialog& keyboard) {
+    CBitmapButton* shift = KeyOf(keyboard, CTextEntryDialog::kShiftKey);
+    if (!shift || !EmptyField(keyboard)) {
+        ADD_FAILURE() << walk_ << ": the keyboard cannot be emptied and shifted";
+        return keyboard.GetText();
+    }
+    while (keyboard.shiftState != CTextEntryDialog::kCapsLock) TapWidget(*shift);
+    // The widest capital of the field's font.
+    CFontSet& fonts = *Game()->fonts;
+    fonts.Select(keyboard.field.font, 0, 0);
+    char widest = 'A';
+    i32 widestWidth = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const char text[2] = {c, 0};
+        i32 width = 0, lines = 0;
+        fonts.MeasureText(text, 0x7FFF, width, lines);
+        if (width > widestWidth) widest = c, widestWidth = width;
+    }
+    for (size_t before = static_cast<size_t>(-1); before != std::strlen(keyboard.GetText());) {
+        before = std::strlen(keyboard.GetText());
+        if (!TapKeys(keyboard, std::string(1, widest))) break;
+    }
+    return keyboard.GetText();
+}
+
+CCreatePlayerScreen* ScreenWalk::StartCreation() {
+    if (!StartOnBuiltDatabase()) {
+        ADD_FAILURE() << walk_ << ": the game does not start";
+        return nullptr;
+    }
+    Key(27);
+    if (!TickUntilScreen(kScreenMainMenu, 3000) || !ChooseInMenu("Start new game")) {
+        ADD_FAILURE() << walk_ << ": no new game from the main menu";
+        return nullptr;
+    }
+    // The intro (a key turns its pages) leads to the creation screen.
+    for (int page = 1; page < 10 && dynamic_cast<CPagesScreen*>(Current()); ++page) {
+        Key(32);
+        Tick(30);
+    }
+    auto* creation = dynamic_cast<CCreatePlayerScreen*>(Current());
+    if (!creation) ADD_FAILURE() << walk_ << ": the intro does not lead to character creation";
+    return creation;
+}
+
 bool ScreenWalk::ChooseInMenu(const char* entry) {
     auto* menu = dynamic_cast<CMainMenuScreen*>(Current());
     if (!menu) {
@@ -213,7 +323,35 @@ bool ScreenWalk::Answer(u32 button) {
 }
 
 void ScreenWalk::TextBoxDrawn(const CTextBoxDrawing& drawing) {
-    drawn_.push_back({drawing, drawing.text ? drawing.text : "", drawingForm_, drawingWidget_});
+    Drawn drawn{drawing, drawing.text ? drawing.text : "", drawingForm_, drawingWidget_, 0, -1};
+    // The rows the glyphs' ink takes, from the strip of the font they are drawn with: a strip has
+    // blank rows above and below its glyphs, and a text whose blank rows lie on a border does not
+    // show on it.
+    const CBitmapFont* font = Game()->fonts ? Game()->fonts->CurrentFont() : nullptr;
+    if (font && font->HasStrip() && font->Strip().encoding == 0 && drawing.linesDrawn > 0) {
+        const CPictureData& strip = font->Strip();
+        i32 top = strip.height, bottom = -1;
+        for (char c : drawn.text) {
+            const u8 code = static_cast<u8>(c);
+            auto [rows, fresh] = glyphRows_.try_emplace({font, code}, strip.height, -1);
+            if (fresh) {
+                const i32 first = font->FirstColumn(code), end = std::min<i32>(first + font->Width(code), strip.width);
+                for (i32 row = 0; row < strip.height; ++row)
+                    for (i32 column = first; column < end; ++column)
+                        if (strip.data[static_cast<size_t>(row) * strip.width + column] != 0) {
+                            rows->second.first = std::min(rows->second.first, row);
+                            rows->second.second = std::max(rows->second.second, row);
+                        }
+            }
+            top = std::min(top, rows->second.first);
+            bottom = std::max(bottom, rows->second.second);
+        }
+        if (bottom >= top) {
+            drawn.inkTop = drawing.top + top;
+            drawn.inkBottom = drawing.top + (drawing.linesDrawn - 1) * drawing.lineHeight + bottom;
+        }
+    }
+    drawn_.push_back(std::move(drawn));
 }
 
 void ScreenWalk::Grab(Rgb565Image& image) const {
@@ -261,32 +399,38 @@ void ScreenWalk::DrawAfresh(Rgb565Image& fresh) {
     // Each frame's sides drawn alone over a colour no picture of the game uses: what differs from it
     // afterwards is the border's own ink (a piece's see-through part, inside, is no border).
     frames_.clear();
-    constexpr u16 kUnused = 0xF81F;
     for (CForm* form : forms)
         for (int i = 0; i < form->widgets.GetCount(); ++i) {
             auto* frame = dynamic_cast<CPicture*>(form->widgets.At<CWidget>(i));
             if (!frame || !frame->IsShown() || !frame->frameSet || !frame->frameSet[0]) continue;
             FrameSides f{form, frame, {frame->x, frame->y, frame->w, frame->h}, {}, {}};
-            const CRecordHolder* pieces[2] = {frame->frameSet[0], frame->frameSet[6]};
-            const u32 sideFlags[2] = {0x02, 0x08};
-            for (int side = 0; side < 2; ++side) {
-                const CPictureData* piece = pieces[side] ? pieces[side]->Picture() : nullptr;
+            // The border pieces: top-left gives the left border's width and the top's height, the
+            // bottom-left the bottom's height, the top-right the right border's width.
+            const CPictureData* topLeft = frame->frameSet[0]->Picture();
+            const CPictureData* bottomLeft = frame->frameSet[2] ? frame->frameSet[2]->Picture() : nullptr;
+            const CPictureData* topRight = frame->frameSet[6] ? frame->frameSet[6]->Picture() : nullptr;
+            const u32 sideFlags[kSideCount] = {0x02, 0x08, 0x01, 0x04};
+            const CPictureData* pieces[kSideCount] = {topLeft, topRight, topLeft, bottomLeft};
+            for (int side = 0; side < kSideCount; ++side) {
+                const CPictureData* piece = pieces[side];
                 if (!piece || !(frame->sides & sideFlags[side])) continue;
-                const int w = std::min<int>(piece->width, frame->w);
-                f.sides[side] = {side == 0 ? frame->x : frame->x + frame->w - w, frame->y, w, frame->h};
+                if (side == kLeft || side == kRight) {
+                    const int w = std::min<int>(piece->width, frame->w);
+                    f.sides[side] = {side == kLeft ? frame->x : frame->x + frame->w - w, frame->y, w, frame->h};
+                } else {
+                    const int h = std::min<int>(piece->height, frame->h);
+                    f.sides[side] = {frame->x, side == kTop ? frame->y : frame->y + frame->h - h, frame->w, h};
+                }
             }
             video->FillRect(f.outer.x, f.outer.y, f.outer.w, f.outer.h, kUnused);
             const u32 fill = frame->fill;
             frame->fill = 0;
             frame->Draw();
             frame->fill = fill;
-            for (int side = 0; side < 2; ++side) {
+            for (int side = 0; side < kSideCount; ++side) {
                 const Rect& r = f.sides[side];
                 if (r.w <= 0 || r.h <= 0) continue;
-                std::vector<u16> pixels;
-                if (!video->CopyRectOut(r.x, r.y, r.w, r.h, pixels)) continue;
-                f.drawn[side].resize(pixels.size());
-                for (size_t k = 0; k < pixels.size(); ++k) f.drawn[side][k] = pixels[k] != kUnused;
+                if (!video->CopyRectOut(r.x, r.y, r.w, r.h, f.pixels[side])) f.pixels[side].clear();
             }
             frames_.push_back(std::move(f));
         }
@@ -305,11 +449,7 @@ void ScreenWalk::WidgetAt(int px, int py, const CForm*& form, const CWidget*& wi
     form = forms.front();
     widget = nullptr;
     for (auto f = forms.rbegin(); f != forms.rend(); ++f) {
-        std::vector<const CWidget*> widgets;
-        for (int k = 0; k < (*f)->widgets.GetCount(); ++k) widgets.push_back((*f)->widgets.At<CWidget>(k));
-        // A message box draws the text view it serves, which is no widget of its own.
-        if (const auto* bar = dynamic_cast<const CButtonBar*>(*f); bar && bar->servedView)
-            widgets.insert(widgets.begin(), bar->servedView);
+        const std::vector<const CWidget*> widgets = DrawnWidgets(**f);
         for (auto w = widgets.rbegin(); w != widgets.rend(); ++w)
             if (*w && (*w)->IsShown() && (*w)->Contains(px, py)) {
                 form = *f;
@@ -388,40 +528,78 @@ void ScreenWalk::CheckTexts(const std::string& station) {
     }
 }
 
+int ScreenWalk::InsideBrightness(const Rect& r, Side side) const {
+    // The line of pixels along the border's inner edge, as the screen shows it: texts and pictures
+    // cover some of it, the inside (a colour, or a grain of close colours) the most.
+    std::vector<int> line;
+    const bool across = side == kTop || side == kBottom;
+    const int fixed = side == kLeft ? r.x + r.w : side == kRight ? r.x - 1 : side == kTop ? r.y + r.h : r.y - 1;
+    const int from = across ? r.x : r.y, to = across ? r.x + r.w : r.y + r.h;
+    for (int k = from; k < to; ++k) {
+        const int x = across ? k : fixed, y = across ? fixed : k;
+        if (x >= 0 && y >= 0 && x < fresh_.width && y < fresh_.height) line.push_back(Brightness(fresh_.At(x, y)));
+    }
+    if (line.empty()) return -1;
+    std::nth_element(line.begin(), line.begin() + line.size() / 2, line.end());
+    return line[line.size() / 2];
+}
+
 void ScreenWalk::CheckTextsOnFrames(const std::string& station) {
     const std::vector<CForm*> forms = ShownForms();
     const auto* panel = dynamic_cast<const CPanelScreen*>(forms.front());
+    static const char* const kSideNames[kSideCount] = {"left", "right", "top", "bottom"};
     for (const Drawn& drawn : drawn_) {
         const CTextBoxDrawing& d = drawn.box;
-        if (d.linesDrawn == 0 || d.inkRight < d.inkLeft) continue;
+        if (d.linesDrawn == 0 || d.inkRight < d.inkLeft || drawn.inkBottom < drawn.inkTop) continue;
         // The element the text belongs to: where it stands decides which frames hold it.
         const int ex = drawn.widget ? drawn.widget->x : d.left, ey = drawn.widget ? drawn.widget->y : d.top;
-        const int top = d.top, bottom = d.top + (d.linesDrawn - 1) * d.lineHeight + d.glyphHeight;
         // A text meets the frames of its own form, and a hosted page's texts those of the screen that
         // hosts it; a dialog's texts lie over the frames below it, which it covers.
         const bool hosted = panel && drawn.form == panel->HostedPage();
+        // The dialogs shown over the text's form hide what lies under them, its borders too.
+        std::vector<Rect> over;
+        for (auto form = std::find(forms.begin(), forms.end(), drawn.form); form != forms.end(); ++form)
+            if (*form != drawn.form && !(panel && *form == panel->HostedPage()))
+                over.push_back({static_cast<int>((*form)->x), static_cast<int>((*form)->y),
+                                static_cast<int>((*form)->width), static_cast<int>((*form)->height)});
+        auto hidden = [&](int x, int y) {
+            return std::any_of(over.begin(), over.end(), [&](const Rect& r) { return Overlaps(r, x, y); });
+        };
         for (const FrameSides& f : frames_) {
             if (f.form != drawn.form && !(hosted && f.form == forms.front())) continue;
             if (drawn.widget == f.frame || !Overlaps(f.outer, ex, ey)) continue;
-            for (int side = 0; side < 2; ++side) {
+            for (int side = 0; side < kSideCount; ++side) {
                 const Rect& r = f.sides[side];
-                if (f.drawn[side].empty() || Overlaps(r, ex, ey)) continue;
+                if (f.pixels[side].empty()) continue;
+                // An element that begins on a side border belongs to the border's edge, not inside
+                // the frame; a title that begins on the top border is what this looks for.
+                if ((side == kLeft || side == kRight) && Overlaps(r, ex, ey)) continue;
                 // Texts begin right beside a left border, the margin every page keeps; a line that ends
                 // beside a right border has run out of room and touches it.
-                const int x0 = std::max(d.inkLeft, r.x), x1 = std::min(d.inkRight + side, r.x + r.w - 1);
-                int found = -1;
-                for (int y = std::max(top, r.y); y < std::min(bottom, r.y + r.h) && found < 0; ++y)
-                    for (int x = x0; x <= x1; ++x)
-                        if (f.drawn[side][static_cast<size_t>(y - r.y) * r.w + (x - r.x)]) {
-                            found = x;
-                            break;
-                        }
-                if (found < 0) continue;
+                const int x0 = std::max(d.inkLeft, r.x);
+                const int x1 = std::min(d.inkRight + (side == kRight ? 1 : 0), r.x + r.w - 1);
+                const int y0 = std::max(drawn.inkTop, r.y), y1 = std::min(drawn.inkBottom, r.y + r.h - 1);
+                // A border pixel counts where the player sees it (the screen shows the frame's own
+                // colour there, not a box drawn over it) and where it stands out from the inside next
+                // to the border: a piece's shading that fades into the inside is no line to keep clear of.
+                const int inside = InsideBrightness(r, static_cast<Side>(side));
+                constexpr int kContrast = 24;
+                int foundX = -1, foundY = -1;
+                for (int y = y0; y <= y1 && foundX < 0; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        const u16 border = f.pixels[side][static_cast<size_t>(y - r.y) * r.w + (x - r.x)];
+                        if (border == kUnused || fresh_.At(x, y) != border || hidden(x, y)) continue;
+                        if (inside >= 0 && std::abs(Brightness(border) - inside) < kContrast) continue;
+                        foundX = x;
+                        foundY = y;
+                        break;
+                    }
+                if (foundX < 0) continue;
                 std::ostringstream detail;
-                detail << Quoted(drawn.text) << ": glyphs from x " << d.inkLeft << " to " << d.inkRight
-                       << " reach the " << (side == 0 ? "left" : "right") << " border of "
-                       << PlaceOf(f.form, f.frame) << " (" << f.outer.w << " x " << f.outer.h << " at "
-                       << f.outer.x << "," << f.outer.y << "), drawn at x " << found;
+                detail << Quoted(drawn.text) << ": glyphs from x " << d.inkLeft << " to " << d.inkRight << ", y "
+                       << drawn.inkTop << " to " << drawn.inkBottom << " reach the " << kSideNames[side]
+                       << " border of " << PlaceOf(f.form, f.frame) << " (" << f.outer.w << " x " << f.outer.h
+                       << " at " << f.outer.x << "," << f.outer.y << "), drawn at " << foundX << "," << foundY;
                 Add(station, PlaceOf(drawn.form, drawn.widget), Check::kTextOverFrame, detail.str());
             }
         }
@@ -431,10 +609,13 @@ void ScreenWalk::CheckTextsOnFrames(const std::string& station) {
 void ScreenWalk::CheckTextViewRows(const std::string& station) {
     // The rows a text view holds were drawn when they rolled in, not on a redraw; they must fit its
     // width too.
-    for (const CForm* form : ShownForms())
-        for (int k = 0; k < form->widgets.GetCount(); ++k) {
-            const auto* view = dynamic_cast<const CTextView*>(form->widgets.At<CWidget>(k));
-            if (!view || !view->IsShown() || !view->fonts) continue;
+    for (const CForm* form : ShownForms()) {
+        // A message box's text view is never placed as a widget: it is shown while the box is.
+        const auto* bar = dynamic_cast<const CButtonBar*>(form);
+        for (const CWidget* widget : DrawnWidgets(*form)) {
+            const auto* view = dynamic_cast<const CTextView*>(widget);
+            const bool served = bar && view == bar->servedView;
+            if (!view || !(served || view->IsShown()) || !view->fonts) continue;
             view->fonts->Select(view->font, 0, 0);
             const i32 room = static_cast<i32>(view->w) - (view->centred ? 0 : view->margin);
             for (u32 r = 0; r < view->rows.Count(); ++r) {
@@ -449,6 +630,7 @@ void ScreenWalk::CheckTextViewRows(const std::string& station) {
                             std::to_string(room) + " for it");
             }
         }
+    }
 }
 
 void ScreenWalk::CheckPlaces(const std::string& station) {

@@ -3,7 +3,9 @@
 // finds
 // - texts that do not fit: the text boxes drawn, watched as the fonts draw them, that lost lines for
 //   want of room, or whose glyphs pass the box's edge (a word wider than the element), or that run
-//   onto the border of a frame they stand inside (an element laid out wider than the frame's inside);
+//   onto a border of a frame they stand inside, left, right, top or bottom (an element laid out
+//   wider or higher than the frame's inside, a title over the frame's top); the rows of text views,
+//   a message box's too, that are wider than their view;
 // - widgets and forms that lie outside the window;
 // - picture views that show the missing-picture placeholder;
 // - stale pixels: the frame as the screen drew it step by step differs from the same state drawn
@@ -27,9 +29,11 @@
 #include "tests/app/PanelPlayRig.h"
 #include "tests/support/Png.h"
 
+class CCreatePlayerScreen;
 class CEnchantSelectDialog;
 class CForm;
 class CListBox;
+class CTextEntryDialog;
 class CWidget;
 struct CItemInstance;
 
@@ -106,9 +110,20 @@ public:
     bool ChooseItem(CEnchantSelectDialog& selection, const CItemInstance* item);
     // The main menu's entry of that text, tapped, and the ticks for what it opens.
     bool ChooseInMenu(const char* entry);
+    // From the start of the program on the built world: past the title, the main menu's "Start new
+    // game", the intro's pages turned with a key, the creation screen; null, with a failure, when one
+    // of them does not come.
+    CCreatePlayerScreen* StartCreation();
     // The message box or prompt shown on top answered with one of its buttons (CButtonBar::kOk ...),
     // tapped once it takes taps; false when no such button shows.
     bool Answer(u32 button);
+    // The keyboard's field emptied with its delete key, then its keys tapped for a text as a player
+    // types it: a letter by its key whatever the shift shows, a blank by the space key. The text the
+    // field holds then (capitals where the keyboard gives them).
+    std::string TypeName(CTextEntryDialog& keyboard, const std::string& text);
+    // The field emptied, caps lock on, and the letter widest in the field's font typed until the field
+    // takes no more: the widest name the keyboard accepts.
+    std::string TypeWidestName(CTextEntryDialog& keyboard);
     // Forms shown now, from the current screen up through its hosted page and modal children.
     std::vector<CForm*> ShownForms() const;
 
@@ -127,6 +142,8 @@ private:
     };
 
     void TextBoxDrawn(const CTextBoxDrawing& drawing) override;
+    bool TapKeys(CTextEntryDialog& keyboard, const std::string& text);
+    bool EmptyField(CTextEntryDialog& keyboard);
     // The frame drawn afresh from the state the screen is in; then every widget shown draws once more
     // on its own with the text boxes watched, which tells whose each text is. The screen's pixels and
     // redraw marks are put back afterwards, so that the game goes on as it was.
@@ -134,7 +151,8 @@ private:
     void Grab(testing_support::Rgb565Image& image) const;
     void CheckTexts(const std::string& station);
     void CheckTextViewRows(const std::string& station);
-    // Texts whose glyphs lie on the border of a frame picture that holds their element.
+    // Texts whose glyphs lie on a border of a frame picture that holds their element: its left, right,
+    // top or bottom border.
     void CheckTextsOnFrames(const std::string& station);
     void CheckPlaces(const std::string& station);
     void CheckPictures(const std::string& station);
@@ -159,17 +177,26 @@ private:
         std::string text;
         const CForm* form;
         const CWidget* widget;
+        // The rows the glyphs' ink covers, the last included (inkBottom < inkTop: no ink).
+        i32 inkTop, inkBottom;
     };
     std::vector<Drawn> drawn_;
-    // The pixels each frame shown draws on its left and right borders, drawn alone.
+    // The rows of a glyph of a font that hold ink, from the glyph's top (first > second: none).
+    std::map<std::pair<const void*, u8>, std::pair<i32, i32>> glyphRows_;
+    // The pixels each frame shown draws on its borders when drawn alone (a colour no picture uses where
+    // it draws none): left, right, top and bottom.
+    enum Side { kLeft, kRight, kTop, kBottom, kSideCount };
     struct FrameSides {
         const CForm* form;
         const CWidget* frame;
         Rect outer;
-        Rect sides[2];
-        std::vector<bool> drawn[2];
+        Rect sides[kSideCount];
+        std::vector<u16> pixels[kSideCount];
     };
     std::vector<FrameSides> frames_;
+    // The brightness of the frame's inside as the screen shows it along a border's inner edge (the
+    // median of that line; -1 when it lies outside the screen).
+    int InsideBrightness(const Rect& side, Side which) const;
     const CForm* drawingForm_ = nullptr;
     const CWidget* drawingWidget_ = nullptr;
     ITextBoxWatcher* previousWatcher_ = nullptr;

@@ -168,15 +168,16 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
 
 std::string NewMark() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 random{std::random_device{}()};
+    static std::mt19937 draw{std::random_device{}()};
     std::string mark;
-    for (size_t i = 0; i < kMarkLength; ++i) mark += kChars[random() % (sizeof kChars - 1)];
+    for (size_t i = 0; i < kMarkLength; ++i) mark += kChars[draw() % (sizeof kChars - 1)];
     return mark;
 }
 
 // A temporary file for writing `target`, made anew, locked and still in the folder, or -1. A
 // process tidying the folder may take a fresh file for a leftover between its making and its lock;
-// such a file is given up for another.
+// such a file is given up for another. On a file system without locks the file goes unlocked: no
+// tidying then takes it (nor any leftover) for abandoned.
 int MakeTemporaryFile(const std::string& target, std::string& temp) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         temp = target + "." + NewMark() + ".tmp";
@@ -186,7 +187,8 @@ int MakeTemporaryFile(const std::string& target, std::string& temp) {
             return Failed(), -1;
         }
         struct stat st;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!taken && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
         close(fd);
     }
     errno = EEXIST;

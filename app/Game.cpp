@@ -323,7 +323,7 @@ bool CGame::SaveBeforeClose(std::string& message) {
         return true;
     }
     message = "The game could not be saved automatically in " + saveGames.Folder() + ": " +
-              saveGames.LastError() + ".\n\nClose the window again to quit without saving.";
+              saveGames.LastError() + ".";
     return false;
 }
 

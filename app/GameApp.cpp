@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/MainFrame.h"
 #include "core/Random.h"
+#include "platform/EndSignals.h"
 #include "platform/Window.h"
 
 CGameApp::CGameApp() = default;
@@ -21,7 +22,12 @@ bool CGameApp::RecordInputTo(const std::string& path) {
 }
 
 bool CGameApp::InitInstance(std::unique_ptr<plat::Window> window) {
-    if (!window) window = plat::CreateGameWindow();
+    if (!window) {
+        // The game on the system's window ends as the system asks it to; caught before the window's
+        // system comes up, so that no handler of that system's comes first.
+        plat::CatchEndSignals();
+        window = plat::CreateGameWindow();
+    }
     if (recorder_ && window) window->AddListener(recorder_.get());
     frame_ = std::make_unique<CMainFrame>(std::move(window));
     CMainFrame* frame = frame_.get();
@@ -45,8 +51,9 @@ bool CGameApp::InitInstance(std::unique_ptr<plat::Window> window) {
 int CGameApp::Run() {
     if (frame_ == nullptr) return 1;
     frame_->Run();
+    const int status = frame_->ExitStatus();
     ExitInstance();
-    return 0;
+    return status;
 }
 
 void CGameApp::ExitInstance() {

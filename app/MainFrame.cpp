@@ -259,6 +259,7 @@ void CMainFrame::CloseWindow() {
     std::string message;
     if (!closeRefused_ && game && !game->SaveBeforeClose(message)) {
         closeRefused_ = true;
+        message += "\n\nClose the window again to quit without saving.";
         std::fprintf(stderr, "Vantrel: %s\n", message.c_str());
         // In the game view the game's own message box says it (the system's box may not be able to
         // show itself); on the other screens the system's box does.
@@ -269,6 +270,15 @@ void CMainFrame::CloseWindow() {
             window_->ShowMessageBox("Vantrel", message);
         }
         return;
+    }
+    RequestQuit();
+}
+
+void CMainFrame::EndUnasked() {
+    std::string message;
+    if (game && !game->SaveBeforeClose(message)) {
+        std::fprintf(stderr, "Vantrel: %s The game ends without it.\n", message.c_str());
+        exitStatus_ = 1;
     }
     RequestQuit();
 }
@@ -397,8 +407,14 @@ void CMainFrame::HandleEvent(const plat::Event& event) {
     case plat::EventType::Timer: OnTimer(0); break;
     case plat::EventType::Expose: OnPaint(); break;
     case plat::EventType::Close: CloseWindow(); break;
-    // A quit from outside (a signal, the session ending) is not asked twice.
-    case plat::EventType::Quit: RequestQuit(); break;
+    // The system ends the game (a signal, the session's end): nobody is there to be asked.
+    case plat::EventType::Quit: EndUnasked(); break;
+    // The game still holds all of itself in memory, and its automatic save needs no display.
+    case plat::EventType::DisplayLost:
+        std::fprintf(stderr, "Vantrel: the game's display went away: the game ends.\n");
+        exitStatus_ = 1;
+        EndUnasked();
+        break;
     default: break;
     }
 }

@@ -70,7 +70,13 @@ public:
     // cannot be, the window stays open and a message box (the game view's own while it shows) says
     // where and why, and a second close quits.
     void CloseWindow();
+    // The end that the system asks for (a signal, the session's end, the display gone): the automatic
+    // save is written as on a close, but nobody is asked; when it cannot be, stderr says why.
+    void EndUnasked();
     bool QuitRequested() const { return quit_; }
+    // The process's status once the loop has ended: 1 when the game ended by no one's wish (its display
+    // went away) or without the automatic save it needed, else 0.
+    int ExitStatus() const { return exitStatus_; }
 
     // Switches the running window to another layout mode: stores "StartView", resizes, retitles.
     void ChangeScreenMode(u32 mode);
@@ -107,6 +113,7 @@ private:
     std::array<KeyPress, 256> presses_{};  // by key code
     bool quit_ = false;
     bool closeRefused_ = false;
+    int exitStatus_ = 0;
     std::string error_;
 };
 

@@ -334,21 +334,7 @@ int CPdbFile::Save(const char* name) {
     std::vector<u8> image;
     if (!BuildImage(image)) return 0;
     const std::string target = BuildProgramPath(WithPdb(name).c_str(), finder_);
-    const std::string temp = target + ".tmp";
-    {
-        auto file = plat::CreateFileForWriting(temp);
-        if (!file) return 0;
-        if (!file->Write(image.data(), image.size()) || !file->Flush()) {
-            file.reset();
-            plat::DeleteFile(temp);
-            return 0;
-        }
-    }
-    if (!plat::RenameFile(temp, target)) {
-        plat::DeleteFile(temp);
-        return 0;
-    }
-    return 1;
+    return plat::ReplaceFileWhole(target, image.data(), image.size()) ? 1 : 0;
 }
 
 int CPdbFile::Delete(const char* name) {

@@ -128,8 +128,8 @@ public:
     void InitSavedGameHeader(const char* name);
     // Returns 0 when the database already holds as many records as the format can count.
     int AddRecord(u16 id, const void* data, u32 size);
-    // Writes the database beside a temporary copy and renames it over the target, so that a failure
-    // leaves any older file of that name as it was. Returns 1 on success, 0 on any failure.
+    // Writes the database as a whole (plat::ReplaceFileWhole): a failure or a kill leaves any older file
+    // of that name as it was. Returns 1 on success, 0 on any failure.
     int Save(const char* name);
     // The whole file as Save writes it; false when it would not fit the format's 32-bit offsets.
     bool BuildImage(std::vector<u8>& out);

@@ -67,8 +67,9 @@ public:
     // Writes the game to a slot. 1 only when the saved game is on the disk; the old one stays otherwise.
     int Save(u32 slot);
     // A new description of the slot when its file exists: of its saved game when the database and its
-    // header check, else one marked damaged; null when the slot has no file. A temporary file that a
-    // save cut off by a kill left beside the slot's file is removed first.
+    // header check, else one marked damaged; null when the slot has no file. The temporary files that
+    // saves cut off by a kill left beside the slot's file are removed first (a save under way in
+    // another process keeps its own).
     std::unique_ptr<CSavedGameInfo> List(u32 slot);
     // Replaces the running game by the slot's saved game: 1 on success. On 0 the running game is as it
     // was unless LastError says the worlds could not be opened again.
@@ -106,5 +107,4 @@ private:
     static std::string WithProblem(const char* what, std::string problem);
 
     std::string lastError_;
-    bool saving_ = false;  // a save is writing its temporary file: that one is no leftover
 };

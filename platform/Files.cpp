@@ -3,18 +3,29 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <strings.h>
 
 namespace plat {
 namespace {
+
+// By default the system ends a process whose write passes the file-size limit (ulimit -f). The game
+// would lose the running game with it; ignored, the write fails with EFBIG, which the caller reports
+// as any other failed write, keeping the old file. Every way a file is made for writing calls this.
+void IgnoreFileSizeSignal() {
+    static const bool limitSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)limitSignalIgnored;
+}
 
 std::string& FolderOverride() {
     static std::string folder;
@@ -121,11 +132,7 @@ std::unique_ptr<File> OpenFileForReading(const std::string& path) {
 }
 
 std::unique_ptr<File> CreateFileForWriting(const std::string& path) {
-    // By default the system ends a process whose write passes the file-size limit (ulimit -f). The
-    // game would lose the running game with it; ignored, the write fails with EFBIG, which the caller
-    // reports as any other failed write, keeping the old file.
-    static const bool limitSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)limitSignalIgnored;
+    IgnoreFileSizeSignal();
     int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return Failed(), nullptr;
     return std::make_unique<PosixFile>(fd);
@@ -142,6 +149,129 @@ bool RenameFile(const std::string& from, const std::string& to) {
     if (fd >= 0) {
         fsync(fd);
         close(fd);
+    }
+    return true;
+}
+
+namespace {
+
+// Where a path's name starts: after its last '/'.
+size_t NameStart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// A temporary file of the file named `name` is named `name` + "." + a mark of 8 letters or digits +
+// ".tmp"; `name` + ".tmp" alone is the one name older versions used for all of them.
+constexpr size_t kMarkLength = 8;
+
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+    if (entry.size() < name.size() + 4 || entry.compare(0, name.size(), name) != 0) return false;
+    const std::string rest = entry.substr(name.size());
+    if (rest == ".tmp") return true;
+    if (rest.size() != kMarkLength + 5 || rest[0] != '.' || rest.compare(rest.size() - 4, 4, ".tmp") != 0)
+        return false;
+    for (size_t i = 1; i + 4 < rest.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
+    return true;
+}
+
+std::string NewMark() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 draw{std::random_device{}()};
+    std::string mark;
+    for (size_t i = 0; i < kMarkLength; ++i) mark += kChars[draw() % (sizeof kChars - 1)];
+    return mark;
+}
+
+// A temporary file for writing `target`, made anew, locked and still in the folder, or -1. A
+// process tidying the folder may take a fresh file for a leftover between its making and its lock;
+// such a file is given up for another. On a file system without locks the file goes unlocked: no
+// tidying then takes it (nor any leftover) for abandoned.
+int MakeTemporaryFile(const std::string& target, std::string& temp) {
+    IgnoreFileSizeSignal();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = target + "." + NewMark() + ".tmp";
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Failed(), -1;
+        }
+        struct stat st;
+        const bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!taken && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        close(fd);
+    }
+    errno = EEXIST;
+    return Failed(), -1;
+}
+
+}  // namespace
+
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(4096, '\0');
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size() - 1);
+        if (n <= 0) break;
+        target.resize(static_cast<size_t>(n));
+        current = target[0] == '/' ? target : current.substr(0, NameStart(current)) + target;
+    }
+    return current;
+}
+
+std::vector<std::string> TemporaryFilesOf(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    const size_t start = NameStart(target);
+    const std::string folder = start == 0 ? std::string("./") : target.substr(0, start);
+    const std::string name = target.substr(start);
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir))
+        if (IsTemporaryName(entry->d_name, name)) names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveAbandonedTemporaryFiles(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    const std::string folder = target.substr(0, NameStart(target));
+    for (const std::string& name : TemporaryFilesOf(target)) {
+        const std::string temp = folder + name;
+        // Its writer holds its lock until the rename; a lock that can be had has no writer left.
+        const int fd = open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            stat(temp.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            unlink(temp.c_str());
+        close(fd);
+    }
+}
+
+bool ReplaceFileWhole(const std::string& path, const void* data, size_t size,
+                      const std::function<bool(const std::string& target)>& beforeRename) {
+    const std::string target = FollowLinks(path);
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        errno = ELOOP;  // links that lead round in a loop
+        return Failed();
+    }
+    RemoveAbandonedTemporaryFiles(target);
+    std::string temp;
+    const int fd = MakeTemporaryFile(target, temp);
+    if (fd < 0) return false;
+    PosixFile file(fd);
+    bool written = file.Write(data, size) && file.Flush();
+    if (written && beforeRename) written = beforeRename(target);
+    // The rename comes while the lock is held, so that nobody takes the file for a leftover before.
+    if (!written || !RenameFile(temp, target)) {
+        unlink(temp.c_str());
+        return false;
     }
     return true;
 }

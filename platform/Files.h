@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,26 @@ bool DeleteFile(const std::string& path);
 // Atomically replaces `to` by `from` (both in one folder), and syncs the folder so that the new name
 // survives a power cut.
 bool RenameFile(const std::string& from, const std::string& to);
+// Replaces the whole content of the file at `path` so that, whatever ends the process meanwhile, the
+// file holds its old content or the new one, whole: the bytes go to a temporary file beside it, which
+// is synced and then renamed over it. Every writing has a temporary file of its own, so two processes
+// that write one file at once never mix their bytes (the last rename wins), and holds a lock on it
+// while it writes, by which RemoveAbandonedTemporaryFiles tells it from a leftover. A link at `path`
+// is written through: the file it leads to is replaced and the link stays. `beforeRename`, when
+// given, runs with the path of that file once the new content is on the disk, right before the
+// rename; false from it abandons the writing. False on a failure (LastFileError tells why, unless
+// `beforeRename` failed); the old file is then as it was and no temporary file is left.
+bool ReplaceFileWhole(const std::string& path, const void* data, size_t size,
+                      const std::function<bool(const std::string& target)>& beforeRename = {});
+// Removes the temporary files of `path` that a writing left behind when its process ended in the
+// middle of it; the temporary file of a writing still under way stays.
+void RemoveAbandonedTemporaryFiles(const std::string& path);
+// The names (without folder) of the temporary files of `path` that are there now, left behind or
+// still being written.
+std::vector<std::string> TemporaryFilesOf(const std::string& path);
+// The file that `path` leads to: links followed (a relative link from its own folder), the last one
+// also when what it names is not there yet. A loop of links stops at a bound.
+std::string FollowLinks(const std::string& path);
 // The folder an environment variable names, without trailing '/'; empty when it is unset or relative
 // (a relative base folder is to be ignored, as the base-directory rules say).
 std::string EnvironmentFolder(const char* name);

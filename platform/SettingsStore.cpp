@@ -315,27 +315,12 @@ bool FileSettingsStore::Save() {
     }
 
     if (!MakeFolders(path_)) return false;
-    std::string temp = path_ + ".tmp";
-    {
-        auto file = CreateFileForWriting(temp);
-        if (!file) return false;
-        if (!file->Write(text.data(), text.size()) || !file->Flush()) {
-            file.reset();
-            DeleteFile(temp);
-            return false;
-        }
-    }
-    if (keepAside_) {
-        if (!RenameFile(path_, path_ + ".old")) {
-            DeleteFile(temp);
-            return false;
-        }
-        keepAside_ = false;
-    }
-    if (!RenameFile(temp, path_)) {
-        DeleteFile(temp);
-        return false;
-    }
+    // The file kept aside is the one being replaced (through a link, the file the link leads to).
+    const auto keepAside = [this](const std::string& target) {
+        return !keepAside_ || RenameFile(target, target + ".old");
+    };
+    if (!ReplaceFileWhole(path_, text.data(), text.size(), keepAside)) return false;
+    keepAside_ = false;
     return true;
 }
 

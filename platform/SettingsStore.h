@@ -63,8 +63,8 @@ private:
 // a first run, and a damaged line is skipped. A file that is there but cannot be read gives a first
 // run too, said once on stderr, and is never replaced: Save then fails. Of a file larger than
 // kMaxFileSize the lines within the cap are read, and the first save keeps the whole file aside as
-// "<name>.old". Save writes a temporary file beside it and renames it over the old one, so a failed
-// save leaves the old file whole.
+// "<name>.old". Save replaces the file whole (ReplaceFileWhole), so a failed save leaves the old file
+// whole, and a file that is a link (into a folder of dotfiles) stays a link to the saved settings.
 class FileSettingsStore final : public MemorySettingsStore {
 public:
     FileSettingsStore();

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Clock.h"
+#include "platform/EndSignals.h"
 
 #include <algorithm>
 
@@ -26,6 +27,14 @@ bool Window::TimerDue(uint32_t now, uint32_t* waitMs) {
 
 bool Window::PollEvent(Event& event) {
     if (!IsAlive()) return false;
+    // The system's request to end comes before anything else, once.
+    if (!endReported_ && EndSignal() != 0) {
+        endReported_ = true;
+        event = Event{};
+        event.type = EventType::Quit;
+        Notify(event);
+        return true;
+    }
     uint32_t now = TickCount();
     // The timer waits for the queue to empty, except when it is overdue by a whole period: a steady
     // stream of input (a drag) must not stop the game's ticks.
@@ -49,6 +58,58 @@ bool Window::WaitEvent(Event& event) {
         uint32_t waitMs = 0;
         if (!TimerDue(TickCount(), &waitMs)) WaitForQueuedEvent(waitMs);
     }
+}
+
+namespace {
+
+// The pieces of a word, none longer than `columns`: each cut after its last '/' when it has one.
+std::vector<std::string> WordPieces(const std::string& word, size_t columns) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (word.size() - start > columns) {
+        const size_t slash = word.rfind('/', start + columns - 1);
+        const size_t end = slash != std::string::npos && slash > start ? slash + 1 : start + columns;
+        pieces.push_back(word.substr(start, end - start));
+        start = end;
+    }
+    pieces.push_back(word.substr(start));
+    return pieces;
+}
+
+}  // namespace
+
+std::string WrapBoxText(const std::string& text, size_t columns) {
+    if (columns == 0) return text;
+    std::string out;
+    size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::string line;
+        for (size_t wordStart = lineStart; wordStart < lineEnd;) {
+            size_t wordEnd = text.find(' ', wordStart);
+            if (wordEnd == std::string::npos || wordEnd > lineEnd) wordEnd = lineEnd;
+            if (wordEnd > wordStart) {
+                const std::vector<std::string> pieces =
+                    WordPieces(text.substr(wordStart, wordEnd - wordStart), columns);
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    // The pieces of a cut word continue one another on lines of their own.
+                    if (i == 0 && !line.empty() && line.size() + 1 + pieces[i].size() <= columns) {
+                        line += ' ' + pieces[i];
+                        continue;
+                    }
+                    if (!line.empty()) out += line + '\n';
+                    line = pieces[i];
+                }
+            }
+            wordStart = wordEnd + 1;
+        }
+        out += line;
+        if (lineEnd == text.size()) break;
+        out += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return out;
 }
 
 void Window::AddListener(WindowListener* listener) {

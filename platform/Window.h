@@ -67,7 +67,8 @@ enum class EventType {
     Deactivate,   // the window lost it
     Expose,       // the client area must be shown again
     Close,        // the user asked to close the window
-    Quit,         // the application is asked to end
+    Quit,         // the application is asked to end (by the system: a signal, see EndSignals.h)
+    DisplayLost,  // the window's display went away: the window is gone, nothing is shown any more
     Timer,        // the window timer is due (never more than one pending)
     Destroy,      // the window is being destroyed; sent to listeners only, from Destroy()
 };
@@ -132,7 +133,8 @@ public:
     // The window's icon, 0xAARRGGBB pixels, rows packed.
     virtual void SetIcon(const uint32_t* argb, int width, int height) = 0;
     // A modal box with an OK button; returns when the user has closed it. It may be shown before the
-    // window was created, or after Create failed.
+    // window was created, or after Create failed. Once the system has asked the game to end
+    // (EndSignals.h) it returns at once: the box that is up goes, and no other shows.
     virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
     // Asks for the client area to be shown again: an Expose event follows.
     virtual void Invalidate() = 0;
@@ -190,9 +192,15 @@ private:
     bool TimerDue(uint32_t now, uint32_t* waitMs);
 
     std::vector<WindowListener*> listeners_;
+    bool endReported_ = false;  // the Quit of an end signal (platform/EndSignals.h) was delivered
     uint32_t timerPeriod_ = 0;
     uint32_t timerLast_ = 0;
 };
+
+// A text for a message box that shows each line as it is given: its lines broken at blanks so that
+// none passes `columns` characters; a longer word (a path) is broken after a '/' where it can, else
+// where it must.
+std::string WrapBoxText(const std::string& text, size_t columns);
 
 enum class WindowBackend { Sdl, Headless };
 

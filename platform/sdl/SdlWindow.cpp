@@ -3,6 +3,8 @@
 // renderer would draw and show the whole client area for every present, which on a display without a
 // GPU (Xvfb, a remote X server) costs far more than the game's own drawing.
 #include "platform/Window.h"
+#include "platform/EndSignals.h"
+#include "platform/sdl/DisplayConnection.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -73,6 +75,10 @@ uint32_t VirtualKeyOfSdlKey(int32_t sdlKeycode) { return VirtualKeyOf(static_cas
 
 namespace {
 
+// SDL's box is as wide as its longest line: at about 8 px a character, 60 make a box that a
+// 640 px screen shows whole.
+constexpr size_t kBoxColumns = 60;
+
 class SdlWindow final : public Window {
 public:
     ~SdlWindow() override {
@@ -91,6 +97,7 @@ public:
         window_ =
             SDL_CreateWindow(title.c_str(), clientX, clientY, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
         if (!window_) return false;
+        WatchDisplayConnection(window_);
         if (!SDL_GetWindowSurface(window_)) {
             createError_ = std::string("The game window has no surface to draw on (") + SDL_GetError() + ")";
             Close();
@@ -164,9 +171,15 @@ public:
     }
 
     void ShowMessageBox(const std::string& caption, const std::string& text) override {
+        // The caller has written the text to stderr: when the game is ending, or its display is gone,
+        // nobody is there to read a box.
+        if (EndSignal() != 0 || DisplayConnectionLost()) return;
         // SDL's box needs no window of its own, so it also reports a failure to make the game window.
-        // Where SDL has no message system it declines at once; the caller has written to stderr.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+        // Where SDL has no message system it declines at once. On X11 and Wayland the box is a child
+        // process that SDL waits for. It shows each line as it is given, however wide.
+        BoxProcessScope box;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                                 WrapBoxText(text, kBoxColumns).c_str(), window_);
     }
 
     void Invalidate() override { pendingExpose_ = true; }
@@ -247,8 +260,14 @@ public:
 protected:
     bool NextQueuedEvent(Event& event) override {
         SDL_Event e;
-        while (window_ && SDL_PollEvent(&e)) {
+        while (window_ && !DisplayConnectionLost() && SDL_PollEvent(&e)) {
             if (Translate(e, event)) return true;
+        }
+        if (window_ && DisplayConnectionLost()) {
+            Abandon();
+            event = Event{};
+            event.type = EventType::DisplayLost;
+            return true;
         }
         if (window_ && pendingExpose_) {
             pendingExpose_ = false;
@@ -275,6 +294,8 @@ private:
         // Closing the window is the window's close event alone: the game may keep the window open
         // when its automatic save fails, which a quit event sent along with it would overrule.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The game catches the signals that end it itself (platform/EndSignals.h).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             createError_ = std::string("No display: the game window needs an X11 or Wayland display (") +
                            SDL_GetError() + ")";
@@ -377,6 +398,13 @@ private:
         if (!frame_.empty()) Convert(surface, SDL_Rect{0, 0, frameWidth_, frameHeight_});
         SDL_UpdateWindowSurface(window_);
         surfaceFresh_ = false;
+    }
+
+    // The window's display is gone: SDL's window is left as it is, since every request about it would
+    // go to a dead connection, and the process is about to end.
+    void Abandon() {
+        window_ = nullptr;
+        Close();
     }
 
     void Close() {

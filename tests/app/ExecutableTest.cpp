@@ -1,12 +1,10 @@
 // Runs the real game executable: without its interface database it must say which file is missing
-// and fail; under an X server its window must have the start-up layout's title and client size and
-// end with status 0 when a window manager asks it to close.
+// and fail; it writes its settings through a settings file that is a link; under an X server its
+// window must have the start-up layout's title and client size and end with status 0 when a window
+// manager asks it to close.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,17 +14,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <csignal>
 #include <thread>
 
 #include "tests/app/InterfaceData.h"
+#include "tests/app/RealGame.h"
 #include "tests/support/TempDir.h"
 
-#if VANTREL_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
 
 namespace {
 
@@ -66,114 +59,57 @@ TEST(Executable, WithoutTheInterfaceDatabaseItSaysWhichFileIsMissingAndFails) {
     EXPECT_NE(err.find("vantrel_content --out"), std::string::npos) << err;
 }
 
+// A settings file that is a link (into a folder of dotfiles, say) stays a link: the game writes its
+// settings through it, whatever the link's kind, and leaves no temporary file on either side.
+TEST(Executable, WritesItsSettingsThroughASymlinkedSettingsFile) {
+    ASSERT_TRUE(std::filesystem::exists(kExecutable));
+    struct Case {
+        const char* what;
+        const char* link;    // the link's target as it is written in the link
+        const char* target;  // the file that holds the settings, below the test's folder
+        bool targetThere;
+    } cases[] = {
+        {"a relative link", "../../dotfiles/vantrel.txt", "dotfiles/vantrel.txt", true},
+        {"an absolute link", "", "dotfiles/vantrel.txt", true},
+        {"a link to a file not made yet", "../../dotfiles/vantrel.txt", "dotfiles/vantrel.txt", false},
+        {"a link to a link", "../../dotfiles/current", "dotfiles/vantrel.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir.File("config/vantrel"));
+        std::filesystem::create_directories(dir.File("dotfiles"));
+        const std::string link = dir.File("config/vantrel/settings.txt");
+        const std::string written = std::string(c.link).empty() ? dir.File(c.target) : std::string(c.link);
+        std::filesystem::create_symlink(written, link);
+        if (std::string(c.link).find("current") != std::string::npos)
+            std::filesystem::create_symlink("vantrel.txt", dir.File("dotfiles/current"));
+        if (c.targetThere) std::ofstream(dir.File(c.target)) << "[SOFTWARE\\Vantrel]\nSoundVolume = dword 3\n";
+
+        // Headless, the game starts (and writes its settings, as every start does) and ends at once.
+        std::string command = "cd '" + dir.Path() + "' && XDG_CONFIG_HOME='" + dir.File("config") +
+                              "' XDG_DATA_HOME='" + dir.File("data") +
+                              "' SDL_AUDIODRIVER=dummy VANTREL_WINDOW=headless '" + kExecutable + "' 2>'" +
+                              dir.File("stderr.txt") + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.File("stderr.txt"));
+
+        ASSERT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced by a file";
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), written);
+        const std::string settings = ReadFile(dir.File(c.target));
+        EXPECT_NE(settings.find("StartView"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("Key12"), std::string::npos) << settings;
+        if (c.targetThere) {
+            EXPECT_NE(settings.find("SoundVolume = dword 3"), std::string::npos) << settings;
+        }
+        for (const char* folder : {"config/vantrel", "dotfiles"})
+            for (const auto& entry : std::filesystem::directory_iterator(dir.File(folder)))
+                EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
 #if VANTREL_HAVE_X11
-namespace {
-
-// The process id that a top-level window carries in _NET_WM_PID, or 0.
-unsigned long WindowPid(Display* display, Window window) {
-    Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None) return 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
-
-// Windows of other tests on the same server come and go while the tree is walked; a request about one
-// that vanished must not end the test.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// Finds the window of one process below the root, so that games of other test runs on the same X
-// server are never touched.
-Window FindWindowOf(Display* display, Window root, pid_t pid) {
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (WindowPid(display, children[i]) == static_cast<unsigned long>(pid)) found = children[i];
-        if (found == 0) found = FindWindowOf(display, children[i], pid);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-std::string WindowTitle(Display* display, Window window) {
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
-// The game process of one test: killed and reaped when the test ends early, and killed by the kernel
-// should the test process itself die, so that no game outlives its test.
-class GameProcess {
-public:
-    bool Start(const std::string& exe, const std::string& folder) {
-        pid_ = fork();
-        if (pid_ != 0) return pid_ > 0;
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        // The game's output goes to files, never into the pipes of the test runner.
-        int out = open("game-output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-            close(out);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
-        // A sanitizer build of the game counts the connection that the system's D-Bus library keeps
-        // for the whole process as a leak; it is not the game's.
-        if (FILE* f = std::fopen("lsan-suppressions.txt", "w")) {
-            std::fputs("leak:libdbus-1.so\n", f);
-            std::fclose(f);
-            setenv("LSAN_OPTIONS", "suppressions=lsan-suppressions.txt", 1);
-        }
-        unsetenv("VANTREL_WINDOW");
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Polls for the process's end for up to `ms` milliseconds of real time.
-    bool WaitExit(int ms) {
-        for (int waited = 0; pid_ > 0; waited += 50) {
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                pid_ = 0;
-                return true;
-            }
-            if (waited >= ms) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
-    bool Running() { return pid_ > 0 && !WaitExit(0); }
-    ~GameProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    int ExitStatus() const { return status_; }
-
-private:
-    pid_t pid_ = 0;
-    int status_ = 0;
-};
-
-}  // namespace
-
 TEST(Executable, OpensItsWindowUnderXAndClosesWithStatusZero) {
     const char* displayName = std::getenv("DISPLAY");
     if (displayName == nullptr || *displayName == 0) {
@@ -185,20 +121,17 @@ TEST(Executable, OpensItsWindowUnderXAndClosesWithStatusZero) {
     std::string exe = CopyExecutable(dir);
     ASSERT_TRUE(app_test::WriteInterfaceData(dir.Path()));
 
-    GameProcess game;
-    ASSERT_TRUE(game.Start(exe, dir.Path()));
-    pid_t pid = game.Pid();
-    // Opened after the fork, so that the game does not inherit the connection.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    real_game::GameProcess game;
+    ASSERT_TRUE(game.StartExecutable(exe, {displayName, dir.Path(), dir.File("data"), dir.File("config")}));
+    // Connected after the fork, so that the game does not inherit the connection.
+    real_game::XClient client(displayName);
+    ASSERT_TRUE(client.Connected());
 
     // The process needs real time to start, more on a loaded machine: poll for its window.
-    Window window = 0;
+    unsigned long window = 0;
     for (int waited = 0; waited < 60000 && window == 0; waited += 50) {
-        ASSERT_TRUE(game.Running()) << "the game ended before its window appeared:\n"
-                                    << ReadFile(dir.File("game-output.txt"));
-        window = FindWindowOf(display, DefaultRootWindow(display), pid);
+        ASSERT_TRUE(game.Running()) << "the game ended before its window appeared:\n" << game.Output();
+        window = client.WindowOfProcess(game.Pid());
         if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window, 0u) << "no window of the game appeared";
@@ -206,40 +139,23 @@ TEST(Executable, OpensItsWindowUnderXAndClosesWithStatusZero) {
     // The title is set right after creation; give the server a moment to show it.
     std::string title;
     for (int waited = 0; waited < 5000 && title != "Vantrel - 800x600 PPC HPC"; waited += 50) {
-        title = WindowTitle(display, window);
+        title = client.Title(window);
         if (title != "Vantrel - 800x600 PPC HPC") std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(title, "Vantrel - 800x600 PPC HPC");
 
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-    EXPECT_EQ(attributes.width, 800);
-    EXPECT_EQ(attributes.height, 584);
+    real_game::XClient::Box box;
+    ASSERT_TRUE(client.Rectangle(window, box));
+    EXPECT_EQ(box.width, 800);
+    EXPECT_EQ(box.height, 584);
     // Not resizable: the size hints pin the client area.
-    XSizeHints hints{};
-    long supplied = 0;
-    if (XGetWMNormalHints(display, window, &hints, &supplied) && (hints.flags & PMinSize) &&
-        (hints.flags & PMaxSize)) {
-        EXPECT_EQ(hints.min_width, hints.max_width);
-        EXPECT_EQ(hints.min_height, hints.max_height);
-    }
+    EXPECT_TRUE(client.FixedSize(window));
 
     // Close it the way a window manager does: a WM_DELETE_WINDOW client message.
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
-
-    ASSERT_TRUE(game.WaitExit(30000)) << "the game did not end after the close request:\n"
-                                      << ReadFile(dir.File("game-output.txt"));
-    ASSERT_TRUE(WIFEXITED(game.ExitStatus()));
-    EXPECT_EQ(WEXITSTATUS(game.ExitStatus()), 0) << ReadFile(dir.File("game-output.txt"));
+    client.Close(window);
+    ASSERT_TRUE(game.WaitExit(30000)) << "the game did not end after the close request:\n" << game.Output();
+    ASSERT_TRUE(WIFEXITED(game.Status()));
+    EXPECT_EQ(WEXITSTATUS(game.Status()), 0) << game.Output();
 
     // The first run left every setting in the settings file.
     std::string settings = ReadFile(dir.File("config/vantrel/settings.txt"));

@@ -4,11 +4,11 @@
 // the player, the view's and the panels' sections).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 
 #include "app/Game.h"
 #include "data/MapSection.h"
+#include "platform/Files.h"
 #include "tests/support/FrameRig.h"
 #include "tests/support/KillWhileSaving.h"
 #include "ui/ScreenIds.h"
@@ -50,7 +50,7 @@ TEST_P(SavedGameKill, KilledWhileSavingTheRunningGameLeavesTheOldOrTheNewGame) {
             return game.saveGames.Save(3) == 1;
         };
         ASSERT_TRUE(testing_support::KillWhileSaving(random, acknowledged, save, acknowledged)) << round;
-        if (std::ifstream(game.saveGames.SlotPath(3) + ".pdb.tmp").good()) ++killedWhileWriting;
+        if (!plat::TemporaryFilesOf(game.saveGames.SlotPath(3) + ".pdb").empty()) ++killedWhileWriting;
 
         ASSERT_TRUE(game.saveGames.List(3)) << "kill " << round;
         ASSERT_EQ(game.saveGames.Load(3, nullptr), 1)

@@ -89,7 +89,7 @@ TEST_F(PdbFileTest, WriterLaysOutHeaderRecordListAndPaddedRecords) {
     BuildExample(db);
     ASSERT_EQ(db.Save("VantrelSave1"), 1);
     EXPECT_EQ(ReadAll(dir.File("VantrelSave1.pdb")), kExampleFile);
-    EXPECT_FALSE(plat::FileExists(dir.File("VantrelSave1.pdb.tmp")));
+    EXPECT_TRUE(plat::TemporaryFilesOf(dir.File("VantrelSave1.pdb")).empty());
     EXPECT_EQ(db.Header().recordCount, 3);
 
     DeleteRecordEntries(db.PendingRecords());
@@ -307,17 +307,17 @@ TEST_F(PdbFileTest, FailedSaveKeepsTheOldFile) {
     db.InitSavedGameHeader("save");
     db.AddRecord(1, "new", 3);
 
-    // The temporary file cannot be created.
-    std::filesystem::create_directory(dir.File("save.pdb.tmp"));
-    EXPECT_EQ(db.Save("save"), 0);
-    EXPECT_EQ(ReadAll(dir.File("save.pdb")), kExampleFile);
-    std::filesystem::remove(dir.File("save.pdb.tmp"));
+    // The temporary file cannot be created: its name would pass the longest a folder holds.
+    const std::string longest(251, 'n');
+    WriteAll(dir.File(longest + ".pdb"), kExampleFile);
+    EXPECT_EQ(db.Save(longest.c_str()), 0);
+    EXPECT_EQ(ReadAll(dir.File(longest + ".pdb")), kExampleFile);
 
     // The target cannot be replaced: nothing half-written is left behind.
     std::filesystem::create_directory(dir.File("folder.pdb"));
     EXPECT_EQ(db.Save("folder"), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.pdb")));
-    EXPECT_FALSE(plat::FileExists(dir.File("folder.pdb.tmp")));
+    EXPECT_TRUE(plat::TemporaryFilesOf(dir.File("folder.pdb")).empty());
 
     EXPECT_EQ(db.Save((dir.File("no-such-folder") + "/save").c_str()), 0);
 

@@ -25,6 +25,7 @@
 #include "data/SaveGameManager.h"
 #include "data/SavedGame.h"
 #include "data/TextureSet.h"
+#include "platform/Files.h"
 #include "tests/support/KillWhileSaving.h"
 #include "data/World.h"
 #include "data/WorldList.h"
@@ -510,7 +511,7 @@ TEST_F(SavedGameTest, KilledWhileSavingLeavesTheOldOrTheNewGame) {
         };
         ASSERT_TRUE(testing_support::KillWhileSaving(random, acknowledged, save, acknowledged)) << round;
         // A temporary file left behind shows that the kill came in the middle of writing.
-        if (std::ifstream(manager.SlotPath(3) + ".pdb.tmp").good()) ++killedWhileWriting;
+        if (!plat::TemporaryFilesOf(manager.SlotPath(3) + ".pdb").empty()) ++killedWhileWriting;
 
         ASSERT_TRUE(manager.List(3)) << "kill " << round;
         ASSERT_EQ(manager.Load(3, nullptr), 1) << "kill " << round << ": " << manager.LastError();

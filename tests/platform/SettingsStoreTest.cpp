@@ -92,7 +92,7 @@ TEST(SettingsStore, FileRoundTripUnderTheConfigFolder) {
         EXPECT_TRUE(store.Save());
     }
     const std::string path = dir.Path() + "vantrel/settings.txt";
-    EXPECT_FALSE(plat::FileExists(path + ".tmp"));
+    EXPECT_TRUE(plat::TemporaryFilesOf(path).empty());
     std::string text = ReadAll(path);
     EXPECT_NE(text.find("[SOFTWARE\\Vantrel]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("StartMode = dword 7\n"), std::string::npos) << text;
@@ -219,7 +219,7 @@ TEST(SettingsStore, AFailedSaveReportsItAndLeavesTheOldFile) {
     plat::FileSettingsStore store(target);
     store.WriteDword(kKey, "A", 1);
     EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(plat::FileExists(target + ".tmp"));
+    EXPECT_TRUE(plat::TemporaryFilesOf(target).empty());
     EXPECT_EQ(plat::FileSettingsStore(target + "/keep").ValueCount(), 1u);
 }
 

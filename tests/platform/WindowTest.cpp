@@ -134,3 +134,21 @@ TEST(HeadlessWindow, KeyStatesFocusAndMessageBoxesAreTheTestsToSet) {
 }
 
 }  // namespace
+
+// The system's message box shows each line as it is given: the text is broken at blanks, and a path
+// too long for a line after a '/', never inside a word that fits.
+TEST(WrapBoxText, BreaksAtBlanksAndLongPathsAfterASlash) {
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    } cases[] = {
+        {"short", "short"},
+        {"", ""},
+        {"one two three four", "one two\nthree four"},
+        {"a\n\nb c d e f g h i j", "a\n\nb c d e f\ng h i j"},
+        {"in /home/user/.local/share/vantrel/: full", "in /home/\nuser/\n.local/\nshare/\nvantrel/:\nfull"},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghij\nklmnopqrst\nuvwxyz"},
+        {"tenletters tenletters", "tenletters\ntenletters"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::WrapBoxText(c.text, 10), c.wrapped) << c.text;
+}

@@ -28,22 +28,28 @@ bool FrameRig::StartOnBuiltDatabase() {
     return false;
 }
 
-bool FrameRig::StartWithWorld() {
-    if (!StartOnBuiltDatabase()) return false;
-    Key(27);
-    Game()->ResetWorld();
-    return Game()->OpenGameDatabases(nullptr) != 0;
+bool EnterWorld(CMainFrame& frame) {
+    if (!frame.game) return false;
+    frame.OnKeyDown(27);
+    frame.game->ResetWorld();
+    return frame.game->OpenGameDatabases(nullptr) != 0;
 }
 
-bool FrameRig::StartNewGameInView() {
-    if (!StartWithWorld() || !Game()->NewGame(nullptr)) return false;
-    CScreen* current = Current();
+bool EnterNewGameInView(CMainFrame& frame) {
+    if (!EnterWorld(frame) || !frame.game->NewGame(nullptr)) return false;
+    CGame& game = *frame.game;
+    CScreen* current = game.currentScreen;
+    if (current == nullptr) return false;
     current->entryA = 1;
     current->entryB = current->entryC = current->entryD = 0;
     current->keepOnStack = 0;
-    Game()->SwitchScreen(kScreenGame);
-    return Current() != nullptr && Current() == Game()->GetScreen(kScreenGame);
+    game.SwitchScreen(kScreenGame);
+    return game.currentScreen != nullptr && game.currentScreen == game.GetScreen(kScreenGame);
 }
+
+bool FrameRig::StartWithWorld() { return StartOnBuiltDatabase() && EnterWorld(*frame); }
+
+bool FrameRig::StartNewGameInView() { return StartOnBuiltDatabase() && EnterNewGameInView(*frame); }
 
 bool FrameRig::UseLayoutMode(u32 mode) {
     CGame* game = Game();

@@ -77,4 +77,10 @@ public:
     plat::HeadlessWindow* window = nullptr;
 };
 
+// What StartWithWorld and StartNewGameInView do to a started frame, for a frame on any window: past
+// the splash with the game's own world databases open, and on to a new game entered in the game view
+// as character creation starts one.
+bool EnterWorld(CMainFrame& frame);
+bool EnterNewGameInView(CMainFrame& frame);
+
 }  // namespace testing_support

@@ -308,9 +308,6 @@ public:
     // --- occlusion ---
     void CullOccluded();
     void TestOccluded(CPolygon& polygon, const std::vector<i16>& columns);
-    // The far layers (the background, the ceiling) lie behind the lower and the upper side faces: a
-    // column hides them where the bands of its two faces, alone or joined, cover their rows.
-    void TestOccludedByBoth(CPolygon& polygon);
     void AddLowerOccluder(CPolygon& polygon);
     bool AddUpperOccluder(CPolygon& polygon);
     i32 OccluderCount() const { return occluderCount_; }

@@ -505,31 +505,46 @@ TEST(RendererOcclusionTest, AnUpperFaceOnALowerOneMakesOneOccluder) {
     EXPECT_TRUE(o.Visible(1));
 }
 
-TEST(RendererOcclusionTest, UpperAndLowerFacesTogetherHideTheSky) {
-    // A house front: one lower face, two upper faces of other widths on it (they do not merge); the
-    // sky behind it is covered by neither band alone, by both together.
-    OccRig o;
-    o.Add(10, 40, 50, 80, 7, 3, 1000);
-    o.Add(10, 10, 30, 40, 7, 5, 1000);
-    o.Add(30, 10, 50, 40, 7, 5, 1000);
-    o.Add(12, 12, 48, 78, 12, 0, 9000);  // the sky, far behind
-    o.Cull();
-    EXPECT_EQ(o.r.OccluderCount(), 3);
-    EXPECT_FALSE(o.Visible(3));
-
-    // A gap of rows between the two bands, or a column without an upper face: the sky shows.
-    OccRig gap;
-    gap.Add(10, 40, 50, 80, 7, 3, 1000);
-    gap.Add(10, 10, 50, 35, 7, 5, 1000);
-    gap.Add(12, 12, 48, 78, 12, 0, 9000);
-    gap.Cull();
-    EXPECT_TRUE(gap.Visible(2));
-    OccRig open;
-    open.Add(10, 40, 50, 80, 7, 3, 1000);
-    open.Add(10, 10, 30, 40, 7, 5, 1000);
-    open.Add(12, 12, 48, 78, 12, 0, 9000);
-    open.Cull();
-    EXPECT_TRUE(open.Visible(2));
+// The background (layer 0, the sky or the flat fog) and the ceiling (layer 6) are tested against the
+// upper faces, and when still visible against the lower ones, each alone: hidden where one face's
+// columns hold their whole box and its band their rows, also when nearer faces own some of those
+// columns; drawn where only faces of both arrays together cover them (a house front whose upper storey
+// is not as wide as its ground floor), which the faces drawn over it then cover.
+TEST(RendererOcclusionTest, TheBackgroundAndTheCeilingAreTestedAgainstEachArrayAlone) {
+    struct Face {
+        i32 x0, y0, x1, y1, layer, depth;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Face> faces;
+        bool hidden;
+    } cases[] = {
+        {"a short near face before part of a wall",
+         {{20, 60, 30, 80, 3, 1000}, {10, 10, 50, 80, 3, 2000}},
+         true},
+        {"a short near face before part of an upper wall",
+         {{20, 10, 30, 30, 5, 1000}, {10, 10, 50, 80, 5, 2000}},
+         true},
+        {"one upper face", {{10, 10, 50, 90, 5, 1000}}, true},
+        {"a house front: one lower face, two upper ones of other widths",
+         {{10, 40, 50, 80, 3, 1000}, {10, 10, 30, 40, 5, 1000}, {30, 10, 50, 40, 5, 1000}},
+         false},
+        // Every column covered by a face whose band holds the box, none holding it whole: the test
+        // sets the flag only where a column is open or a band falls short.
+        {"two lower faces side by side", {{10, 10, 30, 80, 3, 1000}, {30, 10, 50, 80, 3, 1000}}, true},
+    };
+    const struct { i32 type, layer; } behind[] = {{12, 0}, {0, 0}, {1, 6}};
+    for (const Case& c : cases)
+        for (const auto& b : behind) {
+            SCOPED_TRACE(testing::Message() << c.name << ", type " << b.type << " in layer " << b.layer);
+            OccRig o;
+            for (const Face& f : c.faces) o.Add(f.x0, f.y0, f.x1, f.y1, 7, f.layer, f.depth);
+            o.Add(12, 12, 48, 78, b.type, b.layer, 9000);
+            o.Cull();
+            EXPECT_EQ(o.r.OccluderCount(), static_cast<i32>(c.faces.size()));
+            for (size_t k = 0; k < c.faces.size(); ++k) EXPECT_TRUE(o.Visible(static_cast<int>(k)));
+            EXPECT_EQ(o.Visible(static_cast<int>(c.faces.size())), !c.hidden);
+        }
 }
 
 TEST(RendererOcclusionTest, TheOccluderLimitKeepsFacesVisible) {

@@ -1,8 +1,9 @@
 // Frames of the 3D view on one core over fixed scenes of a synthetic world (a corridor, an open hall,
 // a hall of pillars, and the busiest: the pillar hall dressed with roofs, masked moss, sprites with
 // glows, item piles and pits), at the 380 x 320 view and the largest view the layouts give (480 x 400):
-// frames per second, polygons emitted and drawn, pixels written and overdraw. The ceiling beside them
-// is a plain 16-bit span fill over the same frame, in the same run.
+// frames per second, polygons emitted and drawn, pixels written and overdraw. BM_Frame looks as far as
+// the surface's views reach (7 cells), BM_LongFrame as far as an underground map's can (15 cells). The
+// ceiling beside them is a plain 16-bit span fill over the same frame, in the same run.
 //
 // Beside the frames, real yardsticks: a memset of the view, and one plain textured pass over the whole
 // view (a table lookup per pixel from a 256 x 256 texture, the coordinates stepped along each row);
@@ -94,14 +95,14 @@ double MedianRatio(A&& own, B&& base) {
     return ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
-void BM_Frame(benchmark::State& state) {
+// One scene's frames seen `cells` far, fog from 2 cells.
+void Frames(benchmark::State& state, i32 cells) {
     const int which = static_cast<int>(state.range(0));
     ScenePose pose = PoseOf(which);
     const i32 w = static_cast<i32>(state.range(1)), h = static_cast<i32>(state.range(2));
     scene::Scene s(pose.map, w, h, 0);
     if (which == 3) DressHall(s);
-    // The surface's largest visible distance (7 cells), fog from 2 cells.
-    s.view->visibleDistance = 7 * kFogStep;
+    s.view->visibleDistance = cells * kFogStep;
     s.view->fogStart = 2 * kFogStep;
     s.Pose(pose.cx, pose.cy, 512, 512, pose.angle);
     for (auto _ : state) {
@@ -126,6 +127,12 @@ void BM_Frame(benchmark::State& state) {
                                                      benchmark::DoNotOptimize(view.data());
                                                  });
 }
+
+// As far as the surface's views reach (7 cells).
+void BM_Frame(benchmark::State& state) { Frames(state, 7); }
+
+// As far as an underground map's view can reach (15 cells); every scene looks about north.
+void BM_LongFrame(benchmark::State& state) { Frames(state, kMaxVisibleCells); }
 
 // The yardsticks of a view: a memset of it, and one plain textured pass over it.
 void BM_ViewMemset(benchmark::State& state) {
@@ -646,6 +653,7 @@ void BM_SpanFillCeiling(benchmark::State& state) {
 
 BENCHMARK(BM_Frame)->ArgsProduct({{0, 1, 2, 3}, {380}, {320}})->ArgNames({"scene", "w", "h"});
 BENCHMARK(BM_Frame)->ArgsProduct({{0, 1, 2, 3}, {480}, {400}})->ArgNames({"scene", "w", "h"});
+BENCHMARK(BM_LongFrame)->ArgsProduct({{0, 1, 2, 3}, {380}, {320}})->ArgNames({"scene", "w", "h"});
 BENCHMARK(BM_SpanFillCeiling)->Args({380, 320})->Args({480, 400});
 BENCHMARK(BM_ViewMemset)->Args({480, 400});
 BENCHMARK(BM_PlainTexturedPass)->Args({480, 400});

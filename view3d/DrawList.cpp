@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 
+void CRenderer3D::ClearDrawList() {
+    vertexCursor = texCoordCursor = fogCursor = 0;
+    polygonCount = 0;
+    listCut_ = false;
+}
+
 CPolygon& CRenderer3D::NextPolygon() {
     if (polygonCount >= kMaxPolygons) {
         scratchPolygon_ = CPolygon{};
@@ -15,30 +21,111 @@ CPolygon& CRenderer3D::NextPolygon() {
     return polygons[static_cast<size_t>(polygonCount)];
 }
 
-// Whether one more polygon of `count` vertices fits the record array and the pools it uses; a refused
-// append is counted and the polygon is dropped.
-bool CRenderer3D::Reserve(i32 count, bool texCoords, bool fog) {
-    bool fits = count >= 3 && count <= kClipCorners && polygonCount < kMaxPolygons &&
-                vertexCursor + count <= kPoolSize && (!texCoords || texCoordCursor + count <= kPoolSize) &&
-                (!fog || fogCursor + count <= kPoolSize);
-    if (!fits) ++stats.polygonsDropped;
-    return fits;
+namespace {
+
+// Whether a lies farther than b in the order the sort draws them: by the largest depth, then by the
+// smallest.
+bool Farther(const CDrawEntry& a, const CDrawEntry& b) {
+    if (a.maxDepth != b.maxDepth) return a.maxDepth > b.maxDepth;
+    return a.minDepth > b.minDepth;
 }
 
-void CRenderer3D::DepthBounds(i32 count, CDrawEntry& entry) const {
-    const bool fromInput = clip.inputCount > 0;
-    i32 n = fromInput ? std::min(clip.inputCount, kClipCorners) : count;
-    i32 lo = INT32_MAX, hi = INT32_MIN;
-    for (i32 i = 0; i < n; ++i) {
-        i32 z = fromInput ? clip.input[i].z : clip.screen[i].z;
-        lo = std::min(lo, z);
-        hi = std::max(hi, z);
+// Moves `count` pool elements from `from` down to `to` (to <= from).
+template <typename T>
+void MoveDown(T* pool, i32 from, i32 count, i32 to) {
+    std::copy(pool + from, pool + from + count, pool + to);
+}
+
+}  // namespace
+
+bool CRenderer3D::Fits(i32 count, bool texCoords, bool fog) const {
+    return polygonCount < kMaxPolygons && vertexCursor + count <= kPoolSize &&
+           (!texCoords || texCoordCursor + count <= kPoolSize) && (!fog || fogCursor + count <= kPoolSize);
+}
+
+// A view that asks for more than the list holds loses what lies farthest, where the fog has all but
+// swallowed it, and never what lies near: a full list gives up its farthest polygons for a nearer one,
+// and from then on takes in only what lies nearer than all it gave up. Every polygon refused or given up
+// is counted.
+bool CRenderer3D::Reserve(i32 count, bool texCoords, bool fog, const CDrawEntry& bounds) {
+    bool takes = count >= 3 && count <= kClipCorners && (!listCut_ || Farther(cutAt_, bounds));
+    if (takes && !Fits(count, texCoords, fog)) takes = GiveUpFarthest(bounds) && Fits(count, texCoords, fog);
+    if (!takes) ++stats.polygonsDropped;
+    return takes;
+}
+
+bool CRenderer3D::GiveUpFarthest(const CDrawEntry& bounds) {
+    // The candidates: every polygon but the background, which is what the view shows behind all and
+    // no thing in the distance, and the one to come under the index polygonCount. Appends come before
+    // the sort, so record i still has sort entry i.
+    const i32 coming = polygonCount;
+    auto entryOf = [&](i16 i) -> const CDrawEntry& {
+        return i == coming ? bounds : entries[static_cast<size_t>(i)];
+    };
+    i32 n = 0;
+    for (i32 i = 0; i < polygonCount; ++i)
+        if (entries[static_cast<size_t>(i)].layer != 0)
+            giveUpOrder_[static_cast<size_t>(n++)] = static_cast<i16>(i);
+    giveUpOrder_[static_cast<size_t>(n++)] = static_cast<i16>(coming);
+    const i32 giveUp = std::min(n, kGiveUpAtOnce);
+    auto first = giveUpOrder_.begin(), last = first + giveUp;
+    std::nth_element(first, last - 1, first + n,
+                     [&](i16 a, i16 b) { return Farther(entryOf(a), entryOf(b)); });
+    cutAt_ = entryOf(*(last - 1));
+    listCut_ = true;
+    std::sort(first, last);
+
+    // The rest keep their order, their records and their pool elements moved down over the gaps.
+    const CPolygon pending =
+        polygonCount < kMaxPolygons ? polygons[static_cast<size_t>(polygonCount)] : scratchPolygon_;
+    auto next = first;
+    i32 kept = 0, v = 0, t = 0, f = 0;
+    for (i32 i = 0; i < polygonCount; ++i) {
+        const CPolygon p = polygons[static_cast<size_t>(i)];
+        const bool atEnd = i + 1 == polygonCount;
+        const i32 texCoords =
+            (atEnd ? texCoordCursor : polygons[static_cast<size_t>(i + 1)].firstTexCoord) - p.firstTexCoord;
+        const i32 fogs = (atEnd ? fogCursor : polygons[static_cast<size_t>(i + 1)].firstFog) - p.firstFog;
+        if (next != last && *next == i) {
+            ++next;
+            ++stats.polygonsDropped;
+            continue;
+        }
+        MoveDown(vertexPool.data(), p.firstVertex, p.vertexCount, v);
+        MoveDown(texCoordPool.data(), p.firstTexCoord, texCoords, t);
+        MoveDown(fogPool.data(), p.firstFog, fogs, f);
+        CPolygon& q = polygons[static_cast<size_t>(kept)] = p;
+        q.firstVertex = static_cast<i16>(v);
+        q.firstTexCoord = static_cast<i16>(t);
+        q.firstFog = static_cast<i16>(f);
+        CDrawEntry& e = entries[static_cast<size_t>(kept)] = entries[static_cast<size_t>(i)];
+        e.polygon = static_cast<i16>(kept);
+        v += p.vertexCount, t += texCoords, f += fogs;
+        ++kept;
     }
-    entry.minDepth = lo;
-    entry.maxDepth = hi;
+    polygonCount = kept;
+    vertexCursor = v, texCoordCursor = t, fogCursor = f;
+    // The record the emitter filled for the coming polygon moves to the new end.
+    if (polygonCount < kMaxPolygons) polygons[static_cast<size_t>(polygonCount)] = pending;
+    return next == last || *next != coming;
 }
 
-void CRenderer3D::FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, bool fog) {
+CDrawEntry CRenderer3D::DepthBounds(i32 count) const {
+    const bool fromInput = clip.inputCount > 0;
+    const i32 n = std::clamp(fromInput ? clip.inputCount : count, 0, kClipCorners);
+    CDrawEntry bounds;
+    bounds.minDepth = INT32_MAX;
+    bounds.maxDepth = INT32_MIN;
+    for (i32 i = 0; i < n; ++i) {
+        const i32 z = fromInput ? clip.input[i].z : clip.screen[i].z;
+        bounds.minDepth = std::min(bounds.minDepth, z);
+        bounds.maxDepth = std::max(bounds.maxDepth, z);
+    }
+    return bounds;
+}
+
+void CRenderer3D::FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, bool fog,
+                               const CDrawEntry& bounds) {
     const i32 n = polygonCount;
     CPolygon& p = polygons[static_cast<size_t>(n)];
     p.type = static_cast<i8>(type);
@@ -50,6 +137,8 @@ void CRenderer3D::FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, b
     if (texCoords) texCoordCursor += count;
     if (fog) fogCursor += count;
     CDrawEntry& e = entries[static_cast<size_t>(n)];
+    e.maxDepth = bounds.maxDepth;
+    e.minDepth = bounds.minDepth;
     e.layer = static_cast<i8>(layer);
     e.polygon = static_cast<i16>(n);
     polygonCount = n + 1;
@@ -59,7 +148,8 @@ void CRenderer3D::FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, b
 // The clipped polygon with its fog weights: (far - z) * 1024 / (far - fog start), signed and not
 // clamped, times the light (and, for the lit faces, each corner's light factor).
 void CRenderer3D::AppendClipped(i32 count, i32 type, u16 light, i32 layer, bool lit) {
-    if (!Reserve(count, true, true)) return;
+    const CDrawEntry bounds = DepthBounds(count);
+    if (!Reserve(count, true, true, bounds)) return;
     const i64 span = static_cast<i64>(farDepth) - fogStartDepth;
     for (i32 i = 0; i < count; ++i) {
         vertexPool[static_cast<size_t>(vertexCursor + i)] = clip.screen[i];
@@ -68,8 +158,7 @@ void CRenderer3D::AppendClipped(i32 count, i32 type, u16 light, i32 layer, bool 
         if (lit) w = (w * clip.light[i]) >> 16;
         fogPool[static_cast<size_t>(fogCursor + i)] = static_cast<i16>((w * light) >> 11);
     }
-    DepthBounds(count, entries[static_cast<size_t>(polygonCount)]);
-    FinishRecord(count, type, layer, true, true);
+    FinishRecord(count, type, layer, true, true, bounds);
 }
 
 void CRenderer3D::EmitPolygon(i32 count, i32 type, u16 light, i32 layer) {
@@ -79,11 +168,11 @@ void CRenderer3D::EmitPolygon(i32 count, i32 type, u16 light, i32 layer) {
 void CRenderer3D::EmitLitPolygon(i32 count, u16 light) { AppendClipped(count, 8, light, 1, true); }
 
 void CRenderer3D::EmitFlatPolygon(i32 count, i32 layer) {
-    if (!Reserve(count, false, false)) return;
+    const CDrawEntry bounds = DepthBounds(count);
+    if (!Reserve(count, false, false, bounds)) return;
     for (i32 i = 0; i < count; ++i) vertexPool[static_cast<size_t>(vertexCursor + i)] = clip.screen[i];
-    DepthBounds(count, entries[static_cast<size_t>(polygonCount)]);
     polygons[static_cast<size_t>(polygonCount)].flags = 0;
-    FinishRecord(count, 0, layer, false, false);
+    FinishRecord(count, 0, layer, false, false, bounds);
 }
 
 namespace {

@@ -71,7 +71,13 @@ void CRenderer3D::CullOccluded() {
         const bool side = p.type == 7 || p.type == 9;
         switch (e.layer) {
         case 0:
-        case 6: TestOccludedByBoth(p); break;
+        case 6:
+            // Each array alone: a background or ceiling that the upper faces leave open and the lower
+            // ones too is drawn, also where only the two together cover it, and the faces drawn over
+            // it then cover it.
+            TestOccluded(p, upperColumns_);
+            if (p.flags & kPolygonVisible) TestOccluded(p, lowerColumns_);
+            break;
         case 1:
         case 2: TestOccluded(p, lowerColumns_); break;
         case 3:
@@ -113,37 +119,6 @@ void CRenderer3D::TestOccluded(CPolygon& p, const std::vector<i16>& columns) {
                 p.flags &= static_cast<u8>(~kPolygonVisible);
                 return;
             }
-        }
-        x = end;
-    }
-}
-
-void CRenderer3D::TestOccludedByBoth(CPolygon& p) {
-    const Box b = BoxOf(&vertexPool[static_cast<size_t>(p.firstVertex)], p.vertexCount);
-    p.flags &= static_cast<u8>(~kPolygonVisible);
-    // The rows a column's face covers, [top, bottom]; none without a face.
-    auto band = [&](i16 owner, i32& top, i32& bottom) {
-        if (owner < 0) return false;
-        const COccluder& k = occluders_[static_cast<size_t>(owner)];
-        top = BandTop(k), bottom = BandBottom(k);
-        return true;
-    };
-    const i32 x1 = std::min({b.x1, static_cast<i32>(upperColumns_.size()), static_cast<i32>(lowerColumns_.size())});
-    for (i32 x = std::max(0, b.x0); x < x1;) {
-        const i16 upper = upperColumns_[static_cast<size_t>(x)], lower = lowerColumns_[static_cast<size_t>(x)];
-        i32 end = x + 1;
-        while (end < x1 && upperColumns_[static_cast<size_t>(end)] == upper &&
-               lowerColumns_[static_cast<size_t>(end)] == lower)
-            ++end;
-        i32 uTop = 0, uBottom = 0, lTop = 0, lBottom = 0;
-        const bool hasUpper = band(upper, uTop, uBottom), hasLower = band(lower, lTop, lBottom);
-        bool covered = (hasUpper && uTop <= b.y0 && b.y1 <= uBottom) || (hasLower && lTop <= b.y0 && b.y1 <= lBottom);
-        // An upper face's band meeting or overlapping its lower face's makes one band of both.
-        if (!covered && hasUpper && hasLower && uBottom >= lTop && lBottom >= uTop)
-            covered = std::min(uTop, lTop) <= b.y0 && b.y1 <= std::max(uBottom, lBottom);
-        if (!covered) {
-            p.flags |= kPolygonVisible;
-            return;
         }
         x = end;
     }

@@ -183,8 +183,7 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     }
     viewState->MarkDrawn(InFrame(*viewState, 0, 0, viewWidth, viewHeight));
     KeepInputs();
-    vertexCursor = texCoordCursor = fogCursor = 0;
-    polygonCount = 0;
+    ClearDrawList();
     stats = CFrameStats{};
 
     if (viewState->flags & kViewFlagSky)
@@ -417,8 +416,7 @@ void CRenderer3D::ProbeSky() {
 
 void CRenderer3D::DrawSkyTurn() {
     // The background again, alone: the sky polygons are all that this frame draws.
-    vertexCursor = texCoordCursor = fogCursor = 0;
-    polygonCount = 0;
+    ClearDrawList();
     stats = CFrameStats{};
     EmitSkyPolygons();
     SortPolygons();

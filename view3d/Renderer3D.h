@@ -49,8 +49,13 @@ struct CDrawEntry {
     u8 spare = 0;
 };
 
-inline constexpr i32 kMaxPolygons = 300;
-inline constexpr i32 kPoolSize = 1200;
+// The draw list holds what a view of the largest visible distance (15 cells) asks for in a busy hall
+// with a ceiling, some 600 polygons of some 4 corners each, with room to spare; the pools keep four
+// corners a polygon. A list of 300 could not hold even a plain corridor beyond 13 cells.
+inline constexpr i32 kMaxPolygons = 1024;
+inline constexpr i32 kPoolSize = 4 * kMaxPolygons;
+// When the list is full a sixteenth of it, its farthest polygons, is given up at a time.
+inline constexpr i32 kGiveUpAtOnce = kMaxPolygons / 16;
 inline constexpr i32 kMaxOccluders = 50;
 inline constexpr i32 kOcclusionColumns = 800;
 // The grid-corner cache covers corner offsets -24..+23 from the eye's cell: the farthest corner a scan
@@ -117,7 +122,7 @@ public:
 struct CFrameStats {
     u32 cellsScanned = 0;
     u32 polygonsEmitted = 0;
-    u32 polygonsDropped = 0;   // appends refused at the draw list's limits
+    u32 polygonsDropped = 0;   // appends refused or given up at the draw list's limits
     u32 occludersDropped = 0;  // side faces not entered at the occluder limit
     u32 polygonsVisible = 0;
     u32 polygonsDrawn = 0;
@@ -277,6 +282,8 @@ public:
     bool LookUpMask(u16 pictureId, CMaskDesc& mask) const;
     u32 CellBlockKinds(i32 x, i32 y) const;
     bool IsFrontFacing() const;
+    // An empty draw list, as every frame begins.
+    void ClearDrawList();
     // The record an emitter fills before EmitPolygon; a scratch record when the list is full.
     CPolygon& NextPolygon();
     // Append the clipped polygon (clip.screen, clip.uv) with its fog weights, type and layer.
@@ -301,9 +308,6 @@ public:
     // --- occlusion ---
     void CullOccluded();
     void TestOccluded(CPolygon& polygon, const std::vector<i16>& columns);
-    // The far layers (the background, the ceiling) lie behind the lower and the upper side faces: a
-    // column hides them where the bands of its two faces, alone or joined, cover their rows.
-    void TestOccludedByBoth(CPolygon& polygon);
     void AddLowerOccluder(CPolygon& polygon);
     bool AddUpperOccluder(CPolygon& polygon);
     i32 OccluderCount() const { return occluderCount_; }
@@ -347,14 +351,19 @@ public:
     static bool IsLevelQuad(const CScreenVertex* v, i32 count);
 
 private:
-    bool Reserve(i32 count, bool texCoords, bool fog);
+    // Whether a polygon of `count` corners with the depth bounds of `bounds` takes the next record.
+    bool Reserve(i32 count, bool texCoords, bool fog, const CDrawEntry& bounds);
+    bool Fits(i32 count, bool texCoords, bool fog) const;
+    // Gives up the farthest polygons of a full list, the one of `bounds` about to be appended counted
+    // among them; false when that one is itself given up.
+    bool GiveUpFarthest(const CDrawEntry& bounds);
     void AppendClipped(i32 count, i32 type, u16 light, i32 layer, bool lit);
     // Enters a side face into a column array (the upper one may merge with the lower faces below).
     bool AddOccluder(CPolygon& polygon, std::vector<i16>& columns, bool upper);
     void AppendScreenQuad(const CScreenVertex corners[4], const CUVPair* uv, const i16* fog, i32 type,
                           u16 texture, u16 palette);
-    void DepthBounds(i32 count, CDrawEntry& entry) const;
-    void FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, bool fog);
+    CDrawEntry DepthBounds(i32 count) const;
+    void FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, bool fog, const CDrawEntry& bounds);
 
     // A key of everything a fill of the current draw list reads, and the view's pixels the last fill
     // left, for reuseUnchangedFrame.
@@ -399,6 +408,10 @@ private:
 
     std::array<CMapPoint, kCornerCacheSide * kCornerCacheSide> corners_{};
     CPolygon scratchPolygon_;
+    // Once polygons were given up, no polygon as far as the nearest of them is taken in.
+    bool listCut_ = false;
+    CDrawEntry cutAt_;
+    std::array<i16, kMaxPolygons + 1> giveUpOrder_{};
     std::vector<i16> lowerColumns_, upperColumns_;
     std::array<COccluder, kMaxOccluders> occluders_{};
     i32 occluderCount_ = 0;

@@ -53,19 +53,19 @@ void CRenderer3D::UpdateSkyOffset() {
 
 void CRenderer3D::AppendScreenQuad(const CScreenVertex corners[4], const CUVPair* uv, const i16* fog,
                                    i32 type, u16 texture, u16 palette) {
-    if (!Reserve(4, uv != nullptr, fog != nullptr)) return;
+    CDrawEntry bounds;
+    bounds.minDepth = bounds.maxDepth = farDepth + 10;
+    if (!Reserve(4, uv != nullptr, fog != nullptr, bounds)) return;
     for (i32 i = 0; i < 4; ++i) {
         vertexPool[static_cast<size_t>(vertexCursor + i)] = corners[i];
         if (uv) texCoordPool[static_cast<size_t>(texCoordCursor + i)] = uv[i];
         if (fog) fogPool[static_cast<size_t>(fogCursor + i)] = fog[i];
     }
-    CDrawEntry& e = entries[static_cast<size_t>(polygonCount)];
-    e.minDepth = e.maxDepth = farDepth + 10;
     CPolygon& p = polygons[static_cast<size_t>(polygonCount)];
     p = CPolygon{};
     p.texture[0] = texture;
     p.palette[0] = palette;
-    FinishRecord(4, type, 0, uv != nullptr, fog != nullptr);
+    FinishRecord(4, type, 0, uv != nullptr, fog != nullptr, bounds);
 }
 
 namespace {

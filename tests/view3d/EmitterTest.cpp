@@ -888,8 +888,7 @@ TEST(EmitterTest, GroundPicturesMoveTowardsTheEyeAtMostTheirShift) {
     EXPECT_EQ(r.vertexPool[0].z, expected);
     // In the player's own cell the pile is held back so its nearest point stays at the nearest
     // visible ground: pushed away from the eye instead.
-    r.polygonCount = 0;
-    r.vertexCursor = r.texCoordCursor = r.fogCursor = 0;
+    r.ClearDrawList();
     s.emitters->EmitGroundPictures(5, 5);
     ASSERT_EQ(r.polygonCount, 1);
     const i32 unshifted = r.TransformCellPoint(5 - r.eyeCellX, 5 - r.eyeCellY, 512, 0, 512).y;

@@ -135,7 +135,7 @@ TEST(FillerDigest, FramesOfTheBenchmarkScenes) {
     EXPECT_EQ(frames, 168);
     for (size_t id = static_cast<size_t>(CFillerId::kAxisU1); id < kFillers; ++id)
         EXPECT_GT(gCalls[id], 0u) << "filler " << id << " drew nothing in the frames";
-    EXPECT_EQ(Hex(digest.Value()), Hex(0x0cd74ad741d4fb48ull)) << "the frames' digest";
+    EXPECT_EQ(Hex(digest.Value()), Hex(0x08865047a617a5fdull)) << "the frames' digest";
 }
 
 struct Target {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 namespace {
@@ -239,25 +241,111 @@ TEST(RendererDrawListTest, FogWeightsAndDepthBounds) {
 TEST(RendererDrawListTest, LimitsAreCheckedAndCounted) {
     Rig rig;
     CRenderer3D& r = rig.r;
-    for (int i = 0; i < 400; ++i) AppendTriangle(r, 800, 900, 1000);
+    // A full list hands the emitters a scratch record.
+    for (int i = 0; i < kMaxPolygons; ++i) AppendTriangle(r, 800, 900, 1000);
     EXPECT_EQ(r.polygonCount, kMaxPolygons);
-    EXPECT_EQ(r.stats.polygonsDropped, 100u);
-    // The pools: 130 polygons of 10 vertices reach the 1,200 elements after 120.
-    r.polygonCount = 0;
-    r.vertexCursor = r.texCoordCursor = r.fogCursor = 0;
+    EXPECT_EQ(r.stats.polygonsDropped, 0u);
+    EXPECT_NE(&r.NextPolygon(), &r.polygons[kMaxPolygons - 1]);
+    // Past the limit, with every polygon as far as the others, a sixteenth of the list is given up and
+    // no polygon as far as those is taken in after it.
+    for (int i = 0; i < 100; ++i) AppendTriangle(r, 800, 900, 1000);
+    EXPECT_GE(r.polygonCount, kMaxPolygons - kGiveUpAtOnce);
+    EXPECT_LE(r.polygonCount, kMaxPolygons - kGiveUpAtOnce + 1);
+    EXPECT_EQ(r.polygonCount + r.stats.polygonsDropped, static_cast<u32>(kMaxPolygons + 100));
+    // A nearer one still is.
+    const i32 before = r.polygonCount;
+    AppendTriangle(r, 700, 700, 700);
+    EXPECT_EQ(r.polygonCount, before + 1);
+
+    // The pools: polygons of 10 vertices fill them before the records.
+    r.ClearDrawList();
     r.stats = CFrameStats{};
     r.clip.inputCount = -1;
     for (int i = 0; i < 10; ++i) r.clip.screen[i] = {16 * i, 16 * (i % 3), 900};
-    for (int i = 0; i < 130; ++i) {
+    const int many = kPoolSize / 10 + 20;
+    for (int i = 0; i < many; ++i) {
         r.NextPolygon() = CPolygon{};
         r.EmitPolygon(10, 1, 256, 2);
     }
-    EXPECT_EQ(r.polygonCount, 120);
-    EXPECT_EQ(r.vertexCursor, kPoolSize);
-    EXPECT_EQ(r.stats.polygonsDropped, 10u);
-    // A full list hands the emitters a scratch record.
-    for (int i = 0; i < 400; ++i) AppendTriangle(r, 800, 900, 1000);
-    EXPECT_NE(&r.NextPolygon(), &r.polygons[kMaxPolygons - 1]);
+    EXPECT_LE(r.vertexCursor, kPoolSize);
+    EXPECT_EQ(r.vertexCursor, 10 * r.polygonCount);
+    EXPECT_EQ(r.texCoordCursor, 10 * r.polygonCount);
+    EXPECT_EQ(r.polygonCount + r.stats.polygonsDropped, static_cast<u32>(many));
+    EXPECT_GE(r.polygonCount, kPoolSize / 10 - kGiveUpAtOnce);
+    // Fewer than 3 or more corners than the clipper makes: refused.
+    r.stats = CFrameStats{};
+    r.EmitPolygon(2, 1, 256, 2);
+    r.EmitPolygon(kClipCorners + 1, 1, 256, 2);
+    EXPECT_EQ(r.stats.polygonsDropped, 2u);
+    // The next frame's list takes polygons at any depth again.
+    r.ClearDrawList();
+    AppendTriangle(r, 800, 900, 1000);
+    EXPECT_EQ(r.polygonCount, 1);
+}
+
+// One frame's polygons, half as many again as the list holds, appended far first (as a scan facing north
+// appends them), near first and in a mixed order, every fifth one flat (without texture coordinates or
+// fog weights). The list keeps the background it began with and the nearest of the rest, each with its
+// own corners, texture coordinates and fog weights; the others are counted as dropped.
+TEST(RendererDrawListTest, AFullListKeepsTheNearest) {
+    const i32 total = kMaxPolygons + kMaxPolygons / 2;
+    for (int order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order == 0 ? "far first" : order == 1 ? "near first" : "mixed");
+        Rig rig;
+        CRenderer3D& r = rig.r;
+        r.EmitUndergroundQuad();
+        ASSERT_EQ(r.polygonCount, 1);
+        std::vector<i32> depths(static_cast<size_t>(total));
+        for (i32 i = 0; i < total; ++i) depths[static_cast<size_t>(i)] = 600 + 7 * i;
+        if (order == 0) std::reverse(depths.begin(), depths.end());
+        if (order == 2) std::shuffle(depths.begin(), depths.end(), std::mt19937(9));
+        for (i32 i = 0; i < total; ++i) {
+            const i32 z = depths[static_cast<size_t>(i)], n = 3 + i % 2;
+            r.clip.inputCount = -1;
+            for (i32 k = 0; k < n; ++k) {
+                r.clip.screen[k] = {16 * (k + 1), 16 * (k % 2), z};
+                r.clip.uv[k] = {z, k};
+            }
+            if (z % 5 == 0) {
+                r.EmitFlatPolygon(n, 2);
+            } else {
+                r.NextPolygon() = CPolygon{};
+                r.NextPolygon().texture[0] = static_cast<u16>(z);
+                r.EmitPolygon(n, 1, 256, 2);
+            }
+        }
+        const i64 far = r.farDepth, near = r.fogStartDepth;
+        std::vector<i32> kept;
+        int backgrounds = 0;
+        for (i32 i = 0; i < r.polygonCount; ++i) {
+            const CDrawEntry& e = r.entries[static_cast<size_t>(i)];
+            const CPolygon& p = r.polygons[static_cast<size_t>(e.polygon)];
+            if (e.layer == 0) {
+                ++backgrounds;
+                continue;
+            }
+            const i32 z = e.maxDepth;
+            ASSERT_EQ(p.vertexCount, 3 + (std::find(depths.begin(), depths.end(), z) - depths.begin()) % 2);
+            for (i32 k = 0; k < p.vertexCount; ++k) {
+                const CScreenVertex& v = r.vertexPool[static_cast<size_t>(p.firstVertex + k)];
+                ASSERT_EQ(v.z, z);
+                ASSERT_EQ(v.x, 16 * (k + 1));
+                if (z % 5 == 0) continue;
+                ASSERT_EQ(p.texture[0], z);
+                ASSERT_EQ(r.texCoordPool[static_cast<size_t>(p.firstTexCoord + k)].u, z);
+                ASSERT_EQ(r.texCoordPool[static_cast<size_t>(p.firstTexCoord + k)].v, k);
+                ASSERT_EQ(r.fogPool[static_cast<size_t>(p.firstFog + k)],
+                          static_cast<i16>(((((far - z) * 1024) / (far - near)) * 256) >> 11));
+            }
+            kept.push_back(z);
+        }
+        EXPECT_EQ(backgrounds, 1);
+        EXPECT_GE(kept.size(), static_cast<size_t>(kMaxPolygons - 1 - kGiveUpAtOnce));
+        EXPECT_EQ(kept.size() + r.stats.polygonsDropped, static_cast<size_t>(total));
+        // The kept ones are the nearest: 600, 607, ... without a gap.
+        std::sort(kept.begin(), kept.end());
+        for (size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept[k], 600 + 7 * static_cast<i32>(k)) << k;
+    }
 }
 
 TEST(RendererDrawListTest, SortOrder) {
@@ -417,31 +505,46 @@ TEST(RendererOcclusionTest, AnUpperFaceOnALowerOneMakesOneOccluder) {
     EXPECT_TRUE(o.Visible(1));
 }
 
-TEST(RendererOcclusionTest, UpperAndLowerFacesTogetherHideTheSky) {
-    // A house front: one lower face, two upper faces of other widths on it (they do not merge); the
-    // sky behind it is covered by neither band alone, by both together.
-    OccRig o;
-    o.Add(10, 40, 50, 80, 7, 3, 1000);
-    o.Add(10, 10, 30, 40, 7, 5, 1000);
-    o.Add(30, 10, 50, 40, 7, 5, 1000);
-    o.Add(12, 12, 48, 78, 12, 0, 9000);  // the sky, far behind
-    o.Cull();
-    EXPECT_EQ(o.r.OccluderCount(), 3);
-    EXPECT_FALSE(o.Visible(3));
-
-    // A gap of rows between the two bands, or a column without an upper face: the sky shows.
-    OccRig gap;
-    gap.Add(10, 40, 50, 80, 7, 3, 1000);
-    gap.Add(10, 10, 50, 35, 7, 5, 1000);
-    gap.Add(12, 12, 48, 78, 12, 0, 9000);
-    gap.Cull();
-    EXPECT_TRUE(gap.Visible(2));
-    OccRig open;
-    open.Add(10, 40, 50, 80, 7, 3, 1000);
-    open.Add(10, 10, 30, 40, 7, 5, 1000);
-    open.Add(12, 12, 48, 78, 12, 0, 9000);
-    open.Cull();
-    EXPECT_TRUE(open.Visible(2));
+// The background (layer 0, the sky or the flat fog) and the ceiling (layer 6) are tested against the
+// upper faces, and when still visible against the lower ones, each alone: hidden where one face's
+// columns hold their whole box and its band their rows, also when nearer faces own some of those
+// columns; drawn where only faces of both arrays together cover them (a house front whose upper storey
+// is not as wide as its ground floor), which the faces drawn over it then cover.
+TEST(RendererOcclusionTest, TheBackgroundAndTheCeilingAreTestedAgainstEachArrayAlone) {
+    struct Face {
+        i32 x0, y0, x1, y1, layer, depth;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Face> faces;
+        bool hidden;
+    } cases[] = {
+        {"a short near face before part of a wall",
+         {{20, 60, 30, 80, 3, 1000}, {10, 10, 50, 80, 3, 2000}},
+         true},
+        {"a short near face before part of an upper wall",
+         {{20, 10, 30, 30, 5, 1000}, {10, 10, 50, 80, 5, 2000}},
+         true},
+        {"one upper face", {{10, 10, 50, 90, 5, 1000}}, true},
+        {"a house front: one lower face, two upper ones of other widths",
+         {{10, 40, 50, 80, 3, 1000}, {10, 10, 30, 40, 5, 1000}, {30, 10, 50, 40, 5, 1000}},
+         false},
+        // Every column covered by a face whose band holds the box, none holding it whole: the test
+        // sets the flag only where a column is open or a band falls short.
+        {"two lower faces side by side", {{10, 10, 30, 80, 3, 1000}, {30, 10, 50, 80, 3, 1000}}, true},
+    };
+    const struct { i32 type, layer; } behind[] = {{12, 0}, {0, 0}, {1, 6}};
+    for (const Case& c : cases)
+        for (const auto& b : behind) {
+            SCOPED_TRACE(testing::Message() << c.name << ", type " << b.type << " in layer " << b.layer);
+            OccRig o;
+            for (const Face& f : c.faces) o.Add(f.x0, f.y0, f.x1, f.y1, 7, f.layer, f.depth);
+            o.Add(12, 12, 48, 78, b.type, b.layer, 9000);
+            o.Cull();
+            EXPECT_EQ(o.r.OccluderCount(), static_cast<i32>(c.faces.size()));
+            for (size_t k = 0; k < c.faces.size(); ++k) EXPECT_TRUE(o.Visible(static_cast<int>(k)));
+            EXPECT_EQ(o.Visible(static_cast<int>(c.faces.size())), !c.hidden);
+        }
 }
 
 TEST(RendererOcclusionTest, TheOccluderLimitKeepsFacesVisible) {

@@ -21,8 +21,7 @@ inline void Prepare(Scene& s, i32 cx, i32 cy, i32 fx, i32 fy, i32 angle) {
     CRenderer3D& r = *s.renderer;
     r.SetupView();
     r.SetupHeading();
-    r.polygonCount = 0;
-    r.vertexCursor = r.texCoordCursor = r.fogCursor = 0;
+    r.ClearDrawList();
     s.emitters->renderer = &r;
 }
 

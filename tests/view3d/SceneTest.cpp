@@ -1,7 +1,8 @@
 // Whole frames of a small corridor world: golden frames at the four axis headings and a free one,
 // nothing written outside the view rectangle at random poses, the same frame in every orientation of
-// the frame buffer, and occlusion that never changes what is seen.
+// the frame buffer, and occlusion that never changes what is seen (there and in the dressed halls).
 #include "SceneFixture.h"
+#include "bench/scenes/DressedScenes.h"
 #include "tests/support/Png.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,39 @@ TEST(SceneTest, OcclusionChangesNothingSeen) {
         EXPECT_EQ(differ, 0u) << "pose " << i;
     }
     EXPECT_GT(hidden, 100u);  // the pass did hide polygons
+}
+
+// The same in the benchmark's pillar hall with roofed pillars (their upper faces of other widths than
+// the lower ones), with every ground and wall kind, and under the sky, as far as a view can reach.
+TEST(SceneTest, OcclusionChangesNothingSeenInTheDressedHalls) {
+    std::mt19937 random(11);
+    for (int setting = 0; setting < 3; ++setting) {
+        scene::Scene a(scene::Hall(true), 190, 160), b(scene::Hall(true), 190, 160);
+        for (scene::Scene* s : {&a, &b}) {
+            setting == 0 ? scene::DressHall(*s) : scene::DressKinds(*s);
+            if (setting == 2) s->view->flags |= kViewFlagSky;
+        }
+        b.renderer->occlusionEnabled = false;
+        u32 hidden = 0;
+        for (int i = 0; i < 40; ++i) {
+            i32 cx, cy;
+            do {
+                cx = 1 + static_cast<i32>(random() % 33);
+                cy = 1 + static_cast<i32>(random() % 33);
+            } while (a.IsWall(cx, cy));
+            const i32 angle = static_cast<i32>(random() % (360u << 16));
+            const i32 cells = 2 + static_cast<i32>(random() % 14);
+            for (scene::Scene* s : {&a, &b}) {
+                s->view->visibleDistance = cells * kFogStep;
+                s->view->fogStart = 2 * kFogStep;
+                s->Pose(cx, cy, 512, 512, i % 3 ? angle : (angle >> 16) / 90 * (90 << 16));
+                s->Render();
+            }
+            hidden += a.renderer->stats.polygonsEmitted - a.renderer->stats.polygonsVisible;
+            EXPECT_EQ(a.ViewPixels(), b.ViewPixels()) << "setting " << setting << ", pose " << i;
+        }
+        EXPECT_GT(hidden, 100u) << "setting " << setting;
+    }
 }
 
 }  // namespace

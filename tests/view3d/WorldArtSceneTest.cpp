@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 namespace {
 
@@ -132,6 +133,31 @@ TEST(WorldArtSceneTest, EveryOrientationDrawsTheSurfaceAlike) {
     for (int o = 0; o < 3; ++o) EXPECT_TRUE(f.guards[o]) << o;
     EXPECT_EQ(f.frames[0], f.frames[1]);
     EXPECT_EQ(f.frames[0], f.frames[2]);
+}
+
+// The houses' roofs and walls hide the sky and the ground behind them; what the occlusion pass leaves
+// undrawn shows nowhere in the frame drawn without it.
+TEST(WorldArtSceneTest, OcclusionChangesNothingSeenInTheVillage) {
+    std::mt19937 random(21);
+    u32 hidden = 0;
+    scene::Scene a(kVillage, 240, 150), b(kVillage, 240, 150);
+    Build(a), Build(b);
+    b.renderer->occlusionEnabled = false;
+    for (int i = 0; i < 60; ++i) {
+        i32 cx, cy;
+        do {
+            cx = static_cast<i32>(random() % 15);
+            cy = static_cast<i32>(random() % 10);
+        } while (kVillage[static_cast<size_t>(cy)][static_cast<size_t>(cx)] == 'H');
+        const i32 angle = static_cast<i32>(random() % (360u << 16));
+        a.Pose(cx, cy, 512, 512, angle);
+        b.Pose(cx, cy, 512, 512, angle);
+        a.Render();
+        b.Render();
+        hidden += a.renderer->stats.polygonsEmitted - a.renderer->stats.polygonsVisible;
+        EXPECT_EQ(a.ViewPixels(), b.ViewPixels()) << "pose " << i;
+    }
+    EXPECT_GT(hidden, 50u);  // the pass did hide polygons
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     } else {
         RefreshView();
         window.MarkExploredCells();
+        // A loaded game is entered here: whether a roof keeps its weather off is its own place's.
+        UpdateShelter();
         UpdateSurroundings();
     }
     UpdateSkyPicture();
@@ -824,8 +826,15 @@ void CGameScreen::ForgetWorld() {
     screenMode = kModeNormal;
     turning = stepping = bump = false;
     bumpPause = bumpTravel = 0;
+    footstepCountdown = 0;
+    // No cell was left and none is stood on: the next game's place decides its shelter.
+    previousX = previousY = -1;
+    sheltered = false;
     gameClock.inPrison = false;
     weather.Clear();
+    // The rain of the closing game stops falling: particles are only ever taken away as they leave
+    // the view while the weather moves them, and a clear sky moves none.
+    weather.UpdateParticles(true, nullptr, 0);
     pendingList = PendingList{};
     for (Target& t : targets) t = Target{};
     if (viewWorld) viewWorld->Forget();

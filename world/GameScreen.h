@@ -182,6 +182,7 @@ public:
     bool IsSurfaceMap() const override { return window.IsSurface(); }
     int GetHour() const override { return static_cast<int>(gameClock.GetHour()); }
     int GetWeatherIntensity() const override { return weather.Intensity(); }
+    bool OnBlowMissed(int direction) override;
     void ShowPlayerHit(int damage, int kind) override;
     void ShowDamageOverTime(int damage) override;
     void CalmCreatures(int radius) override;

@@ -1,8 +1,10 @@
 // A creature's blows on a player who carries a shield, in the running game with the manual clock and
 // no input: whichever way the player faces, a blow from the front may be taken on the shield, and that
-// is Block practice; a blow from another side never is.
+// is Block practice; a blow from another side never is. A blow from the front that misses while the
+// shield's guard is up is practice too, and sounds the shield.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,36 @@ TEST(BlockPracticeInPlay, OnlyABlowFromTheSideThePlayerFacesIsTakenOnTheShield) 
             else
                 EXPECT_EQ(practice, 0) << "a blow from another side never goes to the shield";
         }
+    }
+}
+
+// Armour that no blow of the skeleton gets through: every blow is a graze or a miss. Facing the
+// skeleton, the shield's guard goes up against each of its blows (the second hand moves out of the
+// view and back); a blow that misses meanwhile was blocked: Block practice, and the shield's knock.
+TEST(BlockPracticeInPlay, ABlowThatMissesWhileTheGuardIsUpIsBlockPracticeAndKnocks) {
+    ShieldRig rig;
+    ASSERT_TRUE(rig.Start());
+    CPlayer& player = rig.Game()->player;
+    player.effects[kListFortifyAc].push_back({std::nullopt, nullptr, 500, 0, kListFortifyAc, kFromSpell, 0});
+    for (int facingSide = 0; facingSide < 4; ++facingSide) {
+        SCOPED_TRACE(std::string("facing ") + kSides[facingSide]);
+        ASSERT_TRUE(rig.Face((360 - facingSide * 90) % 360, facingSide));
+        testing_support::SoundLog log(*rig.Game());
+        const std::vector<Blow> blows = rig.Blows(20, &log);
+        ASSERT_EQ(blows.size(), 20u);
+        int misses = 0;
+        for (const Blow& b : blows) {
+            const auto knocks = std::count(b.sounds.begin(), b.sounds.end(), "play bsnd_blockshield 10");
+            if (b.damage > 0) {
+                EXPECT_EQ(knocks, 0) << "a graze got through";
+                continue;
+            }
+            ++misses;
+            // Taken on the shield or not (that is practice too), the blocked blow counts.
+            EXPECT_GE(b.practice, 1) << "a miss against the raised guard is Block practice";
+            EXPECT_EQ(knocks, 1) << "and the shield sounds";
+        }
+        EXPECT_GT(misses, 5) << "about half the blows miss, the others graze";
     }
 }
 

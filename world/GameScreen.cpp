@@ -345,7 +345,9 @@ void CGameScreen::Draw() {
         renderer.RenderFrame(skyOnly);
     else if (hasView)
         renderer.PassFrame();
-    if (section && section->IsSurface() && weather.Intensity() != 0) {
+    // Rain that stopped falls on until its last streak has left the view: particles go only as they
+    // leave it, and none would ever leave if they stood still.
+    if (section && section->IsSurface() && (weather.Intensity() != 0 || renderer.particleCount > 0)) {
         const u32 now = plat::TickCount();
         renderer.MoveWeatherParticles(ParticleElapsed(now - lastParticleTick));
         lastParticleTick = now;

@@ -115,16 +115,7 @@ void CCombatActions::StartAttack() {
     a.thrown = thrown;
     a.weapon = weapon;
     a.quiver = bow || crossbow ? quiver : nullptr;
-    const CItemCatalogue* items = host_.Rules().items;
-    const char* animation = "bres_fpsfist";
-    if (thrown) {
-        animation = "bres_fpsthrow";
-    } else if (weapon && items && weapon->type->useStyle) {
-        if (const CItemUseStyle* style = items->FindUseStyle(weapon->type->useStyle);
-            style && style->texts[2])
-            animation = style->texts[2];
-    }
-    a.animation = items ? items->FindFpsAnimation(animation) : nullptr;
+    a.animation = HandAnimation(weapon);
     // The plain swing frame 255 always swings frame by frame; a record without the alternate byte
     // never does; otherwise half the blows do.
     if (a.animation) {
@@ -267,6 +258,14 @@ void CCombatActions::StartWeaponChange(int delay, i32 direction) {
     CCombatAction& a = Add(kActionGuard);
     a.delay = delay * 4;
     a.direction = direction;
+    // The second hand's own record: the sound of a blow that misses while the guard is up.
+    a.animation = HandAnimation(host_.Player().equipment[kEquipSecond]);
+}
+
+const CCombatAction* CCombatActions::FindAreaAction(i32 direction) const {
+    for (const auto& a : actions_)
+        if (a->kind == kActionGuard && (direction == -1 || a->direction == direction)) return a.get();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -714,31 +713,31 @@ bool CCombatActions::StepGuard(CCombatAction& a) {
 // ---------------------------------------------------------------------------------------------
 // The hands.
 
+const CFpsAnimation* CCombatActions::HandAnimation(const CItemInstance* item) const {
+    const CItemCatalogue* items = host_.Rules().items;
+    if (!items) return nullptr;
+    const char* id = "bres_fpsfist";
+    if (item && item->type && item->type->subclass == kSubclassThrown && item->type->IsWeapon()) {
+        id = "bres_fpsthrow";
+    } else if (item && item->type && item->type->useStyle) {
+        if (const CItemUseStyle* style = items->FindUseStyle(item->type->useStyle); style && style->texts[2])
+            id = style->texts[2];
+    }
+    return items->FindFpsAnimation(id);
+}
+
 void CCombatActions::SetHandSprites() {
     CPlayer& player = host_.Player();
     if (player.IsParalyzed()) return;
-    const CItemCatalogue* items = host_.Rules().items;
-    auto animationOf = [&](const CItemInstance* item) -> const CFpsAnimation* {
-        if (!items) return nullptr;
-        const char* id = "bres_fpsfist";
-        if (item && item->type && item->type->subclass == kSubclassThrown && item->type->IsWeapon()) {
-            id = "bres_fpsthrow";
-        } else if (item && item->type && item->type->useStyle) {
-            if (const CItemUseStyle* style = items->FindUseStyle(item->type->useStyle);
-                style && style->texts[2])
-                id = style->texts[2];
-        }
-        return items->FindFpsAnimation(id);
-    };
     const CItemInstance* right = player.equipment[kEquipWeapon];
     const CItemInstance* left = player.equipment[kEquipSecond];
     const bool crossbow = right && right->type && right->type->subclass == kSubclassCrossbow;
-    if (const CFpsAnimation* a = animationOf(right)) {
+    if (const CFpsAnimation* a = HandAnimation(right)) {
         weaponHand.picture = a->frameIndices.empty() ? 0 : a->frameIndices[0];
         weaponHand.x = 96 - a->words[0];
         weaponHand.y = crossbow ? 10 - a->words[1] : 96 - a->words[1];
     }
-    if (const CFpsAnimation* a = animationOf(left)) {
+    if (const CFpsAnimation* a = HandAnimation(left)) {
         secondHand.picture = a->frameIndices.empty() ? 0 : a->frameIndices[0];
         secondHand.x = 100 - a->words[0];
         secondHand.y = 100 - a->words[1];

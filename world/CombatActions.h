@@ -101,6 +101,9 @@ public:
     void Run();
     int Count() const { return static_cast<int>(actions_.size()); }
     bool HasKind(u8 kind) const;
+    // The first second-hand guard (kind 10) raised against a creature in that table direction; -1:
+    // any guard. Null when none is running.
+    const CCombatAction* FindAreaAction(i32 direction) const;
     const CCombatAction* At(int i) const { return actions_[static_cast<size_t>(i)].get(); }
     // A missile or spell of the player in flight positioned in the cell.
     bool IsFlightInCell(i32 x, i32 y) const;
@@ -129,6 +132,9 @@ public:
 
 private:
     CCombatAction& Add(u8 kind);
+    // The first-person record of a hand holding the item: the fist without one, the throw for a
+    // thrown weapon, else the one its use style names.
+    const CFpsAnimation* HandAnimation(const CItemInstance* item) const;
     bool Due(CCombatAction& a, u32 period);
     bool StepBlow(CCombatAction& a);
     void ShowBlowFrame(const CCombatAction& a);

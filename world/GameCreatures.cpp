@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "data/ActionSprite.h"
 #include "data/CreatureCatalogue.h"
+#include "data/ItemType.h"
 #include "data/SectionEffects.h"
 #include "data/TextureSet.h"
 #include "data/WorldLists.h"
@@ -457,6 +458,17 @@ bool CGameScreen::CastSpell(const CSpell* spell, CItemInstance* item) {
 
 void CGameScreen::SetHandSprites() {
     if (CFight* f = Fight()) f->actions.SetHandSprites();
+}
+
+bool CGameScreen::OnBlowMissed(int direction) {
+    CFight* f = Fight();
+    // The guard keeps the side of the creature it was raised against in the step tables' order; the
+    // blow names its side as a facing quarter (-1, no side: any guard meets it).
+    const CCombatAction* guard =
+        f ? f->actions.FindAreaAction(direction < 0 ? -1 : dir::QuarterToTable(direction)) : nullptr;
+    if (!guard) return false;
+    if (guard->animation && music) PlayFpsAnimationSound(*guard->animation, *music);
+    return true;
 }
 
 void CGameScreen::ShowPlayerHit(int, int) {

@@ -120,8 +120,10 @@ CGameScreen::StepAhead CGameScreen::LookAhead(i32 direction) {
     if (IsHeldFast() || direction < 0 || direction > 3 || !section) return StepAhead::kNone;
     const i32 x = playerX + kDx[direction], y = playerY + kDy[direction];
     CMapCell* target = window.Cell(x, y);
-    if (!target || IsOverloaded()) return StepAhead::kNone;
+    if (!target) return StepAhead::kNone;
+    // Paralysis bumps before the load is weighed, as the step itself has it.
     if (player_ && player_->IsParalyzed()) return StepAhead::kBump;
+    if (IsOverloaded()) return StepAhead::kNone;
     if (!MakeWayAhead(x, y, direction, true)) return StepAhead::kBump;
     return ThingsAhead(x, y, direction);
 }

@@ -120,6 +120,8 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     } else {
         RefreshView();
         window.MarkExploredCells();
+        // A loaded game is entered here: whether a roof keeps its weather off is its own place's.
+        UpdateShelter();
         UpdateSurroundings();
     }
     UpdateSkyPicture();
@@ -343,7 +345,9 @@ void CGameScreen::Draw() {
         renderer.RenderFrame(skyOnly);
     else if (hasView)
         renderer.PassFrame();
-    if (section && section->IsSurface() && weather.Intensity() != 0) {
+    // Rain that stopped falls on until its last streak has left the view: particles go only as they
+    // leave it, and none would ever leave if they stood still.
+    if (section && section->IsSurface() && (weather.Intensity() != 0 || renderer.particleCount > 0)) {
         const u32 now = plat::TickCount();
         renderer.MoveWeatherParticles(ParticleElapsed(now - lastParticleTick));
         lastParticleTick = now;
@@ -829,8 +833,15 @@ void CGameScreen::ForgetWorld() {
     screenMode = kModeNormal;
     turning = stepping = bump = false;
     bumpPause = bumpTravel = 0;
+    footstepCountdown = 0;
+    // No cell was left and none is stood on: the next game's place decides its shelter.
+    previousX = previousY = -1;
+    sheltered = false;
     gameClock.inPrison = false;
     weather.Clear();
+    // The rain of the closing game stops falling: particles are only ever taken away as they leave
+    // the view while the weather moves them, and a clear sky moves none.
+    weather.UpdateParticles(true, nullptr, 0);
     pendingList = PendingList{};
     for (Target& t : targets) t = Target{};
     if (viewWorld) viewWorld->Forget();

@@ -40,6 +40,7 @@
 #include "world/HandFrames.h"
 #include "world/CellWindow.h"
 #include "world/CommandQueue.h"
+#include "world/Directions.h"
 #include "world/GameClock.h"
 #include "world/GameEvent.h"
 #include "world/GameViewState.h"
@@ -176,10 +177,12 @@ public:
     void SetManaGauge(int percent) override;
     void SetHandSprites() override;
     void PassTimeTo(int hour, int minute) override;
-    int GetFacingQuarter() const override { return static_cast<int>(DirectionOfFacing(facing)); }
+    // Not DirectionOfFacing: the step tables' order has east and west the other way round.
+    int GetFacingQuarter() const override { return dir::QuarterOfFacing(static_cast<u32>(facing)); }
     bool IsSurfaceMap() const override { return window.IsSurface(); }
     int GetHour() const override { return static_cast<int>(gameClock.GetHour()); }
     int GetWeatherIntensity() const override { return weather.Intensity(); }
+    bool OnBlowMissed(int direction) override;
     void ShowPlayerHit(int damage, int kind) override;
     void ShowDamageOverTime(int damage) override;
     void CalmCreatures(int radius) override;

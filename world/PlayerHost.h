@@ -18,7 +18,8 @@ public:
     virtual void PassTimeTo(int hour, int minute) = 0;
 
     // What hits and spells need of the view; the defaults stand for a view without them.
-    // The quarter 0..3 the player faces.
+    // The facing quarter 0..3 (facing angle / 90: 0 north, 1 west, 2 south, 3 east), the numbering in
+    // which a blow names the side it comes from.
     virtual int GetFacingQuarter() const { return 0; }
     virtual bool IsSurfaceMap() const { return false; }
     // The weather intensity 0..999 and the hour of the game clock.

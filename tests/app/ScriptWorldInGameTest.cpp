@@ -239,6 +239,29 @@ TEST(ScriptWorldInGame, ANewGameForgetsTheSkyAScriptChose) {
     EXPECT_EQ(rig.View()->cloud, 0);
 }
 
+// Rain a script stops falls out of the view as it would, streak by streak (the slowest take some
+// fifteen seconds to cross it): it does not hang in the air for ever.
+TEST(ScriptWorldInGame, RainThatStopsFallsOutOfTheView) {
+    ScriptedTownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGameScreen* view = rig.View();
+    // Out on the square, where the rain is drawn.
+    view->EnterMapAt(view->world, view->section, 10, 16, 0);
+    rig.SettleView();
+    ASSERT_FALSE(view->sheltered);
+    ASSERT_EQ(rig.Run("setweatherrain(600);"), 0);
+    for (int i = 0; i < 33; ++i) rig.Tick(30);
+    ASSERT_EQ(view->renderer.particleCount, 600);
+    ASSERT_EQ(rig.Run("setweatherrain(0);"), 0);
+    rig.Tick(30);
+    EXPECT_GT(view->renderer.particleCount, 0) << "the streaks in the air fall on";
+    const int falling = view->renderer.particleCount;
+    for (int i = 0; i < 167; ++i) rig.Tick(30);
+    EXPECT_LT(view->renderer.particleCount, falling / 2) << "five seconds later most have fallen";
+    for (int i = 0; i < 667 && view->renderer.particleCount > 0; ++i) rig.Tick(30);
+    EXPECT_EQ(view->renderer.particleCount, 0) << "twenty seconds later no streak is left";
+}
+
 // A creature command aimed at a placed object whose creature the game cannot reach still gives a
 // value, so that the script goes on.
 TEST(ScriptWorldInGame, TheFallbackCreatureAnswersEveryCommand) {

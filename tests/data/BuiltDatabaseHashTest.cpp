@@ -63,9 +63,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
-        {fixtures::SoundWorld(), "bf060e4140fa31e2"},
+        {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "1dfd1cbbe0728a2e"},
+        {fixtures::BaseWorld(), "f51c26e4dafd08b7"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

@@ -888,8 +888,10 @@ TEST_F(GameScreenTest, AnActionRunningHoldsTheEventsBackAndAnAttackTakesAMinute)
 }
 
 // What LookAhead says a step meets is what the step then does: programs that look for ways (the
-// reachability test) ask it instead of stepping, so the two must never part. (People in the way,
-// who need the view's creatures, are met in TownPeopleTest.)
+// reachability test) ask it instead of stepping, so the two must never part. Each place is met by a
+// free player, a paralysed one, an overloaded one and one who is both: paralysis bumps wherever there
+// is a cell ahead, before the load is weighed; an overload alone stops the step with its message.
+// (People in the way, who need the view's creatures, are met in TownPeopleTest.)
 TEST_F(GameScreenTest, WhatAStepMeetsIsWhatTheStepThenDoes) {
     EventLog objects(*view->viewWorld);
     view->SetObjects(&objects);
@@ -900,54 +902,74 @@ TEST_F(GameScreenTest, WhatAStepMeetsIsWhatTheStepThenDoes) {
         const char* what;
         i32 x, y, facing;
         const char* creature;  // a creature of that kind in the cell ahead
-        bool overloaded;
-        Meets meets;
-    } cases[] = {
-        {"wall to the north", 16, 13, 0, nullptr, false, Meets::kBump},
-        {"closed cellar door", 17, 13, 0, nullptr, false, Meets::kBump},
-        {"open chamber door", 13, 22, 90, nullptr, false, Meets::kStep},
-        {"open floor", 20, 20, 180, nullptr, false, Meets::kStep},
-        {"the ladder down, used on the way in", 3, 32, 90, nullptr, false, Meets::kUseThenStep},
-        {"a rat in the way", 20, 20, 180, "base_rat_small", false, Meets::kBump},
-        {"too heavy a load", 20, 20, 180, nullptr, true, Meets::kNone},
+        Meets meets;           // what a free player meets
+    } places[] = {
+        {"wall to the north", 16, 13, 0, nullptr, Meets::kBump},
+        {"closed cellar door", 17, 13, 0, nullptr, Meets::kBump},
+        {"open chamber door", 13, 22, 90, nullptr, Meets::kStep},
+        {"open floor", 20, 20, 180, nullptr, Meets::kStep},
+        {"the ladder down, used on the way in", 3, 32, 90, nullptr, Meets::kUseThenStep},
+        {"a rat in the way", 20, 20, 180, "base_rat_small", Meets::kBump},
+        {"the window's edge", 0, 20, 90, nullptr, Meets::kNone},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaceAt(c.x, c.y, c.facing);
-        const i32 direction = static_cast<i32>(CGameScreen::DirectionOfFacing(c.facing));
-        for (const CMonster& m : view->section->monsters) view->window.RemoveCreatureFromCell(view->section, m);
-        view->section->monsters.clear();
-        if (c.creature) {
-            const CMonsterType* type = built.lists.creatures.FindMonsterType(c.creature);
-            ASSERT_NE(type, nullptr);
-            CMonster* m = view->section->CreateMonster(type, c.x + CGameScreen::kDx[direction],
-                                                       c.y + CGameScreen::kDy[direction]);
-            ASSERT_NE(m, nullptr);
-            view->window.PlaceObjectNear(view->section, *m, m->x, m->y);
-        }
-        if (c.overloaded) {
-            load.weight = static_cast<u16>(player.GetCarryCapacity() * 3 / 2 + 1);
-            player.items.push_back(std::make_unique<CItemInstance>());
-            player.items.back()->type = &load;
-        }
-        const Meets meets = view->LookAhead(direction);
-        EXPECT_EQ(static_cast<int>(meets), static_cast<int>(c.meets));
-        const i32 x = view->playerX, y = view->playerY;
-        Key(1000);
-        const bool bumped = view->bump, stepped = view->stepping && !view->bump;
-        Settle();
-        view->events.clear();
-        player.items.clear();
-        switch (meets) {
-        case Meets::kNone: EXPECT_FALSE(bumped || stepped); break;
-        case Meets::kBump:
-        case Meets::kUseThenBump: EXPECT_TRUE(bumped); break;
-        case Meets::kStep:
-        case Meets::kUseThenStep:
-            EXPECT_TRUE(stepped);
-            EXPECT_NE(std::make_pair(view->playerX, view->playerY), std::make_pair(x, y));
-            break;
-        case Meets::kWalkedInto: EXPECT_FALSE(stepped); break;
+    const char* const kTooHeavy = "You carry way too much - you can't move.";
+    for (const auto& c : places) {
+        for (const bool paralysed : {false, true}) {
+            for (const bool overloaded : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (paralysed ? ", paralysed" : "") +
+                             (overloaded ? ", overloaded" : ""));
+                PlaceAt(c.x, c.y, c.facing);
+                const i32 direction = static_cast<i32>(CGameScreen::DirectionOfFacing(c.facing));
+                for (const CMonster& m : view->section->monsters)
+                    view->window.RemoveCreatureFromCell(view->section, m);
+                view->section->monsters.clear();
+                if (c.creature) {
+                    const CMonsterType* type = built.lists.creatures.FindMonsterType(c.creature);
+                    ASSERT_NE(type, nullptr);
+                    CMonster* m = view->section->CreateMonster(type, c.x + CGameScreen::kDx[direction],
+                                                               c.y + CGameScreen::kDy[direction]);
+                    ASSERT_NE(m, nullptr);
+                    view->window.PlaceObjectNear(view->section, *m, m->x, m->y);
+                }
+                if (paralysed)
+                    player.effects[kListParalysis].push_back(
+                        {std::nullopt, nullptr, 0, 0, kListParalysis, kFromHit, 0});
+                if (overloaded) {
+                    load.weight = static_cast<u16>(player.GetCarryCapacity() * 3 / 2 + 1);
+                    player.items.push_back(std::make_unique<CItemInstance>());
+                    player.items.back()->type = &load;
+                }
+                // Where there is a cell ahead, paralysis bumps before the load is weighed.
+                const Meets expected = c.meets == Meets::kNone ? Meets::kNone
+                                       : paralysed             ? Meets::kBump
+                                       : overloaded            ? Meets::kNone
+                                                               : c.meets;
+                const Meets meets = view->LookAhead(direction);
+                EXPECT_EQ(static_cast<int>(meets), static_cast<int>(expected));
+                const i32 x = view->playerX, y = view->playerY;
+                view->events.clear();
+                Key(1000);
+                const bool bumped = view->bump, stepped = view->stepping && !view->bump;
+                const bool heavy =
+                    !view->events.empty() && view->events.back()->text.GetText() == std::string(kTooHeavy);
+                view->events.clear();
+                Settle();
+                player.items.clear();
+                player.effects[kListParalysis].clear();
+                EXPECT_EQ(heavy, overloaded && !paralysed && c.meets != Meets::kNone)
+                    << "the load is only weighed for a player who can move";
+                switch (meets) {
+                case Meets::kNone: EXPECT_FALSE(bumped || stepped); break;
+                case Meets::kBump:
+                case Meets::kUseThenBump: EXPECT_TRUE(bumped); break;
+                case Meets::kStep:
+                case Meets::kUseThenStep:
+                    EXPECT_TRUE(stepped);
+                    EXPECT_NE(std::make_pair(view->playerX, view->playerY), std::make_pair(x, y));
+                    break;
+                case Meets::kWalkedInto: EXPECT_FALSE(stepped); break;
+                }
+            }
         }
     }
     view->SetObjects(nullptr);

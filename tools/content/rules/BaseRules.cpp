@@ -216,7 +216,8 @@ BaseRuleContent MakeBaseRules() {
     animation("bres_fpsclub", "bres_fpsclub", 4, "bsnd_hitclub", 2, 255);
     animation("bres_fpsbow", "bres_fpsbow", 4, "bsnd_bowshot", 2, 0);
     animation("bres_fpsarrow", "bres_fpsarrow", 1, "", 0, 0);
-    animation("bres_fpsshield", "bres_fpsshield", 1, "", 0, 0);
+    // The shield's knock when a blow glances off the raised guard.
+    animation("bres_fpsshield", "bres_fpsshield", 1, "bsnd_blockshield", 0, 0);
     auto style = [&](const std::string& id, const std::string& animationId) {
         UseStyleDef s;
         s.id = id;

@@ -383,6 +383,7 @@ Content SoundWorld() {
     add("bsnd_stepbarefoot-right", Thud(110, 100, 0.5, 40, 22));
     add("bsnd_hitclub", Thud(160, 70, 1.0, 25, 31));
     add("bsnd_hitmiss", Swish());
+    add("bsnd_blockshield", Thud(140, 240, 0.5, 30, 55));
     add("bsnd_doorwood", Creak());
     add("bsnd_questnote", Chime());
     add("bsnd_fire", Crackle());

@@ -25,6 +25,7 @@
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PictureWidgets.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Screen.h"
 #include "ui/TextEntry.h"
 #include "ui/TextView.h"
@@ -580,7 +581,7 @@ void ScreenWalk::Look(const std::string& station) {
 
 void ScreenWalk::Probe(const std::string& station) {
     lastStation_ = station;
-    Tick(30);
+    if (tickBeforeProbe_) Tick(30);
     ASSERT_NE(Game(), nullptr);
     Grab(shown_);
     CheckTextViewRows(station);
@@ -590,6 +591,71 @@ void ScreenWalk::Probe(const std::string& station) {
     CheckTextsOnFrames(station);
     CheckPlaces(station);
     CheckPictures(station);
+}
+
+bool ScreenWalk::LookAtLoading(const std::string& station, const std::function<void()>& act) {
+    int looks = 0;
+    window->SetPresentWatch([&] {
+        const std::vector<CForm*> forms = ShownForms();
+        if (std::none_of(forms.begin(), forms.end(), [](const CForm* f) { return dynamic_cast<const CProgressDialog*>(f); }))
+            return;
+        tickBeforeProbe_ = false;
+        Look(station + ", step " + std::to_string(++looks));
+        tickBeforeProbe_ = true;
+    });
+    act();
+    window->SetPresentWatch(nullptr);
+    if (looks == 0) ADD_FAILURE() << walk_ << ": " << station << ": the loading screen never showed";
+    return looks > 0;
+}
+
+CScreen* ScreenWalk::Meet(const char* npc) {
+    CGameScreen* view = View();
+    // The shepherd walks: where she stands is looked up again after a step that found her gone.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const CMonster* person = nullptr;
+        if (view->section)
+            for (const CMonster& m : view->section->monsters)
+                if (m.Type() && m.Type()->npcId && std::strcmp(m.Type()->npcId, npc) == 0) person = &m;
+        if (!person) break;
+        // The quarters of the creatures' facing: north, west, south, east.
+        constexpr i32 kDx[4] = {0, -1, 0, 1}, kDy[4] = {-1, 0, 1, 0};
+        const int quarter = (person->flags >> 3) & 3;
+        PlaceAt(person->x + kDx[quarter], person->y + kDy[quarter], ((quarter + 2) & 3) * 90);
+        Use();
+        for (int i = 0; i < 10 && Current() == view; ++i) Tick(30);
+        if (Current() != view) {
+            Tick(30);  // the talk starts on its first tick, and takes taps from the next
+            return Current();
+        }
+        CloseMessages();
+    }
+    ADD_FAILURE() << walk_ << ": " << npc << " is not met in " << (view->section ? view->section->GetName() : "no map");
+    return nullptr;
+}
+
+bool ScreenWalk::TakeFrom(std::initializer_list<const char*> ids) {
+    Use();
+    Tick(30);
+    Tick(30);  // the panel takes taps from the tick after the one it opened in
+    CPanelScreen* panel = Panel();
+    if (Current() != panel || !panel->inventory.lists.IsShowingContainer()) {
+        ADD_FAILURE() << walk_ << " after " << lastStation_ << ": no container opens";
+        return false;
+    }
+    bool all = true;
+    for (const char* id : ids) {
+        const int entry = EntryOf(Type(id));
+        if (entry < 0) {
+            ADD_FAILURE() << walk_ << ": " << id << " is not in the container";
+            all = false;
+            continue;
+        }
+        TapCell(entry);
+        TapWidget(panel->inventory.takeButton);
+    }
+    ClosePanel();
+    return all && Current() == View();
 }
 
 void ScreenWalk::Dialog(const std::string& station, const std::function<void()>& open,

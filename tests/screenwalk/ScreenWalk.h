@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -111,6 +112,18 @@ public:
     bool Answer(u32 button);
     // Forms shown now, from the current screen up through its hosted page and modal children.
     std::vector<CForm*> ShownForms() const;
+    // Looks at each frame that `act` presents while the loading screen shows, as "station, step n":
+    // the long operations draw and present it from inside one handler, so that no tick of the walk
+    // ever sees it. False, with a failure, when it never showed.
+    bool LookAtLoading(const std::string& station, const std::function<void()>& act);
+    // The person of the current map who stands for the NPC, met as a player meets them: the player on
+    // the cell before them, facing them (from behind, the use key would steal), then the use key and
+    // the ticks until the talk or the services menu shows. That screen, or null with a failure.
+    CScreen* Meet(const char* npc);
+    // The container in front of the player opened with the use key, one item of each type taken from
+    // it as the inventory offers them, and the panel closed again; false, with a failure, when a step
+    // does not come.
+    bool TakeFrom(std::initializer_list<const char*> ids);
 
     // Prints the screens, dialogs and stations reached, writes the contact sheets, fails for
     // findings not known and for the walk's plan items not reached.
@@ -176,6 +189,8 @@ private:
     int comparedFrames_ = 0;
     testing_support::Rgb565Image shown_, fresh_, saved_;
     std::string lastStation_ = "the start";
+    // Off while a look is taken inside a present, where the walk cannot tick.
+    bool tickBeforeProbe_ = true;
 };
 
 // The class name of an object, without its namespace or decoration.

@@ -34,6 +34,10 @@ const std::vector<PlanItem>& WalkPlan() {
         {"front end", "main menu: the exit prompt"},
         {"front end", "main menu: the automatic save offered"},
         {"front end", "intro: page 1"},
+        // The loading screen, on its way into a new game.
+        {"loading", "CProgressDialog"},
+        {"loading", "loading: the world opened for a new game, step 1"},
+        {"loading", "loading: the world opened for a new game, step 5"},
         // Character creation.
         {"character creation", "screen 10"},
         {"character creation", "CCreatePlayerScreen"},

@@ -248,4 +248,35 @@ TEST(ScreenWalk, GameView) {
     walk.Finish();
 }
 
+// The world map as a player reads it: the town's own map, then the vale's grid with a piece of it
+// tapped and named, and the town's map again.
+TEST(ScreenWalk, WorldMap) {
+    ScreenWalk walk("world map");
+    ASSERT_TRUE(walk.StartInTown());
+    CGameScreen* view = walk.View();
+    walk.TapElement(kHudGroup, 535);
+    auto* map = dynamic_cast<CWorldMapDialog*>(view->modalChild);
+    ASSERT_NE(map, nullptr);
+    walk.Tick(30);
+    walk.Look("world map: the town");
+    walk.TapWidget(map->worldButton);
+    ASSERT_TRUE(map->worldGrid.IsShown());
+    walk.Look("world map: the vale's grid");
+    // A piece of the grid (21 pixels a side), tapped: the town's, then the one south-east of it.
+    const CWorldGrid& grid = map->worldGrid;
+    for (const auto& [column, row] : {std::pair{1, 1}, std::pair{2, 2}}) {
+        walk.Tick(30);
+        walk.Tap(grid.x + grid.offsetX + column * 21 + 10, grid.y + grid.offsetY + row * 21 + 10);
+        walk.Tick(30);
+        walk.Look("world map: the grid's piece " + std::to_string(column) + "," + std::to_string(row) + " chosen");
+    }
+    EXPECT_STRNE(map->selection.text.GetText(), "") << "the piece chosen is named";
+    walk.TapWidget(map->mapButton);
+    walk.Look("world map: back to the town");
+    walk.TapWidget(map->closeButton);
+    walk.SettleView();
+    EXPECT_EQ(view->modalChild, nullptr);
+    walk.Finish();
+}
+
 }  // namespace

@@ -87,6 +87,11 @@ const std::vector<PlanItem>& WalkPlan() {
         {"game view", "game view: the ladder's prompt"},
         {"game view", "game view: the door prompt"},
         {"game view", "a scene over the game"},
+        // The world map's two views.
+        {"world map", "CWorldMapDialog"},
+        {"world map", "world map: the vale's grid"},
+        {"world map", "world map: the grid's piece 1,1 chosen"},
+        {"world map", "world map: the grid's piece 2,2 chosen"},
         // The panel screen, its pages and its dialogs.
         {"panel", "screen 4"},
         {"panel", "CPanelScreen"},

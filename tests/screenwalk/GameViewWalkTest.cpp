@@ -41,17 +41,6 @@ struct GameViewWalk : ScreenWalk {
         for (int i = 0; i < 60 && View()->modalChild == nullptr; ++i) Tick(30);
         Tick(30);
     }
-    // The player in a map of the vale, at a cell looking one way, the creatures there sent away.
-    bool InMap(const char* name, i32 x, i32 y, i32 facing) {
-        CWorld* world = Game()->worlds->FindWorldByShortName("base");
-        CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
-        if (!map) return false;
-        View()->EnterMapAt(world, map, x, y, 0);
-        SettleView();
-        Calm();
-        PlaceAt(x, y, facing);
-        return View()->section == map;
-    }
 };
 
 TEST(ScreenWalk, GameView) {

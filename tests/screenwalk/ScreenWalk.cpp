@@ -15,7 +15,12 @@
 #include "display/FontSet.h"
 #include "data/ItemType.h"
 #include "screens/frontend/MainMenuScreen.h"
+#include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
 #include "screens/npc/EnchantSelectDialog.h"
+#include "screens/npc/ServicesScreen.h"
+#include "screens/npc/TalkScreen.h"
 #include "display/Video.h"
 #include "screens/panels/PanelScreen.h"
 #include "ui/ButtonBar.h"
@@ -142,6 +147,10 @@ bool ScreenWalk::StartInTown() {
     }
     SettleView();
     return true;
+}
+
+bool ScreenWalk::StartAsCreated() {
+    return StartThroughCreation(true) && InMap("base_s0202", 12, 12, testing_support::kSouth, false);
 }
 
 std::vector<CForm*> ScreenWalk::ShownForms() const {
@@ -656,6 +665,51 @@ bool ScreenWalk::TakeFrom(std::initializer_list<const char*> ids) {
     }
     ClosePanel();
     return all && Current() == View();
+}
+
+bool ScreenWalk::InMap(const char* name, i32 x, i32 y, i32 facing, bool calm) {
+    CWorld* world = Game()->worlds->FindWorldByShortName("base");
+    CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
+    if (!map) return false;
+    View()->EnterMapAt(world, map, x, y, 0);
+    SettleView();
+    if (calm) Calm();
+    PlaceAt(x, y, facing);
+    return View()->section == map;
+}
+
+bool ScreenWalk::Service(CServicesScreen& services, u32 command) {
+    for (size_t i = 0; i < services.buttons.size(); ++i)
+        if (static_cast<u32>(services.buttons[i].command) == command) {
+            TapWidget(services.menuButtons[i]);
+            Tick(30);
+            return true;
+        }
+    ADD_FAILURE() << walk_ << ": no service " << command;
+    return false;
+}
+
+void ScreenWalk::Leave(CServicesScreen& services) {
+    Tick(30);
+    TapWidget(services.leaveButton);
+    SettleView();
+}
+
+CTextLink* ScreenWalk::Link(CTalkScreen& talk, const char* text, u32 command) {
+    for (const auto* set : {&talk.links, &talk.answerLinks})
+        for (const auto& link : *set)
+            if (link->IsShown() && (command ? link->commandId == command : std::strcmp(link->text.GetText(), text) == 0))
+                return link.get();
+    ADD_FAILURE() << walk_ << " after " << lastStation_ << ": no link " << (text ? text : "") << " " << command;
+    return nullptr;
+}
+
+void ScreenWalk::TapLink(CTalkScreen& talk, const char* text, u32 command) {
+    if (CTextLink* link = Link(talk, text, command)) {
+        Tick(30);
+        TapWidget(*link);
+        Tick(30);
+    }
 }
 
 void ScreenWalk::Dialog(const std::string& station, const std::function<void()>& open,

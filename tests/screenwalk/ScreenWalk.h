@@ -31,6 +31,9 @@
 class CEnchantSelectDialog;
 class CForm;
 class CListBox;
+class CServicesScreen;
+class CTalkScreen;
+class CTextLink;
 class CWidget;
 struct CItemInstance;
 
@@ -89,6 +92,10 @@ public:
     // The new game in town, its player with the face that character creation gives by default: the
     // walks that start here skip creation, but no player of the game is without a face.
     bool StartInTown();
+    // A new game begun as a player begins one, through the intro and creation with its choices as it
+    // opens (a Fighter named "Player" with the first face), then the player on the town square, the
+    // townsfolk about.
+    bool StartAsCreated();
 
     // Looks at what is shown now, after a tick that draws what is pending.
     void Look(const std::string& station);
@@ -124,6 +131,17 @@ public:
     // it as the inventory offers them, and the panel closed again; false, with a failure, when a step
     // does not come.
     bool TakeFrom(std::initializer_list<const char*> ids);
+    // The player in a map of the vale's world at a cell, looking one way, the creatures there sent
+    // away when `calm`; false when the map is not there.
+    bool InMap(const char* name, i32 x, i32 y, i32 facing, bool calm = true);
+    // The services menu's button of a command, tapped; false, with a failure, when it has none.
+    bool Service(CServicesScreen& services, u32 command);
+    // "Leave" on the services menu, and the view idle again.
+    void Leave(CServicesScreen& services);
+    // The shown link of the talk (a topic, a service or an answer) of that text, or of that command
+    // when one is given; null, with a failure, when none shows.
+    CTextLink* Link(CTalkScreen& talk, const char* text, u32 command = 0);
+    void TapLink(CTalkScreen& talk, const char* text, u32 command = 0);
 
     // Prints the screens, dialogs and stations reached, writes the contact sheets, fails for
     // findings not known and for the walk's plan items not reached.

@@ -92,6 +92,13 @@ const std::vector<PlanItem>& WalkPlan() {
         {"world map", "world map: the vale's grid"},
         {"world map", "world map: the grid's piece 1,1 chosen"},
         {"world map", "world map: the grid's piece 2,2 chosen"},
+        // The vale's errands, run through its own people and places.
+        {"quest", "talk: the elder's errand"},
+        {"quest", "talk: the letter delivered"},
+        {"quest", "quests: Solved, the elder's errand"},
+        {"message paging", "talk: the innkeeper's knocking"},
+        {"message paging", "game view: the bell's message"},
+        {"message paging", "game view: the level's message, after the bell's"},
         // The panel screen, its pages and its dialogs.
         {"panel", "screen 4"},
         {"panel", "CPanelScreen"},

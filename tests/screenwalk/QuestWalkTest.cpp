@@ -19,49 +19,28 @@ namespace {
 using screenwalk::ScreenWalk;
 using testing_support::kNorth;
 
-// The talk of a person of the map as the use key opens it: at once, or behind the services menu's
-// "Talk".
-CTalkScreen* TalkWith(ScreenWalk& walk, const char* npc) {
-    CScreen* met = walk.Meet(npc);
-    if (auto* services = dynamic_cast<CServicesScreen*>(met)) {
-        walk.Look(std::string("services: ") + npc);
-        walk.Service(*services, kServicesTalk);
-        walk.Tick(30);
-        met = walk.Current();
-    }
-    return dynamic_cast<CTalkScreen*>(met);
-}
-
-// "Goodbye" or "Back", and "Leave" on the services menu under the talk; the view idle again.
-void EndTalk(ScreenWalk& walk, CTalkScreen& talk) {
-    walk.TapWidget(talk.exitLink);
-    walk.Tick(30);
-    if (auto* services = dynamic_cast<CServicesScreen*>(walk.Current())) walk.Leave(*services);
-    walk.CloseMessages();
-}
-
 TEST(ScreenWalk, AQuestSolved) {
     ScreenWalk walk("quest");
     ASSERT_TRUE(walk.StartAsCreated());
     // The elder in his garden by the north road: his errand, the letter with it.
     ASSERT_TRUE(walk.InMap("base_s0201", 12, 12, kNorth, false));
-    CTalkScreen* talk = TalkWith(walk, "Bram");
+    CTalkScreen* talk = walk.TalkWith("Bram");
     ASSERT_NE(talk, nullptr);
     walk.Look("talk: the elder's greeting");
     walk.TapLink(*talk, "An errand");
     walk.Look("talk: the elder's errand");
     walk.TapLink(*talk, "The vale");
     walk.Look("talk: the elder on the vale");
-    EndTalk(walk, *talk);
+    walk.EndTalk(*talk);
     ASSERT_GT(walk.Player().CountItems("base_letter_elder"), 0) << "the letter comes with the errand";
 
     // The smith on the town square takes the letter.
     ASSERT_TRUE(walk.InMap("base_s0202", 12, 12, kNorth, false));
-    talk = TalkWith(walk, "Corwen");
+    talk = walk.TalkWith("Corwen");
     ASSERT_NE(talk, nullptr);
     walk.TapLink(*talk, "The elder's letter");
     walk.Look("talk: the letter delivered");
-    EndTalk(walk, *talk);
+    walk.EndTalk(*talk);
     EXPECT_EQ(walk.Player().CountItems("base_letter_elder"), 0);
 
     // The journal: the errand among all quests, and under "Solved".
@@ -83,11 +62,11 @@ TEST(ScreenWalk, AQuestSolved) {
 TEST(ScreenWalk, MessagePaging) {
     ScreenWalk walk("message paging");
     ASSERT_TRUE(walk.StartAsCreated());
-    CTalkScreen* talk = TalkWith(walk, "Maren");
+    CTalkScreen* talk = walk.TalkWith("Maren");
     ASSERT_NE(talk, nullptr);
     walk.TapLink(*talk, "The knocking");
     walk.Look("talk: the innkeeper's knocking");
-    EndTalk(walk, *talk);
+    walk.EndTalk(*talk);
     // A character comes to the bell through the cellar's and the crypt's fights, which the walk does
     // not fight (a fight is a walk of its chances, not of the screens): their experience is given, so
     // much that the bell's brings the next level; and the crypt's keepers go.

@@ -19,6 +19,7 @@
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "screens/npc/EnchantSelectDialog.h"
+#include "screens/npc/NpcServiceRules.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
 #include "display/Video.h"
@@ -641,6 +642,26 @@ CScreen* ScreenWalk::Meet(const char* npc) {
     }
     ADD_FAILURE() << walk_ << ": " << npc << " is not met in " << (view->section ? view->section->GetName() : "no map");
     return nullptr;
+}
+
+CTalkScreen* ScreenWalk::TalkWith(const char* npc) {
+    CScreen* met = Meet(npc);
+    if (auto* services = dynamic_cast<CServicesScreen*>(met)) {
+        Look(std::string("services: ") + npc);
+        Service(*services, kServicesTalk);
+        Tick(30);
+        met = Current();
+    }
+    auto* talk = dynamic_cast<CTalkScreen*>(met);
+    if (!talk) ADD_FAILURE() << walk_ << ": no talk with " << npc;
+    return talk;
+}
+
+void ScreenWalk::EndTalk(CTalkScreen& talk) {
+    TapWidget(talk.exitLink);
+    Tick(30);
+    if (auto* services = dynamic_cast<CServicesScreen*>(Current())) Leave(*services);
+    CloseMessages();
 }
 
 bool ScreenWalk::TakeFrom(std::initializer_list<const char*> ids) {

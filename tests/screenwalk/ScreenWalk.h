@@ -127,6 +127,11 @@ public:
     // the cell before them, facing them (from behind, the use key would steal), then the use key and
     // the ticks until the talk or the services menu shows. That screen, or null with a failure.
     CScreen* Meet(const char* npc);
+    // The talk with a person of the current map as the use key opens it: at once, or through the
+    // services menu's "Talk" (the menu looked at first); null, with a failure, when none opens.
+    CTalkScreen* TalkWith(const char* npc);
+    // "Goodbye" or "Back", then "Leave" on a services menu under the talk; the view idle again.
+    void EndTalk(CTalkScreen& talk);
     // The container in front of the player opened with the use key, one item of each type taken from
     // it as the inventory offers them, and the panel closed again; false, with a failure, when a step
     // does not come.

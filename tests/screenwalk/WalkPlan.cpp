@@ -99,6 +99,18 @@ const std::vector<PlanItem>& WalkPlan() {
         {"message paging", "talk: the innkeeper's knocking"},
         {"message paging", "game view: the bell's message"},
         {"message paging", "game view: the level's message, after the bell's"},
+        // The town's own dialogue, every topic asked twice.
+        {"dialogue on the square", "talk: Hesper, Rumours, asked again"},
+        {"dialogue on the square", "talk: Hesper, Your ring, asked"},
+        {"dialogue on the square", "talk: Corwen's greeting"},
+        {"dialogue on the square", "talk: Aldo's greeting"},
+        {"dialogue on the square", "talk: Ysolde's greeting"},
+        {"dialogue in the inn", "talk: Maren, The knocking, asked"},
+        {"dialogue in the inn", "talk: Fenn, The game, asked again"},
+        {"dialogue of the wanderers", "talk: Tamsin, News, asked again"},
+        {"dialogue of the wanderers", "talk: Tamsin, The wolves, asked, answered Not today."},
+        {"dialogue of the wanderers", "talk: the shepherd's errand taken"},
+        {"dialogue of the wanderers", "talk: Bram, An errand, asked again"},
         // The panel screen, its pages and its dialogs.
         {"panel", "screen 4"},
         {"panel", "CPanelScreen"},

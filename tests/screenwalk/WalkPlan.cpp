@@ -197,6 +197,9 @@ const std::vector<PlanItem>& WalkPlan() {
         {"cards", "cards: the give-up question"},
         {"cards", "cards: a card laid down, turn 1"},
         {"cards", "cards: the game's end"},
+        {"cards lost", "cards: given up, the bet lost, game 3"},
+        {"cards lost", "bet: not enough money"},
+        {"cards lost", "inn: not enough money for a room"},
     };
     return plan;
 }

@@ -92,6 +92,14 @@ const std::vector<PlanItem>& WalkPlan() {
         {"world map", "world map: the vale's grid"},
         {"world map", "world map: the grid's piece 1,1 chosen"},
         {"world map", "world map: the grid's piece 2,2 chosen"},
+        // The game view's crafts and magic as a player meets them.
+        {"lock pick", "lock picking: Failed"},
+        {"lock pick", "lock picking: the chance again"},
+        {"mark and recall", "game view: recall with nothing marked"},
+        {"mark and recall", "mark: the slots"},
+        {"mark and recall", "game view: the position marked"},
+        {"mark and recall", "recall: the mark offered in base_s0201"},
+        {"mark and recall", "game view: recalled"},
         // The vale's errands, run through its own people and places.
         {"quest", "talk: the elder's errand"},
         {"quest", "talk: the letter delivered"},

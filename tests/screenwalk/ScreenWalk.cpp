@@ -159,7 +159,12 @@ std::vector<CForm*> ScreenWalk::ShownForms() const {
     CForm* form = Current();
     if (!form) return forms;
     forms.push_back(form);
-    if (auto* panel = dynamic_cast<CPanelScreen*>(form); panel && panel->HostedPage()) forms.push_back(panel->HostedPage());
+    if (auto* panel = dynamic_cast<CPanelScreen*>(form); panel && panel->HostedPage()) {
+        forms.push_back(panel->HostedPage());
+        // A hosted page shows its own messages over itself (the skills page's refusal of a raise).
+        for (CForm* child = panel->HostedPage()->modalChild; child && forms.size() < 16; child = child->modalChild)
+            forms.push_back(child);
+    }
     for (CForm* child = form->modalChild; child && forms.size() < 16; child = child->modalChild) forms.push_back(child);
     return forms;
 }

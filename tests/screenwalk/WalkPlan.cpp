@@ -100,6 +100,13 @@ const std::vector<PlanItem>& WalkPlan() {
         {"mark and recall", "game view: the position marked"},
         {"mark and recall", "recall: the mark offered in base_s0201"},
         {"mark and recall", "game view: recalled"},
+        // A skill trained and raised.
+        {"training", "training: the purse spent"},
+        {"training", "training: as far as Dexterity allows"},
+        {"training", "skills: points to spend"},
+        {"training", "skills: a skill raised"},
+        {"training", "skills: the raise undone"},
+        {"training", "skills: Block may not be raised"},
         // The vale's errands, run through its own people and places.
         {"quest", "talk: the elder's errand"},
         {"quest", "talk: the letter delivered"},

@@ -100,6 +100,11 @@ const std::vector<PlanItem>& WalkPlan() {
         {"mark and recall", "game view: the position marked"},
         {"mark and recall", "recall: the mark offered in base_s0201"},
         {"mark and recall", "game view: recalled"},
+        // The crafts and the reader of the panel.
+        {"alchemy", "alchemy: the skill seems too low"},
+        {"alchemy", "alchemy: not tried"},
+        {"book", "reader: page 2"},
+        {"book", "reader: a page back"},
         // A skill trained and raised.
         {"training", "training: the purse spent"},
         {"training", "training: as far as Dexterity allows"},

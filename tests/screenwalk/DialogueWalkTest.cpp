@@ -52,8 +52,9 @@ void AskEverything(ScreenWalk& walk, const char* npc) {
             for (const auto& answer : talk->answerLinks)
                 if (answer->IsShown()) last = answer.get();
             if (last) {
+                const std::string answer = last->text.GetText();
                 walk.TapLink(*talk, nullptr, last->commandId);
-                walk.Look(station + ", answered " + last->text.GetText());
+                walk.Look(station + ", answered " + answer);
             }
         }
     walk.EndTalk(*talk);

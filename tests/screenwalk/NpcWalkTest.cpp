@@ -284,4 +284,26 @@ TEST(ScreenWalk, People) {
     walk.Finish();
 }
 
+// A guest with the plague: the innkeeper will not let a room to one so ill, nor does a night in the
+// open come to one. The cellar's giant rats carry the plague, a bite in twenty against the
+// character's resistance; the walk does not wait for it in a fight (a fight is a walk of its chances,
+// not of the screens): the disease is given.
+TEST(ScreenWalk, APlaguedGuestIsRefusedARest) {
+    ScreenWalk walk("plague");
+    ASSERT_TRUE(walk.StartAsCreated());
+    walk.Player().InfectDisease("base_disease_plague");
+    walk.CloseMessages();
+    auto* services = dynamic_cast<CServicesScreen*>(walk.Meet("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(walk.Service(*services, kServicesSleep));
+    walk.Look("inn: seriously diseased");
+    walk.Answer(CButtonBar::kOk);
+    walk.Leave(*services);
+    walk.TapElement(testing_support::kHudGroup, 547);
+    walk.TickUntilDialog();
+    walk.Look("game view: no rest while seriously diseased");
+    walk.CloseMessages();
+    walk.Finish();
+}
+
 }  // namespace

@@ -228,6 +228,8 @@ const std::vector<PlanItem>& WalkPlan() {
         {"cards lost", "cards: given up, the bet lost, game 3"},
         {"cards lost", "bet: not enough money"},
         {"cards lost", "inn: not enough money for a room"},
+        {"plague", "inn: seriously diseased"},
+        {"plague", "game view: no rest while seriously diseased"},
     };
     return plan;
 }

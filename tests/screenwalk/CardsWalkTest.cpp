@@ -99,7 +99,7 @@ TEST(ScreenWalk, Cards) {
 // hands are dealt, the loss said, until the purse is empty; then the bet the purse does not cover,
 // and at the inn the room it does not pay for.
 TEST(ScreenWalk, CardsLostAndNoMoneyLeft) {
-    CardsWalk walk("cards lost");
+    CardsWalk walk("lost at cards");
     walk.env.clock.SetTime(1700000000);
     ASSERT_TRUE(walk.StartAsCreated());
     CPlayer& player = walk.Player();

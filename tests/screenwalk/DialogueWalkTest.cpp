@@ -124,7 +124,7 @@ TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
 // The shepherd's errand, taken with "I will clear the den.", goes into the journal as every other
 // errand of the vale does when it is taken.
 TEST(ScreenWalk, TheShepherdsErrandGoesIntoTheJournal) {
-    ScreenWalk walk("the shepherd's errand");
+    ScreenWalk walk("shepherd errand");
     ASSERT_TRUE(walk.StartAsCreated());
     const size_t before = walk.Player().quests.size();
     CTalkScreen* talk = walk.TalkWith("Tamsin");

@@ -159,6 +159,19 @@ struct EnchanterWalk : ScreenWalk {
         return nullptr;
     }
     // The item chosen in the enchanter's selection and its enchanting screen opened.
+    // The entry by type of the item's enchanting screen, opened with Add; null when a step does not come.
+    CEnchantTypeEntryDialog* OpenEntryByType(const char* id) {
+        CServicesScreen* services = nullptr;
+        if (!StartAsCreated() || !OpenScreenFor(id, services)) return nullptr;
+        TapWidget(services->enchanting.selection.enchanting.addButton);
+        CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
+        return services->enchanting.selection.enchanting.modalChild == &byType ? &byType : nullptr;
+    }
+    // The selection closed and the enchanter left.
+    void CloseSelection(CServicesScreen& services) {
+        TapWidget(services.enchanting.selection.closeButton);
+        Leave(services);
+    }
     bool OpenScreenFor(const char* id, CServicesScreen*& services) {
         services = Enchanter();
         if (!services) return false;
@@ -186,7 +199,7 @@ struct EnchanterWalk : ScreenWalk {
 };
 
 TEST(ScreenWalk, EnchantingRefusedAndDone) {
-    EnchanterWalk walk("enchanting refused");
+    EnchanterWalk walk("enchanter refusals");
     ASSERT_TRUE(walk.StartThroughCreation(true));
     // The cellar's rats are a fight the walk does not fight: they go.
     walk.Calm();
@@ -265,21 +278,16 @@ TEST(ScreenWalk, EnchantingRefusedAndDone) {
     ASSERT_EQ(enchanting.GetState(), CEnchantDialog::kSucceeded);
     walk.Look("enchanting: done, paid for");
     walk.Answer(CButtonBar::kOk);
-    walk.TapWidget(selection.closeButton);
-    walk.Leave(*services);
+    walk.CloseSelection(*services);
     walk.Finish();
 }
 
 // The list of an entry's types, paged on, shows the next page's types alone, not over the first's.
 TEST(ScreenWalk, TheEnchantTypesListPagesOnCleanly) {
     EnchanterWalk walk("enchant types paged");
-    ASSERT_TRUE(walk.StartAsCreated());
-    CServicesScreen* services = nullptr;
-    ASSERT_TRUE(walk.OpenScreenFor("base_shield_woodenround", services));
-    CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
-    walk.TapWidget(services->enchanting.selection.enchanting.addButton);
-    ASSERT_TRUE(byType.typesDown.IsShown());
-    walk.TapWidget(byType.typesDown);
+    CEnchantTypeEntryDialog* byType = walk.OpenEntryByType("base_shield_woodenround");
+    ASSERT_TRUE(byType && byType->typesDown.IsShown());
+    walk.TapWidget(byType->typesDown);
     walk.Look("entry by type: the types' second page");
     walk.Finish();
 }
@@ -288,11 +296,9 @@ TEST(ScreenWalk, TheEnchantTypesListPagesOnCleanly) {
 // kinds of skeleton are three names in the list, not "Skeleton" three times.
 TEST(ScreenWalk, TheEnchantersCreatureListNamesEachKindApart) {
     EnchanterWalk walk("creature list");
-    ASSERT_TRUE(walk.StartAsCreated());
-    CServicesScreen* services = nullptr;
-    ASSERT_TRUE(walk.OpenScreenFor("base_weap_shortswordcheap", services));
-    CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
-    walk.TapWidget(services->enchanting.selection.enchanting.addButton);
+    CEnchantTypeEntryDialog* entry = walk.OpenEntryByType("base_weap_shortswordcheap");
+    ASSERT_NE(entry, nullptr);
+    CEnchantTypeEntryDialog& byType = *entry;
     ASSERT_TRUE(byType.strikeLink.IsShown());
     walk.TapWidget(byType.strikeLink);
     bool found = false;
@@ -368,8 +374,7 @@ TEST(ScreenWalk, WandsAtTheEnchanter) {
     walk.TapWidget(selection.useButton);
     walk.Look("selection: the ash wand, no spell known");
     walk.Answer(CButtonBar::kOk);
-    walk.TapWidget(selection.closeButton);
-    walk.Leave(*services);
+    walk.CloseSelection(*services);
 
     walk.ReadMark();
     CEnchantDialog* enchanting = walk.GiveTheAshWandItsSpell(services);
@@ -388,15 +393,14 @@ TEST(ScreenWalk, WandsAtTheEnchanter) {
     walk.TapWidget(recharge.rechargeButton);
     walk.Look("recharge: refilled");
     walk.Answer(CButtonBar::kOk);
-    walk.TapWidget(selection.closeButton);
-    walk.Leave(*services);
+    walk.CloseSelection(*services);
     walk.Finish();
 }
 
 // A second spell for the wand, refused: the screen under the message is as drawn afresh (its Add
 // button, tapped, lies over the edge of its neighbour Modify).
 TEST(ScreenWalk, AWandsSecondSpellIsRefusedOnACleanScreen) {
-    WandsWalk walk("a wand's second spell");
+    WandsWalk walk("second spell for a wand");
     ASSERT_TRUE(walk.BringTheWands());
     walk.ReadMark();
     CServicesScreen* services = nullptr;

@@ -35,6 +35,13 @@ namespace {
 using screenwalk::ScreenWalk;
 using testing_support::kHudGroup;
 
+// "Pick" on the door prompt, and the lock-picking dialog it opens (null when none opens).
+CLockPickDialog* PickAtThePrompt(ScreenWalk& walk) {
+    walk.TapWidget(walk.View()->messageBar.buttons[9]);
+    walk.Tick(30);
+    return dynamic_cast<CLockPickDialog*>(walk.View()->modalChild);
+}
+
 struct GameViewWalk : ScreenWalk {
     // The builder's additional world beside the vale, for the boatman to row to.
     GameViewWalk() : ScreenWalk("game view") { env.withAdditionalWorld = true; }
@@ -198,9 +205,7 @@ TEST(ScreenWalk, GameView) {
         [&] { walk.Answer(CButtonBar::kCancel); });
     walk.Use();
     walk.SettleView();
-    walk.TapWidget(view->messageBar.buttons[9]);
-    walk.Tick(30);
-    auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    auto* picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
     walk.Look("game view: picking the lock");
     walk.TapWidget(picking->closeButton);
@@ -209,10 +214,8 @@ TEST(ScreenWalk, GameView) {
     pick->count = 0;
     walk.Use();
     walk.SettleView();
-    walk.TapWidget(view->messageBar.buttons[9]);
-    walk.Tick(30);
     // Each door prompt opens a dialog of its own; the first one is gone.
-    picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
     ASSERT_EQ(picking->PickCount(), 0);
     walk.Look("game view: picking the lock without a usable pick");
@@ -286,9 +289,7 @@ TEST(ScreenWalk, LockPickFailed) {
     walk.Use();
     walk.SettleView();
     walk.Look("game view: the crypt door's prompt");
-    walk.TapWidget(view->messageBar.buttons[9]);
-    walk.Tick(30);
-    auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    auto* picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
     walk.Look("lock picking: the chance");
     walk.TapWidget(picking->pickButton);

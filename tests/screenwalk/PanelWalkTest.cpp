@@ -294,7 +294,7 @@ TEST(ScreenWalk, AlchemyTooLowAsked) {
 // Tried anyway, and failed: the dialog under the message is drawn afresh, the herbs gone from its
 // slots and the query gone from over it.
 TEST(ScreenWalk, ABrewTriedAnywayRedrawsTheAlchemyDialog) {
-    AlchemyWalk walk("alchemy failed");
+    AlchemyWalk walk("failed brew");
     CAlchemyDialog* alchemy = walk.AskAboutTheBrew();
     ASSERT_NE(alchemy, nullptr);
     // A brew at skill 0 fails four times in a hundred: the walk seeds the game's generator afresh,

@@ -92,9 +92,9 @@ public:
     // The new game in town, its player with the face that character creation gives by default: the
     // walks that start here skip creation, but no player of the game is without a face.
     bool StartInTown();
-    // A new game begun as a player begins one, through the intro and creation with its choices as it
-    // opens (a Fighter named "Player" with the first face), then the player on the town square, the
-    // townsfolk about.
+    // A new game begun as a player begins one, through the intro and creation with the character as
+    // the creation screen opens it (named "Player", the first face), then the player on the town
+    // square, the townsfolk about.
     bool StartAsCreated();
 
     // Looks at what is shown now, after a tick that draws what is pending.

@@ -88,6 +88,7 @@ void HeadlessWindow::Present(const uint16_t* pixels, int width, int height, int 
     for (int y = 0; y < h; ++y)
         std::memcpy(&shownImage_.pixels[static_cast<size_t>(y) * width_],
                     bytes + static_cast<size_t>(y) * pitchBytes, static_cast<size_t>(w) * 2);
+    if (presentWatch_) presentWatch_();
 }
 
 void HeadlessWindow::PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
@@ -102,6 +103,7 @@ void HeadlessWindow::PresentPart(const uint16_t* pixels, int width, int height, 
         std::memcpy(&shownImage_.pixels[static_cast<size_t>(row) * width_ + x0],
                     bytes + static_cast<size_t>(row) * pitchBytes + static_cast<size_t>(x0) * 2,
                     static_cast<size_t>(std::max(x1 - x0, 0)) * 2);
+    if (presentWatch_) presentWatch_();
 }
 
 bool HeadlessWindow::ReadClientImage(ClientImage& out) {

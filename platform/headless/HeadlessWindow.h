@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 
 #include <deque>
+#include <functional>
 #include <set>
 
 namespace plat {
@@ -56,6 +57,9 @@ public:
     bool IsShown() const { return shown_; }
     int IconWidth() const { return iconWidth_; }
     uint32_t PresentCount() const { return presents_; }
+    // Runs after every present (null: nothing). A frame that a long operation shows from inside one
+    // message handler (the loading screen) is gone before the handler returns; a test sees it here.
+    void SetPresentWatch(std::function<void()> watch) { presentWatch_ = std::move(watch); }
     uint32_t RepaintCount() const { return repaints_; }
     // The rectangle of the last PresentPart as it was asked for: x, y, width, height.
     struct Part {
@@ -90,6 +94,7 @@ private:
     std::deque<Event> queue_;
     std::set<uint32_t> keys_;
     uint32_t presents_ = 0;
+    std::function<void()> presentWatch_;
     Part lastPart_;
     uint32_t repaints_ = 0;
     ClientImage shownImage_;

@@ -129,6 +129,24 @@ struct PanelPlayRig : testing_support::PlayRig {
         }
         return false;
     }
+    // The spell key opens the book; its page of magic items, the item's row chosen, the key again uses
+    // it, and the view idle after. False when the book does not offer it.
+    bool CastFromBook(const CItemInstance& item) {
+        Key('C');
+        Tick(30);
+        CSpellBookDialog& book = Game()->GetViewDialogs().spellBook;
+        if (View()->modalChild != &book) return false;
+        book.OnCommand(CSpellBookDialog::kFirstTab + 6);
+        for (i32 i = 0; i < book.entries.GetCount(); ++i) {
+            book.entries.selection = i;
+            if (book.GetSelectedItem() == &item) {
+                Key('C');
+                for (int t = 0; t < 100 && View()->IsBusy(); ++t) Tick(30);
+                return true;
+            }
+        }
+        return false;
+    }
     // The Ok of every message the view shows, then the view idle.
     void CloseMessages() {
         for (int i = 0; i < 10; ++i) {

@@ -68,20 +68,9 @@ ViewPose PoseOf(const CGameScreen& view) {
 
 // Opens the spell book with its key, chooses the wand among the magic items, casts with the key and
 // waits until the view is free again.
-void CastFromWand(PanelPlayRig& rig, CGameScreen* view, const CItemInstance* wand) {
-    rig.Key('C');
-    rig.Tick(30);
-    CSpellBookDialog& book = rig.Game()->GetViewDialogs().spellBook;
-    ASSERT_EQ(view->modalChild, &book);
-    book.OnCommand(CSpellBookDialog::kFirstTab + 6);
-    int wandRow = -1;
-    for (i32 i = 0; i < book.entries.GetCount() && wandRow < 0; ++i) {
-        book.entries.selection = i;
-        if (book.GetSelectedItem() == wand) wandRow = i;
-    }
-    ASSERT_GE(wandRow, 0) << "the wand stands among the magic items";
-    rig.Key('C');
-    for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+void CastFromWand(PanelPlayRig& rig, CGameScreen*, const CItemInstance* wand) {
+    ASSERT_NE(wand, nullptr);
+    ASSERT_TRUE(rig.CastFromBook(*wand)) << "the wand stands among the magic items";
 }
 
 TEST(PanelsInGame, ThePortraitAndTheKeyOpenTheItemsAndTheViewComesBackAsItWas) {

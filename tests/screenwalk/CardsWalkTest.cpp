@@ -19,7 +19,7 @@ namespace {
 using screenwalk::ScreenWalk;
 
 struct CardsWalk : ScreenWalk {
-    CardsWalk() : ScreenWalk("cards") {}
+    explicit CardsWalk(const char* name = "cards") : ScreenWalk(name) {}
     // Ticks until the player may lay a card down, or the game ends.
     bool AwaitPlayersTurn(CCardGameScreen& board) {
         for (int i = 0; i < 2000 && !board.IsFinished(); ++i) {
@@ -92,6 +92,50 @@ TEST(ScreenWalk, Cards) {
     ASSERT_EQ(walk.Current(), services);
     walk.Look("services: back from the cards");
 
+    walk.Finish();
+}
+
+// The money gone at the card player's table, as a player loses it: each game given up as soon as the
+// hands are dealt, the loss said, until the purse is empty; then the bet the purse does not cover,
+// and at the inn the room it does not pay for.
+TEST(ScreenWalk, CardsLostAndNoMoneyLeft) {
+    CardsWalk walk("lost at cards");
+    walk.env.clock.SetTime(1700000000);
+    ASSERT_TRUE(walk.StartAsCreated());
+    CPlayer& player = walk.Player();
+    auto* services = dynamic_cast<CServicesScreen*>(walk.Meet("Fenn"));
+    ASSERT_NE(services, nullptr);
+    CBetDialog& bet = services->betDialog;
+    for (int game = 1; game < 10; ++game) {
+        ASSERT_TRUE(walk.Service(*services, kServicesCards));
+        ASSERT_EQ(services->modalChild, &bet);
+        walk.TapWidget(bet.maximumButton);
+        if (bet.Bet() > static_cast<i32>(player.gold)) break;
+        walk.TapWidget(bet.okButton);
+        auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(walk.AwaitPlayersTurn(*board));
+        walk.TapWidget(board->giveUpButton);
+        walk.Answer(CCardGameScreen::kGiveUpYes);
+        ASSERT_TRUE(board->IsFinished());
+        walk.Look("cards: given up, the bet lost, game " + std::to_string(game));
+        walk.Answer(CButtonBar::kOk);
+        ASSERT_EQ(walk.Current(), services);
+    }
+    ASSERT_EQ(services->modalChild, &bet) << "a bet the purse does not cover is left to choose";
+    walk.Look("bet: more than the purse holds");
+    walk.TapWidget(bet.okButton);
+    walk.Look("bet: not enough money");
+    walk.Answer(CButtonBar::kOk);
+    walk.Leave(*services);
+
+    // The inn's room, which the purse no longer pays for.
+    services = dynamic_cast<CServicesScreen*>(walk.Meet("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(walk.Service(*services, kServicesSleep));
+    walk.Look("inn: not enough money for a room");
+    walk.Answer(CButtonBar::kOk);
+    walk.Leave(*services);
     walk.Finish();
 }
 

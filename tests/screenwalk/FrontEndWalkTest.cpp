@@ -192,4 +192,17 @@ TEST(ScreenWalk, FrontEnd) {
     walk.Finish();
 }
 
+// The loading screen, which the long operations draw and present from inside one handler: "Start
+// new game" opening the world's databases. (Creation's OK shows it too, over a creation screen
+// whose face it has already let go: the walk would take that covered panel for one shown.)
+TEST(ScreenWalk, LoadingScreen) {
+    ScreenWalk walk("loading");
+    ASSERT_TRUE(walk.StartOnBuiltDatabase());
+    walk.Key(27);
+    ASSERT_TRUE(walk.TickUntilScreen(kScreenMainMenu, 3000));
+    walk.LookAtLoading("loading: the world opened for a new game", [&] { walk.ChooseInMenu("Start new game"); });
+    ASSERT_NE(dynamic_cast<CPagesScreen*>(walk.Current()), nullptr) << "the intro follows";
+    walk.Finish();
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/GameViewDialogs.h"
 #include "data/MapSection.h"
+#include "data/Spells.h"
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "screens/npc/EnchantSelectDialog.h"
@@ -18,6 +19,7 @@
 #include "screens/npc/RestDialog.h"
 #include "screens/frontend/DeathScreen.h"
 #include "screens/panels/MarkRecallDialog.h"
+#include "screens/panels/PanelScreen.h"
 #include "screens/panels/RealmTravelDialog.h"
 #include "screens/panels/SpellBookDialog.h"
 #include "script/ScriptContext.h"
@@ -33,6 +35,13 @@ namespace {
 using screenwalk::ScreenWalk;
 using testing_support::kHudGroup;
 
+// "Pick" on the door prompt, and the lock-picking dialog it opens (null when none opens).
+CLockPickDialog* PickAtThePrompt(ScreenWalk& walk) {
+    walk.TapWidget(walk.View()->messageBar.buttons[9]);
+    walk.Tick(30);
+    return dynamic_cast<CLockPickDialog*>(walk.View()->modalChild);
+}
+
 struct GameViewWalk : ScreenWalk {
     // The builder's additional world beside the vale, for the boatman to row to.
     GameViewWalk() : ScreenWalk("game view") { env.withAdditionalWorld = true; }
@@ -40,17 +49,6 @@ struct GameViewWalk : ScreenWalk {
     void UntilShown() {
         for (int i = 0; i < 60 && View()->modalChild == nullptr; ++i) Tick(30);
         Tick(30);
-    }
-    // The player in a map of the vale, at a cell looking one way, the creatures there sent away.
-    bool InMap(const char* name, i32 x, i32 y, i32 facing) {
-        CWorld* world = Game()->worlds->FindWorldByShortName("base");
-        CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
-        if (!map) return false;
-        View()->EnterMapAt(world, map, x, y, 0);
-        SettleView();
-        Calm();
-        PlaceAt(x, y, facing);
-        return View()->section == map;
     }
 };
 
@@ -207,9 +205,7 @@ TEST(ScreenWalk, GameView) {
         [&] { walk.Answer(CButtonBar::kCancel); });
     walk.Use();
     walk.SettleView();
-    walk.TapWidget(view->messageBar.buttons[9]);
-    walk.Tick(30);
-    auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    auto* picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
     walk.Look("game view: picking the lock");
     walk.TapWidget(picking->closeButton);
@@ -218,10 +214,8 @@ TEST(ScreenWalk, GameView) {
     pick->count = 0;
     walk.Use();
     walk.SettleView();
-    walk.TapWidget(view->messageBar.buttons[9]);
-    walk.Tick(30);
     // Each door prompt opens a dialog of its own; the first one is gone.
-    picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
     ASSERT_EQ(picking->PickCount(), 0);
     walk.Look("game view: picking the lock without a usable pick");
@@ -245,6 +239,152 @@ TEST(ScreenWalk, GameView) {
     walk.TapWidget(static_cast<CDeathScreen*>(walk.Current())->okButton);
     ASSERT_TRUE(walk.TickUntilScreen(kScreenMainMenu, 300));
 
+    walk.Finish();
+}
+
+// The world map as a player reads it: the town's own map, then the vale's grid with a piece of it
+// tapped and named, and the town's map again.
+TEST(ScreenWalk, WorldMap) {
+    ScreenWalk walk("world map");
+    ASSERT_TRUE(walk.StartInTown());
+    CGameScreen* view = walk.View();
+    walk.TapElement(kHudGroup, 535);
+    auto* map = dynamic_cast<CWorldMapDialog*>(view->modalChild);
+    ASSERT_NE(map, nullptr);
+    walk.Tick(30);
+    walk.Look("world map: the town");
+    walk.TapWidget(map->worldButton);
+    ASSERT_TRUE(map->worldGrid.IsShown());
+    walk.Look("world map: the vale's grid");
+    // A piece of the grid (21 pixels a side), tapped: the town's, then the one south-east of it.
+    const CWorldGrid& grid = map->worldGrid;
+    for (const auto& [column, row] : {std::pair{1, 1}, std::pair{2, 2}}) {
+        walk.Tick(30);
+        walk.Tap(grid.x + grid.offsetX + column * 21 + 10, grid.y + grid.offsetY + row * 21 + 10);
+        walk.Tick(30);
+        walk.Look("world map: the grid's piece " + std::to_string(column) + "," + std::to_string(row) + " chosen");
+    }
+    EXPECT_STRNE(map->selection.text.GetText(), "") << "the piece chosen is named";
+    walk.TapWidget(map->mapButton);
+    walk.Look("world map: back to the town");
+    walk.TapWidget(map->closeButton);
+    walk.SettleView();
+    EXPECT_EQ(view->modalChild, nullptr);
+    walk.Finish();
+}
+
+// The crypt's door picked with the lockpick from the vault's chest, by a new character whose hand is
+// not sure enough for its lock: "Failed", and a second later the chance again.
+TEST(ScreenWalk, LockPickFailed) {
+    ScreenWalk walk("lock pick");
+    ASSERT_TRUE(walk.StartThroughCreation(true));
+    CGameScreen* view = walk.View();
+    // The cellar's rats and the crypt's keepers are fights the walk does not fight: they go.
+    walk.Calm();
+    const CPlacement* chest = walk.Placement("base_gallery14");
+    ASSERT_NE(chest, nullptr);
+    walk.PlaceAt(chest->x + 1, chest->y, testing_support::kWest);
+    ASSERT_TRUE(walk.TakeFrom({"base_key_lockpickbeginner"}));
+    ASSERT_TRUE(walk.InMap("base_crypt", 17, 27, testing_support::kNorth));
+    walk.Use();
+    walk.SettleView();
+    walk.Look("game view: the crypt door's prompt");
+    auto* picking = PickAtThePrompt(walk);
+    ASSERT_NE(picking, nullptr);
+    walk.Look("lock picking: the chance");
+    walk.TapWidget(picking->pickButton);
+    ASSERT_EQ(view->modalChild, picking) << "the lock holds";
+    walk.Look("lock picking: Failed");
+    for (int i = 0; i < 40; ++i) walk.Tick(30);
+    walk.Look("lock picking: the chance again");
+    walk.TapWidget(picking->closeButton);
+    walk.SettleView();
+    walk.Finish();
+}
+
+// The spells of the road home as a player comes by them: their books from the crypt's chest, read;
+// then, each cast from the spell book after the mana a night's rest gives back, Recall before anything
+// was marked, Mark at `markAt` of the vale and Recall back to it from the crypt or the town.
+struct RoadHome : ScreenWalk {
+    explicit RoadHome(const char* name) : ScreenWalk(name) {}
+    bool LearnTheSpells() {
+        CMapSection* crypt = Game()->worlds->Current()->FindSectionByName("base_crypt");
+        const CPlacement* chest = crypt ? crypt->FindPlacementByName("base_crypt_chest") : nullptr;
+        // The crypt's keepers are a fight the walk does not fight: they go.
+        if (!chest || !InMap("base_crypt", chest->x, chest->y + 1, testing_support::kNorth)) return false;
+        if (!TakeFrom({"base_spbookmark", "base_spbookrecall"}) || !OpenFromPortrait()) return false;
+        CPanelScreen& panel = *Panel();
+        for (const char* id : {"base_spbookmark", "base_spbookrecall"}) {
+            panel.inventory.Refresh(false);
+            TapCell(EntryOf(Type(id)));
+            TapWidget(panel.inventory.useButton);
+            Look(std::string("panel: ") + id + " read");
+            for (int i = 0; i < 3 && panel.reader.modalChild; ++i) Answer(CButtonBar::kOk);
+            TapWidget(panel.reader.closeButton);
+        }
+        ClosePanel();
+        return Player().KnowsSpell("base_spellmark") && Player().KnowsSpell("base_spellrecall");
+    }
+    // The spell cast from the book, a night's rest first (a meal of the start kit's) when the mana is
+    // short; then what it opens or says.
+    void Cast(const char* id) {
+        CPlayer& player = Player();
+        const CSpell* spell = player.GetWorld()->spells->FindById(id);
+        ASSERT_NE(spell, nullptr) << id;
+        if (player.mana < spell->base + spell->factor) {
+            TapElement(kHudGroup, 547);
+            Tick(30);
+            Answer(CButtonBar::kYes);
+            for (int hour = 1; hour < 8; ++hour) Tick(1001);
+            if (auto* rest = dynamic_cast<CRestDialog*>(View()->modalChild)) TapWidget(rest->closeButton);
+            SettleView();
+        }
+        ASSERT_TRUE(CastFromBook(*spell)) << id;
+        TickUntilDialog();
+    }
+    CMarkRecallDialog& MarkDialog() { return Game()->GetViewDialogs().markRecall; }
+    // Mark at a cell of a map, then from another map Recall to it, each dialog looked at.
+    void MarkThenRecall(const char* markAt, i32 x, i32 y, const char* recallFrom) {
+        CGameScreen* view = View();
+        ASSERT_TRUE(InMap(markAt, x, y, testing_support::kSouth, false));
+        const CMapSection* marked = view->section;
+        Cast("base_spellmark");
+        ASSERT_EQ(view->modalChild, &MarkDialog());
+        Look("mark: the slots");
+        TapWidget(MarkDialog().okButton);
+        TickUntilDialog();
+        Look("game view: the position marked");
+        CloseMessages();
+        ASSERT_TRUE(InMap(recallFrom, 12, 12, testing_support::kSouth, false));
+        Cast("base_spellrecall");
+        ASSERT_EQ(view->modalChild, &MarkDialog());
+        Look(std::string("recall: the mark offered in ") + recallFrom);
+        TapWidget(MarkDialog().okButton);
+        for (int i = 0; i < 200 && view->section != marked; ++i) Tick(30);
+        SettleView();
+        ASSERT_EQ(view->section, marked) << "recalled";
+        Look("game view: recalled");
+    }
+};
+
+TEST(ScreenWalk, MarkAndRecall) {
+    RoadHome walk("mark and recall");
+    ASSERT_TRUE(walk.StartThroughCreation(true));
+    ASSERT_TRUE(walk.LearnTheSpells());
+    walk.Cast("base_spellrecall");
+    walk.Look("game view: recall with nothing marked");
+    walk.CloseMessages();
+    walk.MarkThenRecall("base_s0202", 12, 12, "base_s0201");
+    walk.Finish();
+}
+
+// The crypt marked, its slot offered from the town: the slot names the world and the crypt whole.
+TEST(ScreenWalk, TheRecallListNamesTheCryptWhole) {
+    GTEST_SKIP() << "waits for a mend of the recall list's rows cut short (no branch has it yet)";
+    RoadHome walk("a mark in the crypt");
+    ASSERT_TRUE(walk.StartThroughCreation(true));
+    ASSERT_TRUE(walk.LearnTheSpells());
+    walk.MarkThenRecall("base_crypt", 17, 27, "base_s0202");
     walk.Finish();
 }
 

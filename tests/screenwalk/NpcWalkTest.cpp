@@ -37,38 +37,6 @@ struct NpcWalk : ScreenWalk {
         Tick(30);
         return services;
     }
-    bool Service(CServicesScreen& services, u32 command) {
-        for (size_t i = 0; i < services.buttons.size(); ++i)
-            if (static_cast<u32>(services.buttons[i].command) == command) {
-                TapWidget(services.menuButtons[i]);
-                Tick(30);
-                return true;
-            }
-        ADD_FAILURE() << "no service " << command;
-        return false;
-    }
-    void Leave(CServicesScreen& services) {
-        Tick(30);
-        TapWidget(services.leaveButton);
-        SettleView();
-    }
-    // The link of the talk whose text or command is given.
-    CTextLink* Link(CTalkScreen& talk, const char* text, u32 command = 0) {
-        for (const auto* set : {&talk.links, &talk.answerLinks})
-            for (const auto& link : *set)
-                if (link->IsShown() &&
-                    (command ? link->commandId == command : std::strcmp(link->text.GetText(), text) == 0))
-                    return link.get();
-        ADD_FAILURE() << "no link " << (text ? text : "") << " " << command;
-        return nullptr;
-    }
-    void TapLink(CTalkScreen& talk, const char* text, u32 command = 0) {
-        if (CTextLink* link = Link(talk, text, command)) {
-            Tick(30);
-            TapWidget(*link);
-            Tick(30);
-        }
-    }
     // A talk topic's line lent a script for the time of the test (the world's lines have none that
     // fills the speech or offers a list); the line's own script comes back when the walk ends.
     void LendScript(const char* npc, const char* topic, const std::string& source) {
@@ -315,6 +283,28 @@ TEST(ScreenWalk, People) {
         walk.TapWidget(cards->exitLink);
     }
 
+    walk.Finish();
+}
+
+// A guest with the plague: the innkeeper will not let a room to one so ill, nor does a night in the
+// open come to one. The cellar's giant rats carry the plague, a bite in twenty against the
+// character's resistance; the walk does not wait for it in a fight (a fight is a walk of its chances,
+// not of the screens): the disease is given.
+TEST(ScreenWalk, APlaguedGuestIsRefusedARest) {
+    ScreenWalk walk("plague");
+    ASSERT_TRUE(walk.StartAsCreated());
+    walk.Player().InfectDisease("base_disease_plague");
+    walk.CloseMessages();
+    auto* services = dynamic_cast<CServicesScreen*>(walk.Meet("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(walk.Service(*services, kServicesSleep));
+    walk.Look("inn: seriously diseased");
+    walk.Answer(CButtonBar::kOk);
+    walk.Leave(*services);
+    walk.TapElement(testing_support::kHudGroup, 547);
+    walk.TickUntilDialog();
+    walk.Look("game view: no rest while seriously diseased");
+    walk.CloseMessages();
     walk.Finish();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "core/Random.h"
 #include "screens/frontend/CreationDialogs.h"
 #include "screens/frontend/TextEntryDialog.h"
 #include "screens/npc/AlchemyDialog.h"
@@ -15,6 +16,7 @@
 #include "screens/npc/RepairDialog.h"
 #include "screens/panels/PanelScreen.h"
 #include "tests/screenwalk/ScreenWalk.h"
+#include "ui/BookDialog.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenIds.h"
 #include "world/GameScreen.h"
@@ -234,6 +236,141 @@ TEST(ScreenWalk, Panel) {
     walk.ClosePanel();
 
     walk.Finish();
+}
+
+// The alchemist's kit of the old cellars as a player finds it: the storeroom key from the vault's
+// chest, the storeroom's cupboard with its mortar and two herbs; then, in the alchemy dialog, the
+// brew that the alchemy skill seems too low for, asked about.
+struct AlchemyWalk : ScreenWalk {
+    explicit AlchemyWalk(const char* name) : ScreenWalk(name) {}
+    CAlchemyDialog* AskAboutTheBrew() {
+        if (!StartThroughCreation(true)) return nullptr;
+        // The cellar's rats are a fight the walk does not fight: they go.
+        Calm();
+        const CPlacement* chest = Placement("base_gallery14");
+        CPlacement* door = Placement("base_gallery22");
+        const CPlacement* cupboard = Placement("base_gallery17");
+        if (!chest || !door || !cupboard) return nullptr;
+        PlaceAt(chest->x + 1, chest->y, testing_support::kWest);
+        if (!TakeFrom({"base_key_gallery"})) return nullptr;
+        PlaceAt(door->x - 1, door->y, 270);
+        Use();
+        if (!TickUntilOpen(*door)) return nullptr;
+        CloseMessages();
+        PlaceAt(cupboard->x, cupboard->y + 1, testing_support::kNorth);
+        if (!TakeFrom({"base_alc_mortarbeginner", "base_alc_alkieberries", "base_alc_ladyslipper"})) return nullptr;
+        // The world's recipes ask for an alchemy skill of 1, and every new character starts above it:
+        // the query never comes to a player of this world as it is built. The walk takes the skill
+        // away, so that the brew seems beyond the character.
+        Player().skills[craft::kAlchemySkill] = 0;
+        if (!OpenFromPortrait()) return nullptr;
+        CPanelScreen& panel = *Panel();
+        TapCell(EntryOf(Type("base_alc_mortarbeginner")));
+        TapWidget(panel.inventory.useButton);
+        if (!panel.alchemy) return nullptr;
+        CAlchemyDialog& alchemy = *panel.alchemy;
+        TapWidget(alchemy.slotNext[0]);
+        TapWidget(alchemy.slotNext[1]);
+        TapWidget(alchemy.slotNext[1]);
+        if (alchemy.Potions().empty()) return nullptr;
+        Look("alchemy: the cupboard's herbs, their potion");
+        TapWidget(alchemy.brewButton);
+        return alchemy.GetState() == CAlchemyDialog::kQuery ? &alchemy : nullptr;
+    }
+};
+
+TEST(ScreenWalk, AlchemyTooLowAsked) {
+    AlchemyWalk walk("alchemy");
+    CAlchemyDialog* alchemy = walk.AskAboutTheBrew();
+    ASSERT_NE(alchemy, nullptr);
+    walk.Look("alchemy: the skill seems too low");
+    walk.Answer(CButtonBar::kNo);
+    walk.Look("alchemy: not tried");
+    walk.TapWidget(alchemy->closeButton);
+    walk.ClosePanel();
+    walk.Finish();
+}
+
+// Tried anyway, and failed: the dialog under the message is drawn afresh, the herbs gone from its
+// slots and the query gone from over it.
+TEST(ScreenWalk, ABrewTriedAnywayRedrawsTheAlchemyDialog) {
+    GTEST_SKIP() << "waits for a mend of the alchemy dialog left undrawn under a confirmed brew's message (no branch has it yet)";
+    AlchemyWalk walk("failed brew");
+    CAlchemyDialog* alchemy = walk.AskAboutTheBrew();
+    ASSERT_NE(alchemy, nullptr);
+    // A brew at skill 0 fails four times in a hundred: the walk seeds the game's generator afresh,
+    // as start-up does from the clock, at a reading whose first roll is one of those four.
+    for (u32 reading = 1700000000;; ++reading) {
+        walk.env.clock.SetTime(reading);
+        CRandom probe;
+        probe.Seed(nullptr);
+        if (probe.Next(100) > 95) break;
+    }
+    walk.Game()->random->Seed(walk.Game());
+    const int healing = walk.Player().CountItems("base_phealsmall");
+    walk.Answer(CButtonBar::kYes);
+    ASSERT_EQ(alchemy->GetState(), CAlchemyDialog::kResult);
+    EXPECT_EQ(walk.Player().CountItems("base_phealsmall"), healing) << "nothing brewed";
+    walk.Look("alchemy: the brew failed");
+    walk.Answer(CButtonBar::kOk);
+    walk.Finish();
+}
+
+// A new character's letter from home in the book reader, page after page and back. No readable
+// thing of the built world runs past one page, so the walk lends the letter the words of all five
+// race letters of the world, one after the other, for as long as it reads it.
+TEST(ScreenWalk, ABookOfSeveralPages) {
+    ScreenWalk walk("book");
+    ASSERT_TRUE(walk.StartThroughCreation(true));
+    walk.Calm();
+    const CItemInstance* letter = nullptr;
+    for (const auto& item : walk.Player().items)
+        if (item->type && item->type->itemClass == 5) letter = item.get();
+    ASSERT_NE(letter, nullptr) << "a new character carries a letter from home";
+    auto* type = const_cast<CItemType*>(letter->type);
+    std::string letters;
+    for (const char* race : {"rasvim", "etherim", "seiry", "derth", "nogur"})
+        if (const CItemType* t = walk.Type((std::string("base_race_") + race + "_book").c_str()); t && t->texts[0])
+            letters += std::string(letters.empty() ? "" : "\r\r") + t->texts[0];
+    const char* own = type->texts[0];
+    type->texts[0] = letters.c_str();
+
+    ASSERT_TRUE(walk.OpenFromPortrait());
+    CPanelScreen& panel = *walk.Panel();
+    walk.TapCell(walk.EntryOf(type));
+    walk.TapWidget(panel.inventory.useButton);
+    CBookDialog& reader = panel.reader;
+    ASSERT_EQ(panel.modalChild, &reader);
+    const u32 pages = reader.pages.GetPageCount();
+    EXPECT_GT(pages, 1u);
+    walk.Look("reader: page 1");
+    for (u32 page = 2; page <= pages && page < 8; ++page) {
+        walk.TapWidget(reader.nextButton);
+        walk.Look("reader: page " + std::to_string(page));
+    }
+    walk.TapWidget(reader.previousButton);
+    walk.Look("reader: a page back");
+    walk.TapWidget(reader.closeButton);
+    walk.ClosePanel();
+    type->texts[0] = own;
+    walk.Finish();
+}
+
+// A spell book read from the inventory opens on a page that says something, not on an empty one.
+TEST(ScreenWalk, ASpellBookOpensOnAPageWithText) {
+    GTEST_SKIP() << "waits for content: spell books that open on their first page";
+    ScreenWalk walk("spell book read");
+    ASSERT_TRUE(walk.StartThroughCreation(true));
+    walk.Calm();
+    ASSERT_GT(walk.Player().CountItems("base_spbookcurelightwounds"), 0) << "the start kit's spell book";
+    ASSERT_TRUE(walk.OpenFromPortrait());
+    CPanelScreen& panel = *walk.Panel();
+    walk.TapCell(walk.EntryOf(walk.Type("base_spbookcurelightwounds")));
+    walk.TapWidget(panel.inventory.useButton);
+    ASSERT_EQ(panel.modalChild, &panel.reader);
+    const CTextBox& pages = panel.reader.pages;
+    EXPECT_STRNE(pages.pages.GetText(pages.currentPage), "") << "page " << pages.currentPage + 1 << " of "
+                                                             << pages.GetPageCount();
 }
 
 }  // namespace

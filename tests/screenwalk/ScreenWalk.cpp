@@ -18,7 +18,13 @@
 #include "screens/frontend/MainMenuScreen.h"
 #include "screens/frontend/PagesScreen.h"
 #include "screens/frontend/TextEntryDialog.h"
+#include "data/MapSection.h"
+#include "data/World.h"
+#include "data/WorldList.h"
 #include "screens/npc/EnchantSelectDialog.h"
+#include "screens/npc/NpcServiceRules.h"
+#include "screens/npc/ServicesScreen.h"
+#include "screens/npc/TalkScreen.h"
 #include "display/Video.h"
 #include "screens/panels/PanelScreen.h"
 #include "ui/ButtonBar.h"
@@ -28,6 +34,7 @@
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PictureWidgets.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Screen.h"
 #include "ui/TextEntry.h"
 #include "ui/TextView.h"
@@ -165,12 +172,21 @@ bool ScreenWalk::StartInTown() {
     return true;
 }
 
+bool ScreenWalk::StartAsCreated() {
+    return StartThroughCreation(true) && InMap("base_s0202", 12, 12, testing_support::kSouth, false);
+}
+
 std::vector<CForm*> ScreenWalk::ShownForms() const {
     std::vector<CForm*> forms;
     CForm* form = Current();
     if (!form) return forms;
     forms.push_back(form);
-    if (auto* panel = dynamic_cast<CPanelScreen*>(form); panel && panel->HostedPage()) forms.push_back(panel->HostedPage());
+    if (auto* panel = dynamic_cast<CPanelScreen*>(form); panel && panel->HostedPage()) {
+        forms.push_back(panel->HostedPage());
+        // A hosted page shows its own messages over itself (the skills page's refusal of a raise).
+        for (CForm* child = panel->HostedPage()->modalChild; child && forms.size() < 16; child = child->modalChild)
+            forms.push_back(child);
+    }
     for (CForm* child = form->modalChild; child && forms.size() < 16; child = child->modalChild) forms.push_back(child);
     return forms;
 }
@@ -762,7 +778,7 @@ void ScreenWalk::Look(const std::string& station) {
 
 void ScreenWalk::Probe(const std::string& station) {
     lastStation_ = station;
-    Tick(30);
+    if (tickBeforeProbe_) Tick(30);
     ASSERT_NE(Game(), nullptr);
     Grab(shown_);
     CheckTextViewRows(station);
@@ -772,6 +788,136 @@ void ScreenWalk::Probe(const std::string& station) {
     CheckTextsOnFrames(station);
     CheckPlaces(station);
     CheckPictures(station);
+}
+
+bool ScreenWalk::LookAtLoading(const std::string& station, const std::function<void()>& act) {
+    int looks = 0;
+    window->SetPresentWatch([&] {
+        const std::vector<CForm*> forms = ShownForms();
+        if (std::none_of(forms.begin(), forms.end(), [](const CForm* f) { return dynamic_cast<const CProgressDialog*>(f); }))
+            return;
+        tickBeforeProbe_ = false;
+        Look(station + ", step " + std::to_string(++looks));
+        tickBeforeProbe_ = true;
+    });
+    act();
+    window->SetPresentWatch(nullptr);
+    if (looks == 0) ADD_FAILURE() << walk_ << ": " << station << ": the loading screen never showed";
+    return looks > 0;
+}
+
+CScreen* ScreenWalk::Meet(const char* npc) {
+    CGameScreen* view = View();
+    // The shepherd walks: where she stands is looked up again after a step that found her gone.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const CMonster* person = nullptr;
+        if (view->section)
+            for (const CMonster& m : view->section->monsters)
+                if (m.Type() && m.Type()->npcId && std::strcmp(m.Type()->npcId, npc) == 0) person = &m;
+        if (!person) break;
+        // The quarters of the creatures' facing: north, west, south, east.
+        constexpr i32 kDx[4] = {0, -1, 0, 1}, kDy[4] = {-1, 0, 1, 0};
+        const int quarter = (person->flags >> 3) & 3;
+        PlaceAt(person->x + kDx[quarter], person->y + kDy[quarter], ((quarter + 2) & 3) * 90);
+        Use();
+        for (int i = 0; i < 10 && Current() == view; ++i) Tick(30);
+        if (Current() != view) {
+            Tick(30);  // the talk starts on its first tick, and takes taps from the next
+            return Current();
+        }
+        CloseMessages();
+    }
+    ADD_FAILURE() << walk_ << ": " << npc << " is not met in " << (view->section ? view->section->GetName() : "no map");
+    return nullptr;
+}
+
+CTalkScreen* ScreenWalk::TalkWith(const char* npc) {
+    CScreen* met = Meet(npc);
+    if (auto* services = dynamic_cast<CServicesScreen*>(met)) {
+        Look(std::string("services: ") + npc);
+        Service(*services, kServicesTalk);
+        Tick(30);
+        met = Current();
+    }
+    auto* talk = dynamic_cast<CTalkScreen*>(met);
+    if (!talk) ADD_FAILURE() << walk_ << ": no talk with " << npc;
+    return talk;
+}
+
+void ScreenWalk::EndTalk(CTalkScreen& talk) {
+    TapWidget(talk.exitLink);
+    Tick(30);
+    if (auto* services = dynamic_cast<CServicesScreen*>(Current())) Leave(*services);
+    CloseMessages();
+}
+
+bool ScreenWalk::TakeFrom(std::initializer_list<const char*> ids) {
+    Use();
+    Tick(30);
+    Tick(30);  // the panel takes taps from the tick after the one it opened in
+    CPanelScreen* panel = Panel();
+    if (Current() != panel || !panel->inventory.lists.IsShowingContainer()) {
+        ADD_FAILURE() << walk_ << " after " << lastStation_ << ": no container opens";
+        return false;
+    }
+    bool all = true;
+    for (const char* id : ids) {
+        const int entry = EntryOf(Type(id));
+        if (entry < 0) {
+            ADD_FAILURE() << walk_ << ": " << id << " is not in the container";
+            all = false;
+            continue;
+        }
+        TapCell(entry);
+        TapWidget(panel->inventory.takeButton);
+    }
+    ClosePanel();
+    return all && Current() == View();
+}
+
+bool ScreenWalk::InMap(const char* name, i32 x, i32 y, i32 facing, bool calm) {
+    CWorld* world = Game()->worlds->FindWorldByShortName("base");
+    CMapSection* map = world ? world->FindSectionByName(name) : nullptr;
+    if (!map) return false;
+    View()->EnterMapAt(world, map, x, y, 0);
+    SettleView();
+    if (calm) Calm();
+    PlaceAt(x, y, facing);
+    return View()->section == map;
+}
+
+bool ScreenWalk::Service(CServicesScreen& services, u32 command) {
+    for (size_t i = 0; i < services.buttons.size(); ++i)
+        if (static_cast<u32>(services.buttons[i].command) == command) {
+            TapWidget(services.menuButtons[i]);
+            Tick(30);
+            return true;
+        }
+    ADD_FAILURE() << walk_ << ": no service " << command;
+    return false;
+}
+
+void ScreenWalk::Leave(CServicesScreen& services) {
+    Tick(30);
+    TapWidget(services.leaveButton);
+    SettleView();
+}
+
+CTextLink* ScreenWalk::Link(CTalkScreen& talk, const char* text, u32 command) {
+    for (const auto* set : {&talk.links, &talk.answerLinks})
+        for (const auto& link : *set)
+            if (link->IsShown() && (command ? link->commandId == command : std::strcmp(link->text.GetText(), text) == 0))
+                return link.get();
+    ADD_FAILURE() << walk_ << " after " << lastStation_ << ": no link " << (text ? text : "") << " " << command;
+    return nullptr;
+}
+
+void ScreenWalk::TapLink(CTalkScreen& talk, const char* text, u32 command) {
+    if (CTextLink* link = Link(talk, text, command)) {
+        Tick(30);
+        TapWidget(*link);
+        Tick(30);
+    }
 }
 
 void ScreenWalk::Dialog(const std::string& station, const std::function<void()>& open,

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,9 @@ class CEnchantSelectDialog;
 class CForm;
 class CListBox;
 class CTextEntryDialog;
+class CServicesScreen;
+class CTalkScreen;
+class CTextLink;
 class CWidget;
 struct CItemInstance;
 
@@ -92,6 +96,10 @@ public:
     // The new game in town, its player with the face that character creation gives by default: the
     // walks that start here skip creation, but no player of the game is without a face.
     bool StartInTown();
+    // A new game begun as a player begins one, through the intro and creation with the character as
+    // the creation screen opens it (named "Player", the first face), then the player on the town
+    // square, the townsfolk about.
+    bool StartAsCreated();
 
     // Looks at what is shown now, after a tick that draws what is pending.
     void Look(const std::string& station);
@@ -126,6 +134,34 @@ public:
     std::string TypeWidestName(CTextEntryDialog& keyboard);
     // Forms shown now, from the current screen up through its hosted page and modal children.
     std::vector<CForm*> ShownForms() const;
+    // Looks at each frame that `act` presents while the loading screen shows, as "station, step n":
+    // the long operations draw and present it from inside one handler, so that no tick of the walk
+    // ever sees it. False, with a failure, when it never showed.
+    bool LookAtLoading(const std::string& station, const std::function<void()>& act);
+    // The person of the current map who stands for the NPC, met as a player meets them: the player on
+    // the cell before them, facing them (from behind, the use key would steal), then the use key and
+    // the ticks until the talk or the services menu shows. That screen, or null with a failure.
+    CScreen* Meet(const char* npc);
+    // The talk with a person of the current map as the use key opens it: at once, or through the
+    // services menu's "Talk" (the menu looked at first); null, with a failure, when none opens.
+    CTalkScreen* TalkWith(const char* npc);
+    // "Goodbye" or "Back", then "Leave" on a services menu under the talk; the view idle again.
+    void EndTalk(CTalkScreen& talk);
+    // The container in front of the player opened with the use key, one item of each type taken from
+    // it as the inventory offers them, and the panel closed again; false, with a failure, when a step
+    // does not come.
+    bool TakeFrom(std::initializer_list<const char*> ids);
+    // The player in a map of the vale's world at a cell, looking one way, the creatures there sent
+    // away when `calm`; false when the map is not there.
+    bool InMap(const char* name, i32 x, i32 y, i32 facing, bool calm = true);
+    // The services menu's button of a command, tapped; false, with a failure, when it has none.
+    bool Service(CServicesScreen& services, u32 command);
+    // "Leave" on the services menu, and the view idle again.
+    void Leave(CServicesScreen& services);
+    // The shown link of the talk (a topic, a service or an answer) of that text, or of that command
+    // when one is given; null, with a failure, when none shows.
+    CTextLink* Link(CTalkScreen& talk, const char* text, u32 command = 0);
+    void TapLink(CTalkScreen& talk, const char* text, u32 command = 0);
 
     // Prints the screens, dialogs and stations reached, writes the contact sheets, fails for
     // findings not known and for the walk's plan items not reached.
@@ -203,6 +239,8 @@ private:
     int comparedFrames_ = 0;
     testing_support::Rgb565Image shown_, fresh_, saved_;
     std::string lastStation_ = "the start";
+    // Off while a look is taken inside a present, where the walk cannot tick.
+    bool tickBeforeProbe_ = true;
 };
 
 // The class name of an object, without its namespace or decoration.

@@ -34,6 +34,10 @@ const std::vector<PlanItem>& WalkPlan() {
         {"front end", "main menu: the exit prompt"},
         {"front end", "main menu: the automatic save offered"},
         {"front end", "intro: page 1"},
+        // The loading screen, on its way into a new game.
+        {"loading", "CProgressDialog"},
+        {"loading", "loading: the world opened for a new game, step 1"},
+        {"loading", "loading: the world opened for a new game, step 5"},
         // Character creation.
         {"character creation", "screen 10"},
         {"character creation", "CCreatePlayerScreen"},
@@ -83,6 +87,50 @@ const std::vector<PlanItem>& WalkPlan() {
         {"game view", "game view: the ladder's prompt"},
         {"game view", "game view: the door prompt"},
         {"game view", "a scene over the game"},
+        // The world map's two views.
+        {"world map", "CWorldMapDialog"},
+        {"world map", "world map: the vale's grid"},
+        {"world map", "world map: the grid's piece 1,1 chosen"},
+        {"world map", "world map: the grid's piece 2,2 chosen"},
+        // The game view's crafts and magic as a player meets them.
+        {"lock pick", "lock picking: Failed"},
+        {"lock pick", "lock picking: the chance again"},
+        {"mark and recall", "game view: recall with nothing marked"},
+        {"mark and recall", "mark: the slots"},
+        {"mark and recall", "game view: the position marked"},
+        {"mark and recall", "recall: the mark offered in base_s0201"},
+        {"mark and recall", "game view: recalled"},
+        // The crafts and the reader of the panel.
+        {"alchemy", "alchemy: the skill seems too low"},
+        {"alchemy", "alchemy: not tried"},
+        {"book", "reader: page 2"},
+        {"book", "reader: a page back"},
+        // A skill trained and raised.
+        {"training", "training: the purse spent"},
+        {"training", "training: as far as Dexterity allows"},
+        {"training", "skills: points to spend"},
+        {"training", "skills: a skill raised"},
+        {"training", "skills: the raise undone"},
+        {"training", "skills: Block may not be raised"},
+        // The vale's errands, run through its own people and places.
+        {"quest", "talk: the elder's errand"},
+        {"quest", "talk: the letter delivered"},
+        {"quest", "quests: Solved, the elder's errand"},
+        {"message paging", "talk: the innkeeper's knocking"},
+        {"message paging", "game view: the bell's message"},
+        {"message paging", "game view: the level's message, after the bell's"},
+        // The town's own dialogue, every topic asked twice.
+        {"dialogue on the square", "talk: Hesper, Rumours, asked again"},
+        {"dialogue on the square", "talk: Hesper, Your ring, asked"},
+        {"dialogue on the square", "talk: Corwen's greeting"},
+        {"dialogue on the square", "talk: Aldo's greeting"},
+        {"dialogue on the square", "talk: Ysolde's greeting"},
+        {"dialogue in the inn", "talk: Maren, The knocking, asked"},
+        {"dialogue in the inn", "talk: Fenn, The game, asked again"},
+        {"dialogue of the wanderers", "talk: Tamsin, News, asked again"},
+        {"dialogue of the wanderers", "talk: Tamsin, The wolves, asked, answered Not today."},
+        {"dialogue of the wanderers", "talk: the shepherd's errand taken"},
+        {"dialogue of the wanderers", "talk: Bram, An errand, asked again"},
         // The panel screen, its pages and its dialogs.
         {"panel", "screen 4"},
         {"panel", "CPanelScreen"},
@@ -162,6 +210,14 @@ const std::vector<PlanItem>& WalkPlan() {
         {"enchanting", "enchanting: the wand enchanted"},
         {"enchanting", "selection: the wand's recharge"},
         {"enchanting", "recharge: not enough gold"},
+        {"enchanter refusals", "services: nothing to enchant"},
+        {"enchanter refusals", "enchanting: not both"},
+        {"enchanter refusals", "enchanting: not enough gold"},
+        {"enchanter refusals", "enchanting: not enough storage"},
+        {"enchanter refusals", "enchanting: done, paid for"},
+        {"wands", "selection: the ash wand, no spell known"},
+        {"wands", "enchanting: the ash wand enchanted"},
+        {"wands", "recharge: refilled"},
         // The card game.
         {"cards", "screen 12"},
         {"cards", "CCardGameScreen"},
@@ -169,6 +225,11 @@ const std::vector<PlanItem>& WalkPlan() {
         {"cards", "cards: the give-up question"},
         {"cards", "cards: a card laid down, turn 1"},
         {"cards", "cards: the game's end"},
+        {"lost at cards", "cards: given up, the bet lost, game 3"},
+        {"lost at cards", "bet: not enough money"},
+        {"lost at cards", "inn: not enough money for a room"},
+        {"plague", "inn: seriously diseased"},
+        {"plague", "game view: no rest while seriously diseased"},
     };
     return plan;
 }

@@ -34,7 +34,7 @@ TEST(ScreenWalkPlan, EveryScreenAndDialogHasAWalkThatReachesIt) {
         // The front end.
         "CSplashScreen", "CMainMenuScreen", "CLoadSaveScreen", "CWorldsScreen", "CSettingsScreen",
         "CPagesScreen", "CCreatePlayerScreen", "CTextEntryDialog", "CRaceDialog", "CClassDialog",
-        "CSkillDialog", "CFaceDialog", "CDeathScreen",
+        "CSkillDialog", "CFaceDialog", "CDeathScreen", "CProgressDialog",
         // The game view's dialogs and message boxes.
         "CGameScreen", "CButtonBar", "CSpellBookDialog", "CPotionDialog", "CWorldMapDialog",
         "CMarkRecallDialog", "CRealmTravelDialog", "CRestDialog", "CLockPickDialog", "CActionMenu",

@@ -143,6 +143,24 @@ void CFontSet::AddShadeEntry(CShadeEntry entry) {
     cache_.push_back(entry);
 }
 
+namespace {
+
+bool EndsWord(u8 c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// Whether the word a line starting at text[at] begins with, or goes on with, names a path: it holds
+// a '/'. Blanks and line breaks part words.
+bool InPath(const char* text, i32 at, i32 len) {
+    i32 first = at;
+    while (first < len && EndsWord(static_cast<u8>(text[first]))) ++first;
+    if (first == at)
+        while (first > 0 && !EndsWord(static_cast<u8>(text[first - 1]))) --first;
+    for (i32 k = first; k < len && !EndsWord(static_cast<u8>(text[k])); ++k)
+        if (text[k] == '/') return true;
+    return false;
+}
+
+}  // namespace
+
 i32 CFontSet::FindLineBreak(const char* text, i32 start, i32 maxWidth, bool wordWrap, i32& lineWidth,
                             i32& endsAtLineFeed) const {
     lineWidth = 0;
@@ -162,11 +180,27 @@ i32 CFontSet::FindLineBreak(const char* text, i32 start, i32 maxWidth, bool word
     }
     if (i >= len) return len;
     if (!wordWrap) return i;
+    const i32 over = i;
+    const i32 overWidth = lineWidth;
     for (i32 k = i; k > start; --k) {
         lineWidth -= Advance(t[k]);
         if (t[k] == ' ') return k;
     }
-    return len;
+    if (!InPath(text, start, len)) return len;
+    // A path wider than the line (the folder a file failure names) breaks after its last '/' that
+    // fits, or where the line is full when none does: whole, it would carry the rest of the text past
+    // the box's edge with it.
+    if (over == start) return start + 1;  // one glyph wider than the line: it goes alone
+    i32 width = overWidth - Advance(t[over]);
+    for (i32 k = over - 1; k > start; --k) {
+        if (t[k] == '/') {
+            lineWidth = width;
+            return k + 1;
+        }
+        width -= Advance(t[k]);
+    }
+    lineWidth = overWidth - Advance(t[over]);
+    return over;
 }
 
 void CFontSet::MeasureText(const char* text, i32 width, i32& widest, i32& lines) const {

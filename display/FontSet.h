@@ -83,6 +83,9 @@ public:
     void ComputeShades();
     void AddShadeEntry(CShadeEntry entry);
 
+    // With word wrap a line ends at the last blank before what does not fit. A word wider than the
+    // whole line keeps the rest of the text on its line, unless it is a path (it holds a '/'): that
+    // breaks after its last '/' that fits, or where the line is full.
     i32 FindLineBreak(const char* text, i32 start, i32 maxWidth, bool wordWrap, i32& lineWidth,
                       i32& endsAtLineFeed) const;
     void MeasureText(const char* text, i32 width, i32& widest, i32& lines) const;

@@ -142,6 +142,52 @@ TEST(FontSet, FindLineBreak) {
     EXPECT_EQ(w, f.Advance('W'));
 }
 
+// A word wider than the whole line breaks only when it is a path: after its last '/' that fits, or,
+// with none, where the line is full. Other words, and a path that fits after a blank, wrap as ever.
+TEST(FontSet, APathWiderThanTheLineBreaksAfterItsLastSlashThatFits) {
+    Fonts f;
+    struct Case {
+        const char* what;
+        std::string text;
+        i32 start;
+        std::string fits;  // the widest text a line holds: the box is one pixel wider
+        i32 end;
+        std::string line;
+    } cases[] = {
+        {"a path after a short word: the blank first", "ab /tmp/xyz/abc", 0, "ab /tmp/x", 2, "ab"},
+        {"the path's first line", "ab /tmp/xyz/abc", 3, "/tmp/xy", 8, "/tmp/"},
+        {"a line that goes on inside the path", "ab /tmp/xyz/abc:\rno", 8, "xyz/a", 12, "xyz/"},
+        {"after a blank that begins the line", " /tmp/xyz", 0, " /tmp/x", 6, " /tmp/"},
+        {"a folder name wider than the line", "/averylongname/x", 0, "/aver", 5, "/aver"},
+        {"one glyph wider than the line", "/W/", 1, "", 2, "W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        i32 w = 0, lf = 0;
+        const i32 box = c.fits.empty() ? 1 : f.Width(c.fits) + 1;
+        EXPECT_EQ(f.set.FindLineBreak(c.text.c_str(), c.start, box, true, w, lf), c.end);
+        EXPECT_EQ(w, c.line == "W" ? f.Advance('W') : f.Width(c.line));
+        EXPECT_EQ(lf, 0);
+    }
+    // An ordinary word wider than the line still takes the rest of the text with it.
+    i32 w = 0, lf = 0;
+    const std::string word = "ab WWWWWWWWWWWW /tmp/ xy";
+    EXPECT_EQ(f.set.FindLineBreak(word.c_str(), 3, f.Width("WWW"), true, w, lf),
+              static_cast<i32>(word.size()));
+    // Wrapped, measured and drawn, the path's pieces each fit the width.
+    const std::string text = "Not saved in\r/tmp/some-folder/another-folder/vantrel/:\rPermission denied.";
+    const i32 width = f.Width("another-folder/") + 1;
+    CStr wrapped;
+    f.set.WrapText(text.c_str(), width, wrapped);
+    EXPECT_STREQ(wrapped.GetText(),
+                 "Not saved in\r/tmp/\rsome-folder/\ranother-folder/\rvantrel/:\rPermission\rdenied.\r");
+    i32 widest = 0, lines = 0;
+    f.set.MeasureText(text.c_str(), width, widest, lines);
+    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(widest, width);
+    EXPECT_EQ(f.set.DrawTextBox(0, 0, width, 1000, text.c_str(), 0), 7);
+}
+
 TEST(FontSet, DrawTextBoxLineCounts) {
     struct Case {
         const char* text;

@@ -3,11 +3,16 @@
 // what a copy that died while writing left behind goes when the slots are listed.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -33,6 +38,14 @@ public:
         if (pid_ == 0) {
             close(ask[1]);
             close(answer[0]);
+            // The test stops this copy between the making of its temporary file and the rename, on the
+            // word of a folder watch. On a busy machine the test's process, woken by the watch, must
+            // come before this one's rename: at the lowest priority it does, whatever else runs.
+            setpriority(PRIO_PROCESS, 0, 19);
+            // The test stops this copy between the making of its temporary file and the rename, on the
+            // word of a folder watch. On a busy machine the test's process, woken by the watch, must
+            // come before this one's rename: at the lowest priority it does, whatever else runs.
+            setpriority(PRIO_PROCESS, 0, 19);
             char c = 0;
             while (read(ask[0], &c, 1) == 1) {
                 const std::string result =
@@ -78,24 +91,44 @@ private:
 class FolderWatch {
 public:
     explicit FolderWatch(const std::string& folder) {
-        fd_ = inotify_init1(IN_CLOEXEC);
+        fd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
     }
     ~FolderWatch() {
         if (fd_ >= 0) close(fd_);
     }
     bool Ok() const { return fd_ >= 0; }
-    // Waits for the next file made in the folder and gives its name.
+    // Waits for the next file made in the folder and gives its name. One read may bring several
+    // events: each is given in turn.
     std::string NextCreated() {
-        alignas(inotify_event) char buffer[4096];
-        const ssize_t n = read(fd_, buffer, sizeof buffer);
-        if (n < static_cast<ssize_t>(sizeof(inotify_event))) return {};
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+        while (next_ >= filled_) {
+            const ssize_t n = read(fd_, buffer_, sizeof buffer_);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+                pollfd wait{fd_, POLLIN, 0};
+                poll(&wait, 1, -1);
+                continue;
+            }
+            if (n < static_cast<ssize_t>(sizeof(inotify_event))) return {};
+            next_ = 0;
+            filled_ = static_cast<size_t>(n);
+        }
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer_ + next_);
+        next_ += sizeof(inotify_event) + event->len;
         return event->len ? std::string(event->name) : std::string();
+    }
+    // Forgets every file made so far. A save may make a second temporary file (the first one taken for a
+    // leftover by the other copy's tidying before it was locked), and a name left over from one save
+    // would be taken for the next save's.
+    void Forget() {
+        while (read(fd_, buffer_, sizeof buffer_) > 0) {
+        }
+        next_ = filled_ = 0;
     }
 
 private:
     int fd_ = -1;
+    alignas(inotify_event) char buffer_[4096];
+    size_t next_ = 0, filled_ = 0;
 };
 
 bool IsTemporaryOfTheSlot(const std::string& name) {
@@ -108,6 +141,7 @@ bool IsTemporaryOfTheSlot(const std::string& name) {
 // name, empty when no save was caught.
 std::string HoldWhileWriting(OtherCopy& other, FolderWatch& watch, const std::string& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
+        watch.Forget();
         if (!other.AskToSave()) return {};
         std::string made;
         while (!IsTemporaryOfTheSlot(made = watch.NextCreated()))

@@ -10,18 +10,15 @@
 #include "data/SavedGame.h"
 #include "data/World.h"
 #include "data/WorldRecords.h"
-#include "platform/Files.h"
 #include "screens/panels/PanelScreen.h"
 #include "world/GameViewState.h"
 #include "world/Player.h"
-#include "fuzz/ScratchFile.h"
+#include "fuzz/FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-using fuzz_support::ScratchFile;
 
 namespace {
 
@@ -73,12 +70,8 @@ void ReadPart(CPdbFile& db, u16 id, u32 version, CSaveStringTable& strings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        auto file = plat::CreateFileForWriting(ScratchFile());
-        if (!file || (size && !file->Write(data, size))) return 0;
-    }
     CPdbFile db;
-    if (!db.OpenPath(ScratchFile())) return 0;
+    if (!db.OpenPath(fuzz_support::InputFile("input.pdb", data, size))) return 0;
     static Place place;
     CSavedGame game;
     std::string why;

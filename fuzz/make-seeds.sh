@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Seeds the corpora of the fuzz targets that read world data from real content, and keeps them small:
+# Seeds the corpora of the fuzz targets that read world data and saved games from real content, and
+# keeps them small:
 #   fuzz/make-seeds.sh BUILD FUZZBUILD
 # BUILD is a plain build (its databases, vantrel_fuzzseeds and vantrel_replay), FUZZBUILD a sanitized
 # fuzz build (-DVANTREL_FUZZ=ON). The seeds come from the builder's databases, the saved games of the
@@ -20,11 +21,13 @@ if ! diff <(sed -n '/^map:/,$p' "$work/session.state") <(sed -n '/^map:/,$p' "$r
   >/dev/null; then
   echo "make-seeds.sh: the played session no longer ends as recorded (re-record it): its saves may be few" >&2
 fi
+# The pictures' database too, which a program folder needs for a new game to open.
 "$build/tools/vantrel_fuzzseeds" --out "$work/seeds" --saves "$work/session" \
-  "$build/VantrelBase.pdb" "$build/VantrelEmber.pdb"
+  "$build/VantrelBase.pdb" "$build/VantrelEmber.pdb" "$build/VantrelRes.pdb"
 
-for target in world_loader rule_records saved_game script_engine map_objects; do
+for target in world_loader rule_records saved_game script_engine map_objects new_game game_load program_folder; do
   [ -d "$work/seeds/$target" ] || continue
+  mkdir -p "$root/fuzz/corpus/$target"
   before=$(ls "$root/fuzz/corpus/$target" | wc -l)
   "$fuzzbuild/fuzz/fuzz_$target" -merge=1 -rss_limit_mb=4096 -max_len=1048576 \
     "$root/fuzz/corpus/$target" "$work/seeds/$target" >/dev/null 2>&1

@@ -5,14 +5,11 @@
 #include "core/Str.h"
 #include "core/Stream.h"
 #include "data/World.h"
-#include "platform/Files.h"
-#include "fuzz/ScratchFile.h"
+#include "fuzz/FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-using fuzz_support::ScratchFile;
 
 namespace {
 
@@ -62,12 +59,8 @@ void FieldsC(CStream& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        auto file = plat::CreateFileForWriting(ScratchFile());
-        if (!file || (size && !file->Write(data, size))) return 0;
-    }
     CPdbFile db;
-    if (!db.OpenPath(ScratchFile())) return 0;
+    if (!db.OpenPath(fuzz_support::InputFile("input.pdb", data, size))) return 0;
     for (u32 i = 0; i < db.GetRecordCount(); ++i) {
         CRecordData* record = db.ReadRecord(db.GetEntry(i).key);
         if (!record) continue;

@@ -10,15 +10,12 @@
 #include "data/World.h"
 #include "data/WorldLists.h"
 #include "sound/ModuleData.h"
-#include "fuzz/ScratchFile.h"
+#include "fuzz/FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
-
-using fuzz_support::ScratchFile;
 
 namespace {
 
@@ -70,11 +67,7 @@ void Exercise(CWorld& world, CWorldLists& lists) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = ScratchFile();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = fuzz_support::InputFile("input.pdb", data, size);
     CTextureSet textures;
     CWorldLists lists(textures);
     auto db = std::make_unique<CPdbFile>();

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <strings.h>
 
@@ -98,6 +101,191 @@ bool EndsWithNoCase(const std::string& name, const std::string& ext) {
 
 }  // namespace
 
+// ---- memory folders ----
+
+using Bytes = std::vector<uint8_t>;
+
+struct MemoryFolder::Contents {
+    mutable std::mutex lock;
+    // By the name relative to the folder. A file made anew gets a new block, so that a reader keeps
+    // the contents it opened, as a disk's reader keeps the file that a rename replaced.
+    std::map<std::string, std::shared_ptr<Bytes>> files;
+};
+
+namespace {
+
+struct Mount {
+    std::string path;  // with its trailing '/'
+    std::shared_ptr<MemoryFolder::Contents> contents;
+};
+
+std::mutex g_mountLock;
+std::vector<Mount> g_mounts;
+// Whether any folder is mounted: the disk's own calls then skip the look-up and its lock.
+std::atomic<bool> g_anyMount{false};
+
+// The memory folder that holds `path` and the path's name inside it ("" for the folder itself);
+// null when the path is the disk's.
+std::shared_ptr<MemoryFolder::Contents> FolderHolding(const std::string& path, std::string& name) {
+    if (!g_anyMount.load(std::memory_order_acquire)) return nullptr;
+    std::lock_guard<std::mutex> guard(g_mountLock);
+    for (const Mount& m : g_mounts) {
+        if (path.compare(0, m.path.size(), m.path) == 0) {
+            name = path.substr(m.path.size());
+            return m.contents;
+        }
+        if (path.size() + 1 == m.path.size() && m.path.compare(0, path.size(), path) == 0) {
+            name.clear();
+            return m.contents;
+        }
+    }
+    return nullptr;
+}
+
+bool FailWith(int error) {
+    t_lastFileError = error;
+    return false;
+}
+
+class MemoryFile final : public File {
+public:
+    explicit MemoryFile(std::shared_ptr<Bytes> bytes) : bytes_(std::move(bytes)) {}
+
+    uint64_t Size() const override { return bytes_->size(); }
+
+    bool ReadAt(uint64_t offset, void* dst, size_t n) override {
+        if (offset > bytes_->size() || n > bytes_->size() - offset) return false;
+        if (n) std::memcpy(dst, bytes_->data() + offset, n);
+        return true;
+    }
+
+    bool Write(const void* src, size_t n) override {
+        const auto* in = static_cast<const uint8_t*>(src);
+        bytes_->insert(bytes_->end(), in, in + n);
+        return true;
+    }
+
+    bool Flush() override { return true; }
+
+private:
+    std::shared_ptr<Bytes> bytes_;
+};
+
+std::unique_ptr<File> OpenInMemory(MemoryFolder::Contents& folder, const std::string& name) {
+    std::lock_guard<std::mutex> guard(folder.lock);
+    const auto it = folder.files.find(name);
+    if (it == folder.files.end()) return nullptr;
+    return std::make_unique<MemoryFile>(it->second);
+}
+
+std::unique_ptr<File> CreateInMemory(MemoryFolder::Contents& folder, const std::string& name) {
+    if (name.empty() || name.back() == '/') return FailWith(EISDIR), nullptr;
+    std::lock_guard<std::mutex> guard(folder.lock);
+    auto bytes = std::make_shared<Bytes>();
+    folder.files[name] = bytes;
+    return std::make_unique<MemoryFile>(std::move(bytes));
+}
+
+// The file `name` with new content, whole; true (a memory folder has nothing that could fail).
+bool ReplaceInMemory(MemoryFolder::Contents& folder, const std::string& name, const void* data, size_t size) {
+    const auto* in = static_cast<const uint8_t*>(data);
+    auto bytes = std::make_shared<Bytes>(in, in + size);
+    std::lock_guard<std::mutex> guard(folder.lock);
+    folder.files[name] = std::move(bytes);
+    return true;
+}
+
+bool DeleteInMemory(MemoryFolder::Contents& folder, const std::string& name) {
+    std::lock_guard<std::mutex> guard(folder.lock);
+    return folder.files.erase(name) != 0 || FailWith(ENOENT);
+}
+
+bool RenameInMemory(MemoryFolder::Contents& folder, const std::string& from, const std::string& to) {
+    std::lock_guard<std::mutex> guard(folder.lock);
+    const auto it = folder.files.find(from);
+    if (it == folder.files.end()) return FailWith(ENOENT);
+    std::shared_ptr<Bytes> bytes = it->second;
+    folder.files.erase(it);
+    folder.files[to] = std::move(bytes);
+    return true;
+}
+
+// Folders exist as soon as they are asked for, except where a file stands on the way.
+bool EnsureInMemory(const MemoryFolder::Contents& folder, const std::string& name) {
+    std::lock_guard<std::mutex> guard(folder.lock);
+    size_t slash = 0;
+    do {
+        slash = name.find('/', slash + 1);
+        if (folder.files.count(name.substr(0, slash)) != 0) return FailWith(ENOTDIR);
+    } while (slash != std::string::npos);
+    return true;
+}
+
+bool ExistsInMemory(const MemoryFolder::Contents& folder, const std::string& name) {
+    std::lock_guard<std::mutex> guard(folder.lock);
+    return folder.files.count(name) != 0;
+}
+
+// `prefix` is the folder inside the memory folder ("" for the folder itself). Without its trailing '/'
+// it finds nothing, as on the disk, where the names found are tried as the folder's name + file name.
+std::vector<std::string> FindInMemory(const MemoryFolder::Contents& folder, const std::string& prefix,
+                                      const std::string& extension) {
+    std::vector<std::string> names;
+    if (!prefix.empty() && prefix.back() != '/') return names;
+    std::lock_guard<std::mutex> guard(folder.lock);
+    for (const auto& entry : folder.files) {
+        const std::string& path = entry.first;
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string name = path.substr(prefix.size());
+        if (name.find('/') == std::string::npos && name.size() > extension.size() &&
+            EndsWithNoCase(name, extension))
+            names.push_back(name);
+    }
+    return names;  // the map's order is bytewise
+}
+
+}  // namespace
+
+MemoryFolder::MemoryFolder() : contents_(std::make_shared<Contents>()) {
+    static std::atomic<unsigned> next{0};
+    path_ = "/vantrel-memory-folder/" + std::to_string(++next) + "/";
+    std::lock_guard<std::mutex> guard(g_mountLock);
+    g_mounts.push_back({path_, contents_});
+    g_anyMount.store(true, std::memory_order_release);
+}
+
+MemoryFolder::~MemoryFolder() {
+    std::lock_guard<std::mutex> guard(g_mountLock);
+    g_mounts.erase(std::remove_if(g_mounts.begin(), g_mounts.end(),
+                                  [this](const Mount& m) { return m.contents == contents_; }),
+                   g_mounts.end());
+    g_anyMount.store(!g_mounts.empty(), std::memory_order_release);
+}
+
+void MemoryFolder::Put(const std::string& name, const void* data, size_t size) {
+    ReplaceInMemory(*contents_, name, data, size);
+}
+
+bool MemoryFolder::Get(const std::string& name, std::vector<uint8_t>& out) const {
+    std::lock_guard<std::mutex> guard(contents_->lock);
+    const auto it = contents_->files.find(name);
+    if (it == contents_->files.end()) return false;
+    out = *it->second;
+    return true;
+}
+
+std::vector<std::string> MemoryFolder::Names() const {
+    std::vector<std::string> names;
+    std::lock_guard<std::mutex> guard(contents_->lock);
+    for (const auto& entry : contents_->files) names.push_back(entry.first);
+    return names;
+}
+
+void MemoryFolder::Clear() {
+    std::lock_guard<std::mutex> guard(contents_->lock);
+    contents_->files.clear();
+}
+
 const std::string& ProgramFolder() {
     std::string& folder = FolderOverride();
     if (folder.empty()) folder = ExecutableFolder();
@@ -126,21 +314,34 @@ int OpenRegular(const std::string& path, int flags) {
 }  // namespace
 
 std::unique_ptr<File> OpenFileForReading(const std::string& path) {
+    std::string name;
+    if (auto memory = FolderHolding(path, name)) return OpenInMemory(*memory, name);
     int fd = OpenRegular(path, O_RDONLY);
     if (fd < 0) return nullptr;
     return std::make_unique<PosixFile>(fd);
 }
 
 std::unique_ptr<File> CreateFileForWriting(const std::string& path) {
+    std::string name;
+    if (auto memory = FolderHolding(path, name)) return CreateInMemory(*memory, name);
     IgnoreFileSizeSignal();
     int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return Failed(), nullptr;
     return std::make_unique<PosixFile>(fd);
 }
 
-bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0 || Failed(); }
+bool DeleteFile(const std::string& path) {
+    std::string name;
+    if (auto memory = FolderHolding(path, name)) return DeleteInMemory(*memory, name);
+    return unlink(path.c_str()) == 0 || Failed();
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
+    std::string fromName, toName;
+    const auto memory = FolderHolding(from, fromName);
+    const auto memoryTo = FolderHolding(to, toName);
+    if (memory || memoryTo)
+        return memory == memoryTo ? RenameInMemory(*memory, fromName, toName) : FailWith(EXDEV);
     if (rename(from.c_str(), to.c_str()) != 0) return Failed();
     // The new name is only lasting once the folder that holds it is on the disk too.
     size_t slash = to.rfind('/');
@@ -255,6 +456,9 @@ void RemoveAbandonedTemporaryFiles(const std::string& path) {
 
 bool ReplaceFileWhole(const std::string& path, const void* data, size_t size,
                       const std::function<bool(const std::string& target)>& beforeRename) {
+    std::string name;
+    if (auto memory = FolderHolding(path, name))
+        return (!beforeRename || beforeRename(path)) && ReplaceInMemory(*memory, name, data, size);
     const std::string target = FollowLinks(path);
     struct stat st;
     if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -300,6 +504,8 @@ std::string UserDataFolder() {
 }
 
 bool EnsureFolder(const std::string& folder) {
+    std::string name;
+    if (auto memory = FolderHolding(folder, name)) return EnsureInMemory(*memory, name);
     std::string path = folder;
     if (path.empty() || path.back() != '/') path += '/';
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
@@ -317,11 +523,15 @@ std::string LastFileError() { return t_lastFileError ? std::strerror(t_lastFileE
 void ClearFileError() { t_lastFileError = 0; }
 
 bool FileExists(const std::string& path) {
+    std::string name;
+    if (auto memory = FolderHolding(path, name)) return ExistsInMemory(*memory, name);
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& extension) {
+    std::string name;
+    if (auto memory = FolderHolding(folder, name)) return FindInMemory(*memory, name, extension);
     std::vector<std::string> names;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return names;

@@ -78,4 +78,35 @@ void ClearFileError();
 // regard to case, sorted bytewise so that every run sees the same order.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& extension);
 
+// A folder held in memory, for the tests and fuzz targets that run the game's own file code thousands
+// of times a second: while one lives, every file function above serves the paths inside it from memory
+// and none of them reaches the disk (nothing is written, synced or left behind). Its files behave as a
+// disk's do for what the game does with them: a reader keeps the contents it opened, a file made anew
+// replaces the old one only when it is renamed over it, and the folders inside it exist as soon as they
+// are asked for.
+class MemoryFolder {
+public:
+    MemoryFolder();
+    ~MemoryFolder();
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+    // The folder with its trailing '/'; no folder of the disk bears its name.
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + name; }
+    // Puts a file, replacing one of that name; names are relative to the folder ("a.pdb", "saves/b.pdb").
+    void Put(const std::string& name, const void* data, size_t size);
+    // The contents of a file; false when there is none.
+    bool Get(const std::string& name, std::vector<uint8_t>& out) const;
+    // The names of every file, sorted bytewise.
+    std::vector<std::string> Names() const;
+    void Clear();
+
+    struct Contents;
+
+private:
+    std::string path_;
+    std::shared_ptr<Contents> contents_;
+};
+
 }  // namespace plat

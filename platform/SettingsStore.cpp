@@ -147,11 +147,8 @@ struct LineReader {
 
 bool MakeFolders(const std::string& path) {
     // Every folder along the path of the file, as mkdir -p would.
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 || EnsureFolder(path.substr(0, slash + 1));
 }
 
 std::atomic<SettingsStore*> g_store{nullptr};

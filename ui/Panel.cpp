@@ -27,15 +27,19 @@ void CPanel::TakePicture(CRecordHolder* found) {
 
 void CPanel::SetPortrait(const char* id) {
     CWidgetGameData& data = WidgetGameData();
+    CRecordHolder* found = nullptr;
     if (const char* name = data.FindPortraitPictureName(id)) {
-        TakePicture(data.FindPicture(name));
+        found = data.FindPicture(name);
     } else {
         u8 kindClass = 0;
         const char* first = nullptr;
         const char* second = nullptr;
         if (data.FindCreatureKind(id, kindClass, first, second))
-            TakePicture(data.FindPicture(kindClass == 4 ? second : first));
+            found = data.FindPicture(kindClass == 4 ? second : first);
     }
+    // An id that names nothing shows no face. The last picture would be someone else's face, and after
+    // the worlds were closed (a saved game loaded over a running one) it is freed memory.
+    TakePicture(found);
     ClearOverlay();
 }
 

@@ -12,7 +12,8 @@ class CPanel : public CWidget {
 public:
     CPanel() : CWidget(0) {}
 
-    // Portrait by id, else the picture of the creature kind of that id.
+    // Portrait by id, else the picture of the creature kind of that id; no picture when the id names
+    // neither.
     void SetPortrait(const char* id);
     void SetPicture(const char* name);
     void SetBitmap(CRecordHolder* picture);

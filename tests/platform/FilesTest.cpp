@@ -1,47 +1,90 @@
+// The file functions of the platform, on the disk and in a memory folder: the same calls give the same
+// results in both, and what happens in memory never reaches the disk.
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using testing_support::TempDir;
 
-void WriteText(const std::string& path, const std::string& text) {
-    auto file = plat::CreateFileForWriting(path);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(file->Write(text.data(), text.size()));
+// A folder of either kind, by its path.
+class Folder {
+public:
+    explicit Folder(bool inMemory) {
+        if (inMemory)
+            memory_ = std::make_unique<plat::MemoryFolder>();
+        else
+            disk_ = std::make_unique<TempDir>();
+    }
+    const std::string& Path() const { return memory_ ? memory_->Path() : disk_->Path(); }
+    std::string File(const std::string& name) const { return Path() + name; }
+
+private:
+    std::unique_ptr<plat::MemoryFolder> memory_;
+    std::unique_ptr<TempDir> disk_;
+};
+
+std::string ReadAll(const std::string& path) {
+    auto file = plat::OpenFileForReading(path);
+    if (!file) return "<none>";
+    std::string text(file->Size(), '\0');
+    if (!text.empty() && !file->ReadAt(0, text.data(), text.size())) return "<unreadable>";
+    return text;
 }
 
-TEST(Files, WriteThenReadAtOffsetAndShortReadFails) {
-    TempDir dir;
-    WriteText(dir.File("a.bin"), "hello world");
+bool WriteAll(const std::string& path, const std::string& text) {
+    auto file = plat::CreateFileForWriting(path);
+    return file && file->Write(text.data(), text.size()) && file->Flush();
+}
+
+class FolderKinds : public testing::TestWithParam<bool> {};
+
+TEST_P(FolderKinds, ReadWriteDeleteAndRenameAsTheDiskDoes) {
+    Folder dir(GetParam());
+    ASSERT_TRUE(WriteAll(dir.File("a.bin"), "hello world"));
     auto file = plat::OpenFileForReading(dir.File("a.bin"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Size(), 11u);
-    char buf[5] = {};
-    ASSERT_TRUE(file->ReadAt(6, buf, 5));
-    EXPECT_EQ(std::string(buf, 5), "world");
-    EXPECT_FALSE(file->ReadAt(8, buf, 5));
+    char five[5] = {};
+    ASSERT_TRUE(file->ReadAt(6, five, 5));
+    EXPECT_EQ(std::string(five, 5), "world");
+    EXPECT_FALSE(file->ReadAt(8, five, 5));
+    EXPECT_FALSE(file->ReadAt(~0ull - 2, five, 5));
     EXPECT_FALSE(plat::OpenFileForReading(dir.File("missing.bin")));
     EXPECT_FALSE(plat::OpenFileForReading(dir.Path()));
-}
 
-TEST(Files, CreateTruncatesAndDeleteRemoves) {
-    TempDir dir;
-    WriteText(dir.File("a.bin"), "long old contents");
-    WriteText(dir.File("a.bin"), "new");
-    EXPECT_EQ(plat::OpenFileForReading(dir.File("a.bin"))->Size(), 3u);
+    // A new file replaces the old only when renamed over it; a reader keeps what it opened.
+    ASSERT_TRUE(WriteAll(dir.File("a.bin.tmp"), "new"));
+    EXPECT_EQ(ReadAll(dir.File("a.bin")), "hello world");
+    ASSERT_TRUE(plat::RenameFile(dir.File("a.bin.tmp"), dir.File("a.bin")));
+    EXPECT_EQ(ReadAll(dir.File("a.bin")), "new");
+    EXPECT_FALSE(plat::FileExists(dir.File("a.bin.tmp")));
+    ASSERT_TRUE(file->ReadAt(0, five, 5));
+    EXPECT_EQ(std::string(five, 5), "hello");
+
+    plat::ClearFileError();
+    EXPECT_FALSE(plat::RenameFile(dir.File("gone"), dir.File("a.bin")));
+    EXPECT_EQ(plat::LastFileError(), "No such file or directory");
+    EXPECT_EQ(ReadAll(dir.File("a.bin")), "new");
+
+    ASSERT_TRUE(WriteAll(dir.File("a.bin"), ""));
+    EXPECT_EQ(plat::OpenFileForReading(dir.File("a.bin"))->Size(), 0u);
     EXPECT_TRUE(plat::DeleteFile(dir.File("a.bin")));
     EXPECT_FALSE(plat::FileExists(dir.File("a.bin")));
     EXPECT_FALSE(plat::DeleteFile(dir.File("a.bin")));
@@ -57,15 +100,15 @@ std::string ReadText(const std::string& path) {
 TEST(Files, OnlyTemporaryFilesNoProcessWritesAreRemoved) {
     TempDir dir;
     const std::string file = dir.File("VantrelSave1.pdb");
-    WriteText(file, "the saved game");
+    ASSERT_TRUE(WriteAll(file, "the saved game"));
     const char* leftovers[] = {"VantrelSave1.pdb.tmp", "VantrelSave1.pdb.a1B2c3D4.tmp"};
     const char* others[] = {"VantrelSave1.pdb.old", "VantrelSave10.pdb.a1B2c3D4.tmp", "VantrelSave1.pdb..tmp",
                             "notes.tmp", "VantrelSave1.pdb.x y.tmp", "VantrelSave1.pdb.tmp.tmp"};
-    for (const char* name : leftovers) WriteText(dir.File(name), "half");
-    for (const char* name : others) WriteText(dir.File(name), "other");
+    for (const char* name : leftovers) ASSERT_TRUE(WriteAll(dir.File(name), "half"));
+    for (const char* name : others) ASSERT_TRUE(WriteAll(dir.File(name), "other"));
     // A writing under way: its writer holds the lock.
     const std::string writing = dir.File("VantrelSave1.pdb.Wr1t1ng0.tmp");
-    WriteText(writing, "half");
+    ASSERT_TRUE(WriteAll(writing, "half"));
     const int held = open(writing.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
@@ -106,12 +149,84 @@ TEST(Files, ReplaceFileWholeWritesThroughLinks) {
         EXPECT_EQ(entry.path().extension(), "") << entry.path();
 }
 
-TEST(Files, FindFilesMatchesExtensionWithoutCaseAndSorts) {
-    TempDir dir;
+TEST_P(FolderKinds, FindsFilesAndMakesFoldersAsTheDiskDoes) {
+    Folder dir(GetParam());
     for (const char* name : {"b.pdb", "A.PDB", "c.Pdb", "d.txt", ".pdb", "epdb"})
-        WriteText(dir.File(name), "x");
+        ASSERT_TRUE(WriteAll(dir.File(name), "x"));
+    ASSERT_TRUE(plat::EnsureFolder(dir.File("saves/deep")));
+    ASSERT_TRUE(WriteAll(dir.File("saves/deep/f.pdb"), "x"));
     EXPECT_EQ(plat::FindFiles(dir.Path(), ".pdb"), (std::vector<std::string>{"A.PDB", "b.pdb", "c.Pdb"}));
+    EXPECT_EQ(plat::FindFiles(dir.File("saves/deep/"), ".pdb"), std::vector<std::string>{"f.pdb"});
     EXPECT_TRUE(plat::FindFiles(dir.File("nowhere/"), ".pdb").empty());
+    EXPECT_TRUE(plat::FileExists(dir.File("saves/deep/f.pdb")));
+    EXPECT_FALSE(plat::FileExists(dir.File("saves/deep")));
+    EXPECT_TRUE(plat::EnsureFolder(dir.File("saves/deep/")));
+    // No folder where a file is.
+    EXPECT_FALSE(plat::EnsureFolder(dir.File("d.txt")));
+    EXPECT_FALSE(plat::EnsureFolder(dir.File("d.txt/below")));
+}
+
+TEST_P(FolderKinds, SettingsSaveAndReadBack) {
+    Folder dir(GetParam());
+    const std::string path = dir.File("config/vantrel/settings.txt");
+    {
+        plat::FileSettingsStore store(path);
+        store.WriteDword("SOFTWARE\\Vantrel", "SoundVolume", 7);
+        store.WriteString("SOFTWARE\\Vantrel", "WorldID00", "embr");
+        ASSERT_TRUE(store.Save());
+    }
+    plat::FileSettingsStore again(path);
+    uint32_t volume = 0;
+    std::string world;
+    EXPECT_TRUE(again.ReadDword("SOFTWARE\\Vantrel", "SoundVolume", volume));
+    EXPECT_TRUE(again.ReadString("SOFTWARE\\Vantrel", "WorldID00", world));
+    EXPECT_EQ(volume, 7u);
+    EXPECT_EQ(world, "embr");
+    EXPECT_FALSE(plat::FileExists(path + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FolderKinds, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InMemory" : "OnDisk";
+                         });
+
+TEST(MemoryFolder, NothingReachesTheDiskAndTheFolderGoesWithIt) {
+    std::string path;
+    {
+        plat::MemoryFolder folder;
+        path = folder.Path();
+        ASSERT_TRUE(WriteAll(folder.File("sub/a.pdb"), "abc"));
+        ASSERT_TRUE(plat::EnsureFolder(folder.File("other")));
+        plat::FileSettingsStore store(folder.File("settings.txt"));
+        store.WriteDword("K", "V", 1);
+        ASSERT_TRUE(store.Save());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(folder.Get("sub/a.pdb", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"settings.txt", "sub/a.pdb"}));
+        struct stat st;
+        EXPECT_NE(stat(path.c_str(), &st), 0);
+        EXPECT_NE(stat("/vantrel-memory-folder", &st), 0);
+        folder.Clear();
+        EXPECT_FALSE(plat::FileExists(folder.File("sub/a.pdb")));
+    }
+    // Once the folder is gone its paths are the disk's again, where nothing of the kind exists.
+    EXPECT_FALSE(plat::FileExists(path + "sub/a.pdb"));
+    EXPECT_FALSE(WriteAll(path + "a.pdb", "abc"));
+}
+
+TEST(MemoryFolder, TwoFoldersKeepTheirOwnFilesAndARenameStaysInOne) {
+    plat::MemoryFolder first, second;
+    ASSERT_NE(first.Path(), second.Path());
+    first.Put("a.pdb", "one", 3);
+    second.Put("a.pdb", "two", 3);
+    EXPECT_EQ(ReadAll(first.File("a.pdb")), "one");
+    EXPECT_EQ(ReadAll(second.File("a.pdb")), "two");
+    plat::ClearFileError();
+    EXPECT_FALSE(plat::RenameFile(first.File("a.pdb"), second.File("b.pdb")));
+    EXPECT_FALSE(plat::LastFileError().empty());
+    EXPECT_TRUE(plat::FileExists(first.File("a.pdb")));
+    EXPECT_FALSE(plat::FileExists(second.File("b.pdb")));
 }
 
 TEST(Files, ProgramFolderEndsWithSlash) {
@@ -169,14 +284,4 @@ TEST(UserDataFolder, FollowsTheBaseDirectoryRules) {
             setenv(s.name, s.value.c_str(), 1);
         else
             unsetenv(s.name);
-
-    testing_support::TempDir dir;
-    EXPECT_TRUE(plat::EnsureFolder(dir.File("a/b/c")));
-    EXPECT_TRUE(plat::EnsureFolder(dir.File("a/b/c/")));
-    {
-        auto file = plat::CreateFileForWriting(dir.File("plain"));
-        ASSERT_TRUE(file);
-    }
-    EXPECT_FALSE(plat::EnsureFolder(dir.File("plain")));
-    EXPECT_FALSE(plat::EnsureFolder(dir.File("plain/below")));
 }

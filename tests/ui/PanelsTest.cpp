@@ -118,10 +118,10 @@ TEST(Panel, PortraitsCreatureKindsAndPicturesAreLookedUp) {
     EXPECT_EQ(panel.pictureHeight, 30);
     panel.SetPortrait("person");
     EXPECT_EQ(panel.picture, guard);
-    // Nothing found: the picture and its size stay.
+    // Nothing found: no face, rather than the last one shown (which may belong to closed worlds).
     panel.SetPortrait("nobody");
-    EXPECT_EQ(panel.picture, guard);
-    EXPECT_EQ(panel.pictureWidth, 30);
+    EXPECT_EQ(panel.picture, nullptr);
+    panel.SetPortrait("person");
     // A missing name drops the picture but keeps the size.
     panel.SetPicture("missing");
     EXPECT_EQ(panel.picture, nullptr);

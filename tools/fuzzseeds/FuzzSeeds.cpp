@@ -3,10 +3,11 @@
 //
 //   vantrel_fuzzseeds --out DIR [--saves DIR] DATABASE.pdb...
 //
-// For each world database: the database with its pixel bulk made small (world_loader), the records of
-// each rule kind in the rule_records input form, each map-object record with the world version in
-// front (map_objects) and each compiled script (script_engine). Each saved game of the --saves folder
-// goes to saved_game.
+// For each world database: the database with its pixel bulk made small (world_loader; the base world's
+// also to new_game, which starts a new game on it), the records of each rule kind in the rule_records
+// input form, each map-object record with the world version in front (map_objects) and each compiled
+// script (script_engine). The thinned databases together, under their own names, make a program folder
+// (program_folder). Each saved game of the --saves folder goes to saved_game and game_load.
 // The files are written as DIR/<target>/<database>-<what>; fuzz/make-seeds.sh then lets libFuzzer keep
 // only those that add coverage.
 #include "core/PdbFile.h"
@@ -15,11 +16,13 @@
 #include "data/World.h"
 #include "data/WorldLists.h"
 #include "data/WorldLoader.h"
+#include "fuzz/ProgramFolderInput.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +47,11 @@ bool WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+std::vector<unsigned char> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<unsigned char> Record(CPdbFile& db, u16 key) {
@@ -140,10 +148,16 @@ int SeedWorld(const fs::path& path, const fs::path& out) {
         lists.Clear();
         return 1;
     }
-    if (!WriteThinnedWorld(file, world, lists.textures, out / "world_loader" / (name + ".pdb"))) {
+    const fs::path thinned = out / "world_loader" / (name + ".pdb");
+    if (!WriteThinnedWorld(file, world, lists.textures, thinned)) {
         std::fprintf(stderr, "vantrel_fuzzseeds: cannot write the world seed of %s\n", path.c_str());
         lists.Clear();
         return 1;
+    }
+    if (world.shortName.Equals("base")) {
+        fs::create_directories(out / "new_game");
+        fs::copy_file(thinned, out / "new_game" / (name + ".pdb"), fs::copy_options::overwrite_existing);
+        ++written;
     }
     for (size_t i = 0; i < lists.scripts.Count(); ++i) {
         const CScript* script = lists.scripts.At(i);
@@ -175,15 +189,26 @@ int main(int argc, char** argv) {
     if (out.empty()) return 2;
     int failed = 0;
     for (const fs::path& world : worlds) failed |= SeedWorld(world, out);
+    // The program folder of the thinned worlds that go by the game's own names (and additional worlds
+    // under theirs), so that its scan and opening get past the first checks.
+    std::vector<unsigned char> folder;
+    for (const fs::path& world : worlds) {
+        const size_t index = program_folder::NameIndex(world.filename().string());
+        if (index < program_folder::kNameCount)
+            program_folder::Append(folder, index, ReadFile(out / "world_loader" / world.filename()));
+    }
+    if (!folder.empty()) failed |= !WriteFile(out / "program_folder" / "thinned-worlds", folder);
     if (!saves.empty()) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(saves, ec)) {
             const std::string file = entry.path().filename().string();
             if (file.rfind("VantrelSave", 0) != 0 || entry.path().extension() != ".pdb") continue;
-            fs::create_directories(out / "saved_game");
-            fs::copy_file(entry.path(), out / "saved_game" / ("session-" + entry.path().stem().string()),
-                          fs::copy_options::overwrite_existing, ec);
-            if (ec) failed = 1;
+            for (const char* target : {"saved_game", "game_load"}) {
+                fs::create_directories(out / target);
+                fs::copy_file(entry.path(), out / target / ("session-" + entry.path().stem().string()),
+                              fs::copy_options::overwrite_existing, ec);
+                if (ec) failed = 1;
+            }
         }
     }
     return failed;

@@ -284,7 +284,6 @@ TEST(ScreenWalk, EnchantingRefusedAndDone) {
 
 // The list of an entry's types, paged on, shows the next page's types alone, not over the first's.
 TEST(ScreenWalk, TheEnchantTypesListPagesOnCleanly) {
-    GTEST_SKIP() << "waits for a mend of the enchant types list drawn over itself when paged (no branch has it yet)";
     EnchanterWalk walk("enchant types paged");
     CEnchantTypeEntryDialog* byType = walk.OpenEntryByType("base_shield_woodenround");
     ASSERT_TRUE(byType && byType->typesDown.IsShown());

@@ -401,7 +401,6 @@ TEST(ScreenWalk, WandsAtTheEnchanter) {
 // A second spell for the wand, refused: the screen under the message is as drawn afresh (its Add
 // button, tapped, lies over the edge of its neighbour Modify).
 TEST(ScreenWalk, AWandsSecondSpellIsRefusedOnACleanScreen) {
-    GTEST_SKIP() << "waits for a mend of the enchanting screen's Add button drawn over Modify (no branch has it yet)";
     WandsWalk walk("second spell for a wand");
     ASSERT_TRUE(walk.BringTheWands());
     walk.ReadMark();

@@ -176,11 +176,16 @@ const std::vector<LayoutGroupDef> kGroups = {
         {19, 0, 0, 480, 424}, {227, 28, 28, 424, 264}, {228, 180, 370, 120, 40}, {229, 20, 20, 440, 280},
         {230, 24, 306, 432, 56},
     }},
-    // group 22: mark and recall dialog, as high as the smallest 3D view (380 x 320) and as wide as the
-    // screen of the tall large layout; the list takes the whole width for a slot's number with a world's
-    // and a map's names ("1. The Vale of Vantrel, West Meadow"), its page buttons stand beside Ok and
-    // Cancel under it
-    {22, 480, 316, {
+    // group 22: mark and recall dialog, as high as the smallest 3D view (380 x 320). A slot's row is one
+    // line: its number with a world's and a map's names, the longest of the built worlds two-digit
+    // numbered ("99. The Vale of Vantrel, Crypt of the Keepers", 507 pixels in the large layouts'
+    // font). The list takes the whole width for it, wider than the 3D view, so the dialog stands at
+    // the window's left edge over the edge of the HUD. Its page buttons stand beside Ok and Cancel
+    // under the list. The tall large layout's screen is 480 wide: there the dialog is that wide.
+    {22, 544, 316, {
+        {16, 20, 16, 504, 32}, {19, 0, 0, 544, 316}, {231, 40, 256, 120, 40}, {232, 172, 256, 120, 40},
+        {233, 16, 56, 512, 188}, {234, 444, 260, 32, 32}, {235, 484, 260, 32, 32},
+    }, 480, 316, {
         {16, 20, 16, 440, 32}, {19, 0, 0, 480, 316}, {231, 40, 256, 120, 40}, {232, 172, 256, 120, 40},
         {233, 16, 56, 448, 188}, {234, 380, 260, 32, 32}, {235, 420, 260, 32, 32},
     }},

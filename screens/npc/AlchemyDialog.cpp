@@ -296,12 +296,20 @@ void CAlchemyDialog::Brew(bool confirmed) {
 
 u32 CAlchemyDialog::OnCommand(u32 command) {
     if (state != kChoosing) {
-        const bool confirmed = state == kQuery && command == CButtonBar::kYes;
+        const bool query = state == kQuery;
         state = kChoosing;
         CloseModal();
         ResetInputGuard();
         flags |= kFormRedrawAll;
-        if (confirmed) Brew(true);
+        if (!query) return 0;
+        // The answer came through the query's box, which draws only itself: the dialog draws itself
+        // with the query gone, and again after a brew, whose message box then stands over the
+        // ingredients as they are left.
+        Draw();
+        if (command == CButtonBar::kYes) {
+            Brew(true);
+            Draw();
+        }
         return 0;
     }
     switch (command) {

@@ -87,6 +87,9 @@ void SetupCraftList(CListBox& list) {
     list.highlight = 1;
     list.highlightBarColour = 0x585858;
     list.highlightTextColour = 0xFFFFFF;
+    // The rows stand on the dialog's own ground, and a list draws itself alone when it pages or its
+    // choice moves: it paints that ground under itself first, or the new rows land on the old ones.
+    list.background = CListBox::kOwnerBackground;
     if (list.fonts) {
         list.fonts->Select(1, 0, 0);
         list.rowHeight = CurrentLineHeight(list.fonts);

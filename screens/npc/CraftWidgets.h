@@ -37,8 +37,8 @@ void PlaceEntryLabel(CForm& form, CTextLabel& label, u16 group, u32 element, con
 void SetupDetailBox(CTextBox& box);
 // A nine-piece frame drawn over the picture's rectangle.
 void SetupFrame(CPicture& picture, CWidgetHost* game, u16 firstPicture);
-// The lists of the craft dialogs: font 1, grey rows on dark, the selection as a lighter bar, and
-// whole rows per page (at least one).
+// The lists of the craft dialogs: font 1, grey rows on dark, the selection as a lighter bar, the
+// dialog's ground under the rows, and whole rows per page (at least one).
 void SetupCraftList(CListBox& list);
 // Moves the first shown row by one page up (-1) or down (1) and selects it.
 void PageList(CListBox& list, int direction);

@@ -63,11 +63,10 @@ void CEnchantSelectDialog::Open(const CNpc* npc, int newLevel, bool recharging) 
     limitText.SetText("");
     Place(items, kList);
     craft::SetupCraftList(items);
-    // Both draw themselves alone as the choice moves: what the earlier choice showed must go.
-    items.background = CListBox::kOwnerBackground;
     items.selection = -1;
     Place(details, 277);
     craft::SetupDetailBox(details);
+    // The details draw themselves alone as the choice moves: what the earlier choice showed must go.
     details.fill = CTextBox::kOwnerBackground;
     craft::PlaceButton(*this, pageUp, upPictures, kLayoutGroup, kPageUp, kPictureListPageUp, 1004);
     craft::PlaceButton(*this, pageDown, downPictures, kLayoutGroup, kPageDown, kPictureListPageDown, 1006);

@@ -17,8 +17,13 @@
 #include "data/ItemType.h"
 #include "data/MapObjectRecords.h"
 #include "data/Npc.h"
+#include "display/FontSet.h"
+#include "display/GlyphTables.h"
+#include "screens/panels/MarkRecallDialog.h"
+#include "screens/panels/SpellBookRules.h"
 #include "tests/data/BuiltWorld.h"
 #include "ui/WidgetHelpers.h"
+#include "world/Player.h"
 #include "tools/content/LayoutTable.h"
 #include "tools/content/WorldScripts.h"
 #include "tools/content/rules/BaseRules.h"
@@ -340,6 +345,35 @@ TEST_F(BuiltWorldLinks, EveryNpcHasAPortraitOfTheirOwnAtThePanelsSize) {
         const auto [owner, fresh] = owners.emplace(portrait, name);
         EXPECT_TRUE(fresh) << name << " and " << owner->second << " share " << portrait;
     }
+}
+
+// A mark slot of the recall list names its world and its map on one row. Numbered with two digits,
+// the row of every map of the built worlds stands whole in the list of the large layouts, which draw
+// every text in the largest font (a glyph and a blank column after it); in the small layouts the
+// fonts are wider for their screens, and no list that fits the 3D view holds the longest names.
+TEST_F(BuiltWorldLinks, EveryMapsMarkSlotShowsWholeInTheRecallList) {
+    const LayoutRect* list = nullptr;
+    for (const LayoutGroupDef& g : LayoutGroups())
+        for (const LayoutRect& r : g.elements)
+            if (g.group == CMarkRecallDialog::kLayoutGroup && r.id == CMarkRecallDialog::kSlots) list = &r;
+    ASSERT_NE(list, nullptr);
+    const GlyphTable* largest = FindGlyphTable(FontStripRecords(15)[2]);
+    ASSERT_NE(largest, nullptr);
+    CBitmapFont font;
+    font.SetGlyphTable(*largest);
+    for (const CWorld* world : {built.base.get(), built.additional.get()})
+        for (u32 i = 0; i < world->SectionCount(); ++i) {
+            CMarkedPosition slot;
+            slot.world = world->shortName.GetText();
+            slot.text3 = world->title.GetText();
+            slot.text4 = world->SectionAt(i)->displayName ? world->SectionAt(i)->displayName : "";
+            CStr line;
+            FormatMarkSlotLine(98, slot, line);
+            i32 width = 0;
+            for (const char* c = line.GetText(); *c; ++c) width += font.Width(static_cast<u8>(*c)) + 1;
+            // The row's text runs from one pixel inside the list to one pixel short of its end.
+            EXPECT_LT(width, list->w - 2) << line.GetText();
+        }
 }
 
 // The dead a player meets are told apart at a glance: the crypt's warrior and its mage each have a

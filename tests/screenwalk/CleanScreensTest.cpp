@@ -9,7 +9,9 @@
 #include "app/Game.h"
 #include "screens/frontend/CreatePlayerScreen.h"
 #include "screens/npc/CardGameScreen.h"
+#include "screens/npc/EnchantDialog.h"
 #include "screens/npc/EnchantSelectDialog.h"
+#include "screens/npc/EnchantTypeEntryDialog.h"
 #include "screens/npc/NpcServiceRules.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
@@ -88,6 +90,27 @@ TEST(CleanScreens, CancelOnTheEnchantingScreenLeavesNothingOfItBehind) {
         EXPECT_EQ(walk.Found(Check::kLeftBehind), Found{});
         EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
     }
+}
+
+// The data of an enchantment, the skills of a new entry's fortify skill, paged on and back: each page
+// shows its own rows alone, not over those of the page before (the types of the entry page in the
+// enchanting walk).
+TEST(CleanScreens, AnEnchantmentsDataPagesOnCleanly) {
+    ScreenWalk walk("clean paging");
+    ASSERT_TRUE(walk.StartInTown());
+    walk.Calm();
+    CServicesScreen* services = walk.ChooseAtEnchanter(walk.Give("base_weap_longsword"));
+    ASSERT_NE(services, nullptr);
+    CEnchantDialog& enchanting = services->enchanting.selection.enchanting;
+    CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
+    walk.TapWidget(enchanting.addButton);
+    ASSERT_EQ(enchanting.modalChild, &byType);
+    ASSERT_TRUE(byType.data.IsShown() && byType.data.GetCount() > byType.data.visibleRows);
+    walk.TapWidget(byType.dataDown);
+    walk.Probe("the skills' second page");
+    walk.TapWidget(byType.dataUp);
+    walk.Probe("the skills' first page again");
+    EXPECT_EQ(walk.Found(Check::kStalePixels), Found{});
 }
 
 // A button that opens a dialog is drawn released under it, and nothing of its pressed look stays

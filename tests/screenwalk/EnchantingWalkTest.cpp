@@ -284,7 +284,6 @@ TEST(ScreenWalk, EnchantingRefusedAndDone) {
 
 // The list of an entry's types, paged on, shows the next page's types alone, not over the first's.
 TEST(ScreenWalk, TheEnchantTypesListPagesOnCleanly) {
-    GTEST_SKIP() << "waits for a mend of the enchant types list drawn over itself when paged (no branch has it yet)";
     EnchanterWalk walk("enchant types paged");
     CEnchantTypeEntryDialog* byType = walk.OpenEntryByType("base_shield_woodenround");
     ASSERT_TRUE(byType && byType->typesDown.IsShown());
@@ -402,7 +401,6 @@ TEST(ScreenWalk, WandsAtTheEnchanter) {
 // A second spell for the wand, refused: the screen under the message is as drawn afresh (its Add
 // button, tapped, lies over the edge of its neighbour Modify).
 TEST(ScreenWalk, AWandsSecondSpellIsRefusedOnACleanScreen) {
-    GTEST_SKIP() << "waits for a mend of the enchanting screen's Add button drawn over Modify (no branch has it yet)";
     WandsWalk walk("second spell for a wand");
     ASSERT_TRUE(walk.BringTheWands());
     walk.ReadMark();

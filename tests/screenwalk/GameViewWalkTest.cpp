@@ -380,7 +380,6 @@ TEST(ScreenWalk, MarkAndRecall) {
 
 // The crypt marked, its slot offered from the town: the slot names the world and the crypt whole.
 TEST(ScreenWalk, TheRecallListNamesTheCryptWhole) {
-    GTEST_SKIP() << "waits for a mend of the recall list's rows cut short (no branch has it yet)";
     RoadHome walk("a mark in the crypt");
     ASSERT_TRUE(walk.StartThroughCreation(true));
     ASSERT_TRUE(walk.LearnTheSpells());

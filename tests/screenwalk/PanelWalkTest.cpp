@@ -294,7 +294,6 @@ TEST(ScreenWalk, AlchemyTooLowAsked) {
 // Tried anyway, and failed: the dialog under the message is drawn afresh, the herbs gone from its
 // slots and the query gone from over it.
 TEST(ScreenWalk, ABrewTriedAnywayRedrawsTheAlchemyDialog) {
-    GTEST_SKIP() << "waits for a mend of the alchemy dialog left undrawn under a confirmed brew's message (no branch has it yet)";
     AlchemyWalk walk("failed brew");
     CAlchemyDialog* alchemy = walk.AskAboutTheBrew();
     ASSERT_NE(alchemy, nullptr);

@@ -56,6 +56,7 @@ const char* CheckName(Check check) {
     case Check::kOutsideWindow: return "outside the window";
     case Check::kPlaceholder: return "missing-picture placeholder";
     case Check::kMissingPicture: return "picture missing";
+    case Check::kButtonsOverlap: return "buttons over one another";
     case Check::kStalePixels: return "stale pixels";
     case Check::kLeftBehind: return "left behind by a closed dialog";
     }
@@ -667,6 +668,17 @@ void ScreenWalk::CheckPlaces(const std::string& station) {
                 detail << w->w << " x " << w->h << " at " << w->x << "," << w->y << " in a window of " << width
                        << " x " << height;
                 Add(station, PlaceOf(form, w), Check::kOutsideWindow, detail.str());
+            }
+            if (!dynamic_cast<const CBitmapButton*>(w)) continue;
+            for (int m = k + 1; m < form->widgets.GetCount(); ++m) {
+                const CWidget* o = form->widgets.At<CWidget>(m);
+                if (!o || !o->IsShown() || !dynamic_cast<const CBitmapButton*>(o)) continue;
+                if (w->x < o->x + o->w && o->x < w->x + w->w && w->y < o->y + o->h && o->y < w->y + w->h) {
+                    std::ostringstream detail;
+                    detail << w->w << " x " << w->h << " at " << w->x << "," << w->y << " and " << PlaceOf(form, o)
+                           << ", " << o->w << " x " << o->h << " at " << o->x << "," << o->y;
+                    Add(station, PlaceOf(form, w), Check::kButtonsOverlap, detail.str());
+                }
             }
         }
     }

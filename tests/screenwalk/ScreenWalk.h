@@ -6,7 +6,8 @@
 //   onto a border of a frame they stand inside, left, right, top or bottom (an element laid out
 //   wider or higher than the frame's inside, a title over the frame's top); the rows of text views,
 //   a message box's too, that are wider than their view;
-// - widgets and forms that lie outside the window;
+// - widgets and forms that lie outside the window, and buttons that lie over one another (a tap there
+//   goes to one of them, and a press draws its picture over the other);
 // - picture views that show the missing-picture placeholder;
 // - stale pixels: the frame as the screen drew it step by step differs from the same state drawn
 //   afresh, or a dialog that closed left the screen under it changed.
@@ -51,6 +52,7 @@ enum class Check {
     kOutsideWindow,
     kPlaceholder,
     kMissingPicture,
+    kButtonsOverlap,
     kStalePixels,
     kLeftBehind,
 };

@@ -176,11 +176,16 @@ const std::vector<LayoutGroupDef> kGroups = {
         {19, 0, 0, 480, 424}, {227, 28, 28, 424, 264}, {228, 180, 370, 120, 40}, {229, 20, 20, 440, 280},
         {230, 24, 306, 432, 56},
     }},
-    // group 22: mark and recall dialog, as high as the smallest 3D view (380 x 320) and as wide as the
-    // screen of the tall large layout; the list takes the whole width for a slot's number with a world's
-    // and a map's names ("1. The Vale of Vantrel, West Meadow"), its page buttons stand beside Ok and
-    // Cancel under it
-    {22, 480, 316, {
+    // group 22: mark and recall dialog, as high as the smallest 3D view (380 x 320). A slot's row is one
+    // line: its number with a world's and a map's names, the longest of the built worlds two-digit
+    // numbered ("99. The Vale of Vantrel, Crypt of the Keepers", 507 pixels in the large layouts'
+    // font). The list takes the whole width for it, wider than the 3D view, so the dialog stands at
+    // the window's left edge over the edge of the HUD. Its page buttons stand beside Ok and Cancel
+    // under the list. The tall large layout's screen is 480 wide: there the dialog is that wide.
+    {22, 544, 316, {
+        {16, 20, 16, 504, 32}, {19, 0, 0, 544, 316}, {231, 40, 256, 120, 40}, {232, 172, 256, 120, 40},
+        {233, 16, 56, 512, 188}, {234, 444, 260, 32, 32}, {235, 484, 260, 32, 32},
+    }, 480, 316, {
         {16, 20, 16, 440, 32}, {19, 0, 0, 480, 316}, {231, 40, 256, 120, 40}, {232, 172, 256, 120, 40},
         {233, 16, 56, 448, 188}, {234, 380, 260, 32, 32}, {235, 420, 260, 32, 32},
     }},
@@ -212,12 +217,14 @@ const std::vector<LayoutGroupDef> kGroups = {
     }},
     // group 26: enchanting screen: the item, its storage, the price and the gold in a box at the top;
     // under it the enchantments' list across the screen, wide enough for the longest line an entry
-    // makes ("Casts Cure Light Wounds at skill level 1 (1 charge)")
+    // makes ("Casts Cure Light Wounds at skill level 1 (1 charge)"). Add, Modify and Remove are as
+    // large as the plain button face they are drawn on (120 x 32), and apart: a face larger than its
+    // element would lie over the next button and be drawn over it when tapped.
     {26, 800, 584, {
         {16, 24, 12, 752, 36}, {19, 0, 0, 800, 584}, {22, 556, 134, 200, 28}, {25, 270, 530, 120, 40},
         {26, 410, 530, 120, 40}, {249, 36, 100, 344, 28}, {250, 390, 100, 200, 28}, {255, 36, 198, 340, 28},
-        {257, 36, 230, 728, 234}, {277, 160, 66, 600, 28}, {280, 36, 66, 120, 28}, {281, 424, 472, 104, 36},
-        {282, 536, 472, 104, 36}, {283, 648, 472, 104, 36}, {284, 36, 134, 120, 28},
+        {257, 36, 230, 728, 234}, {277, 160, 66, 600, 28}, {280, 36, 66, 120, 28}, {281, 384, 474, 120, 32},
+        {282, 512, 474, 120, 32}, {283, 640, 474, 120, 32}, {284, 36, 134, 120, 28},
         {285, 160, 134, 220, 28}, {286, 420, 134, 130, 28}, {569, 20, 56, 760, 124}, {570, 20, 188, 760, 330},
     }},
     // group 27: wand-recharge dialog
@@ -323,7 +330,8 @@ const std::vector<LayoutGroupDef> kGroups = {
         {409, 724, 464, 50, 22}, {410, 170, 408, 230, 22}, {411, 680, 350, 82, 26}, {557, 20, 160, 760, 408},
         {565, 436, 176, 200, 22},
     }},
-    // group 37: panel: skills page
+    // group 37: panel: skills page. The raise buttons of the other skills (460..473) stand a row of 25
+    // pixels apart, each lower than its row, so that no button lies over the next.
     {37, 800, 584, {
         {19, 0, 0, 800, 584}, {22, 312, 18, 364, 22}, {36, 24, 72, 60, 60}, {293, 8, 56, 784, 520},
         {294, 304, 2, 380, 54}, {324, 377, 168, 16, 380}, {325, 16, 8, 64, 40}, {326, 88, 8, 64, 40},
@@ -342,10 +350,10 @@ const std::vector<LayoutGroupDef> kGroups = {
         {446, 420, 473, 200, 22}, {447, 624, 473, 60, 22}, {448, 420, 498, 200, 22}, {449, 624, 498, 60, 22},
         {450, 420, 523, 200, 22}, {451, 624, 523, 60, 22}, {452, 36, 372, 200, 22}, {453, 240, 372, 60, 22},
         {454, 310, 198, 32, 26}, {455, 310, 224, 32, 26}, {456, 310, 250, 32, 26}, {457, 310, 276, 32, 26},
-        {458, 310, 302, 32, 26}, {459, 310, 328, 32, 26}, {460, 694, 196, 32, 26}, {461, 694, 221, 32, 26},
-        {462, 694, 246, 32, 26}, {463, 694, 271, 32, 26}, {464, 694, 296, 32, 26}, {465, 694, 321, 32, 26},
-        {466, 694, 346, 32, 26}, {467, 694, 371, 32, 26}, {468, 694, 396, 32, 26}, {469, 694, 421, 32, 26},
-        {470, 694, 446, 32, 26}, {471, 694, 471, 32, 26}, {472, 694, 496, 32, 26}, {473, 694, 521, 32, 26},
+        {458, 310, 302, 32, 26}, {459, 310, 328, 32, 26}, {460, 694, 197, 32, 24}, {461, 694, 222, 32, 24},
+        {462, 694, 247, 32, 24}, {463, 694, 272, 32, 24}, {464, 694, 297, 32, 24}, {465, 694, 322, 32, 24},
+        {466, 694, 347, 32, 24}, {467, 694, 372, 32, 24}, {468, 694, 397, 32, 24}, {469, 694, 422, 32, 24},
+        {470, 694, 447, 32, 24}, {471, 694, 472, 32, 24}, {472, 694, 497, 32, 24}, {473, 694, 522, 32, 24},
         {474, 36, 404, 80, 26}, {557, 20, 160, 760, 408}, {566, 36, 178, 300, 20}, {567, 420, 178, 300, 20},
     }},
     // group 38: alchemy dialog

@@ -2,6 +2,7 @@
 // through its buttons as the player taps them, and its frames in a wide and a narrow layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,11 @@ TEST_F(MarkRecallTest, ListsEverySlotAndSelectsTheFirst) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1. -", "2. The Vale, Brookhollow", "3. -"}));
     EXPECT_EQ(dialog.slots.selection, 0);
     EXPECT_EQ(world.player.marks.size(), 3u) << "recall lists the slots as they are";
-    // Centred in the 3D view.
+    // Centred in the 3D view, as far as the window lets it: the list is wider than the view.
     const CViewRect view = GameViewRect(rig.Game());
     ASSERT_GT(view.width, 0);
-    EXPECT_EQ(static_cast<i32>(dialog.x), view.x + (view.width - static_cast<i32>(dialog.width)) / 2);
+    EXPECT_EQ(static_cast<i32>(dialog.x),
+              std::max(0, view.x + (view.width - static_cast<i32>(dialog.width)) / 2));
     EXPECT_EQ(static_cast<i32>(dialog.y), view.y + (view.height - static_cast<i32>(dialog.height)) / 2);
     EXPECT_FALSE(dialog.pageUp.state & kWidgetPenEnabled);
     EXPECT_FALSE(dialog.pageDown.state & kWidgetPenEnabled);

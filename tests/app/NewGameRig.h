@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,41 @@ struct NewGameRig : FrameRig {
         view->window.PlaceObjectNear(map, *m, x, y);
         view->EnterCreatures();
         return m;
+    }
+    // The talk's speech so far, shown and waiting, as one text.
+    static std::string Speech(const CTalkScreen& talk) {
+        std::string speech;
+        for (const CTextViewLineArray* lines : {&talk.speechView.rows, &talk.speechView.pending})
+            for (u32 i = 0; i < lines->Count(); ++i) speech += std::string(lines->At(i).text.GetText()) + " ";
+        return speech;
+    }
+    // A link of the column or an answer under the speech.
+    static bool Shows(const CTalkScreen& talk, const char* link) {
+        std::vector<std::string> shown = talk.ShownLinks();
+        const std::vector<std::string> answers = talk.ShownAnswers();
+        shown.insert(shown.end(), answers.begin(), answers.end());
+        return std::find(shown.begin(), shown.end(), link) != shown.end();
+    }
+    bool TapLink(CTalkScreen& talk, const char* text) {
+        for (const auto* set : {&talk.links, &talk.answerLinks})
+            for (const auto& link : *set)
+                if (link->IsShown() && std::strcmp(link->text.GetText(), text) == 0) {
+                    TapAndSettle(*link);
+                    GoOn(talk);
+                    return true;
+                }
+        return false;
+    }
+    // "Continue" while the speech holds more than its view shows.
+    void GoOn(CTalkScreen& talk) {
+        for (int i = 0; i < 8 && talk.GetConversation()->GetPhase() == CConversation::Phase::Continue; ++i)
+            TapAndSettle(talk.continueButton);
+    }
+    // A tap, a tick for what it opens and one for the pen guard.
+    void TapAndSettle(const CWidget& w) {
+        Tap(w.x + w.w / 2, w.y + w.h / 2);
+        Tick(30);
+        Tick(30);
     }
     // A talk with an NPC as a script or a creature starts it: the greeting comes with the talk's first
     // tick, input from the tick after it.

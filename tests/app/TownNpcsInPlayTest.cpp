@@ -64,37 +64,6 @@ struct TownDayRig : testing_support::TownRig {
         }
         return nullptr;
     }
-    static std::string Speech(const CTalkScreen& talk) {
-        std::string speech;
-        for (const CTextViewLineArray* lines : {&talk.speechView.rows, &talk.speechView.pending})
-            for (u32 i = 0; i < lines->Count(); ++i) speech += std::string(lines->At(i).text.GetText()) + " ";
-        return speech;
-    }
-    // A link of the column or an answer under the speech.
-    static bool Shows(const CTalkScreen& talk, const char* link) {
-        std::vector<std::string> shown = talk.ShownLinks();
-        const std::vector<std::string> answers = talk.ShownAnswers();
-        shown.insert(shown.end(), answers.begin(), answers.end());
-        return std::find(shown.begin(), shown.end(), link) != shown.end();
-    }
-    bool TapLink(CTalkScreen& talk, const char* text) {
-        for (const auto* set : {&talk.links, &talk.answerLinks})
-            for (const auto& link : *set)
-                if (link->IsShown() && std::strcmp(link->text.GetText(), text) == 0) {
-                    TapWidget(*link);
-                    Settle();
-                    GoOn(talk);
-                    return true;
-                }
-        return false;
-    }
-    // "Continue" while the speech holds more than its view shows.
-    void GoOn(CTalkScreen& talk) {
-        for (int i = 0; i < 8 && talk.GetConversation()->GetPhase() == CConversation::Phase::Continue; ++i) {
-            TapWidget(talk.continueButton);
-            Settle();
-        }
-    }
     // From a services menu into its talk.
     CTalkScreen* TalkFromMenu(CServicesScreen& services) {
         if (!TapService(services, kServicesTalk)) return nullptr;

@@ -132,17 +132,25 @@ std::vector<uint8_t> CompileWorldScript(const std::string& id) {
     throw std::runtime_error("no world script " + id);
 }
 
+namespace {
+
+std::vector<uint8_t> Compile(const std::string& name, const std::string& source) {
+    scriptasm::Options options;
+    options.lineRecords = true;
+    scriptasm::Result result = scriptasm::Assemble(source, options);
+    if (!result.ok) throw std::runtime_error("script " + name + ": " + result.error);
+    return std::move(result.bytes);
+}
+
+}  // namespace
+
 std::vector<CompiledScript> CompileWorldScripts() {
     std::vector<CompiledScript> compiled;
-    for (const WorldScript& script : WorldScripts()) {
-        scriptasm::Options options;
-        options.lineRecords = true;
-        scriptasm::Result result = scriptasm::Assemble(script.source, options);
-        if (!result.ok) throw std::runtime_error(std::string("script ") + script.id + ": " + result.error);
-        compiled.push_back({script.id, std::move(result.bytes)});
-    }
+    for (const WorldScript& script : WorldScripts()) compiled.push_back({script.id, Compile(script.id, script.source)});
     return compiled;
 }
+
+std::vector<uint8_t> CompileScriptText(const std::string& source) { return Compile("of a line", source); }
 
 void WriteCondition(ByteWriter& out, const std::string& parameter, int16_t value, int8_t kind, uint8_t op,
                     uint8_t extra) {

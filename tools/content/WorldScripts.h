@@ -32,6 +32,9 @@ std::vector<CompiledScript> CompileWorldScripts();
 
 // One of the world's scripts compiled, by id (a dialogue line carries it); std::runtime_error when none.
 std::vector<uint8_t> CompileWorldScript(const std::string& id);
+// Script text compiled as a dialogue line carries it (a line's own small script, with no id of its
+// own); std::runtime_error with the assembler's error when it does not assemble.
+std::vector<uint8_t> CompileScriptText(const std::string& source);
 
 // A stored condition at the writer's position: parameter text, then at the record's next even offset
 // the value, the kind, the operator and the extra operand.

@@ -44,7 +44,11 @@ NpcDef Person(const std::string& id, const std::string& portrait, const std::str
 }
 
 // Condition kinds and the "equals" operator of stored conditions.
-constexpr int kKindAnswer = 2, kKindHasQuest = 42, kKindQuestSolved = 43, kEquals = 1;
+constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindHasQuest = 42, kKindQuestSolved = 43, kEquals = 1;
+
+// The script variables that remember which line of a topic comes next.
+constexpr const char* kNewsTurn = "base_tamsin_newsturn";
+constexpr const char* kRulesTurn = "base_fenn_rulesturn";
 
 // The line is spoken after the answer of that number (1 the first answer of the line before).
 LineDef Answered(int answer, LineDef line) {
@@ -55,9 +59,29 @@ LineDef Answered(int answer, LineDef line) {
     return line;
 }
 
+// A topic's lines said one per asking, in turn, and from the first again after the last: the game
+// speaks a topic's first line whose conditions pass, so each line passes only while the variable
+// holds its place, and moves the variable on as it is said.
+std::vector<LineDef> InTurn(const char* variable, std::vector<LineDef> lines) {
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        LineDef& line = lines[static_cast<size_t>(i)];
+        line.conditionPresent[0] = true;
+        line.conditions[0].name = variable;
+        line.conditions[0].word = i;
+        line.conditions[0].bytes[0] = kKindGlobal;
+        line.conditions[0].bytes[1] = kEquals;
+        line.script = content::CompileScriptText("setglobal(\"" + std::string(variable) + "\", " +
+                                                 std::to_string((i + 1) % count) + ");\n");
+    }
+    return lines;
+}
+
 }  // namespace town_npcs
 
 using namespace town_npcs;
+
+std::vector<std::string> TownTalkVariables() { return {kNewsTurn, kRulesTurn}; }
 
 ConditionDef QuestHeld(const std::string& questId) {
     ConditionDef c;
@@ -84,7 +108,7 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_shepherd_hello", "Greeting", "", {Say("Oh! A traveller. Good.")})};
     talker.dialogue.topics = {
         Entry("base_npc_shepherd_news", "News", "What is the news?",
-              {Say("Wolves came down from the ridge again."), Say("Three nights running now.")}),
+              InTurn(kNewsTurn, {Say("Wolves came down from the ridge again."), Say("Three nights running now.")})),
         Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
               {Say("Would you? Their den is in the cave past the old mill. Will you clear it?",
                    {"I will clear the den.", "Not today."}),
@@ -159,10 +183,11 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
                                         {Say("Sit, sit. The cards are warm and so is the ale. A hand?")})};
     gambler.dialogue.topics = {
         Entry("base_npc_cardplayer_rules", "The game", "How is the game played?",
-              {Say("We each draw a deck: warrior, sorcerer or necromancer. Five cards in hand, forty hit "
-                   "points each."),
-               Say("Tap a card to read it, tap it again to lay it down. Whoever falls to nothing loses; the "
-                   "winner takes twice the stake.")}),
+              InTurn(kRulesTurn,
+                     {Say("We each draw a deck: warrior, sorcerer or necromancer. Five cards in hand, forty hit "
+                          "points each."),
+                      Say("Tap a card to read it, tap it again to lay it down. Whoever falls to nothing loses; "
+                          "the winner takes twice the stake.")})),
     };
     npcs.push_back(gambler);
 

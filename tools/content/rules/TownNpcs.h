@@ -15,6 +15,9 @@ ConditionDef QuestNotSolved(const std::string& questId);
 
 // Appends the town's NPCs, and the elder who lives by the north road.
 void AddTownNpcs(std::vector<NpcDef>& npcs);
+// The script variables the town's talk keeps (which line of a topic comes next); the world declares
+// them.
+std::vector<std::string> TownTalkVariables();
 
 // One line per NPC whose service flags ask for more buttons than the services menu has places
 // ("Talk" and five services before "Leave"); the menu would drop the last ones.

@@ -9,6 +9,7 @@
 #include "tools/content/PictureEncoder.h"
 #include "tools/content/Wav.h"
 #include "tools/content/WorldScripts.h"
+#include "tools/content/rules/TownNpcs.h"
 #include "tools/content/world/FrontEndPages.h"
 #include "tools/content/world/Music.h"
 #include "tools/content/world/ProfileScenes.h"
@@ -506,8 +507,10 @@ Content BaseWorld() {
     c.baseRules = true;
     c.stringC = "base";
     c.headerWord = 1;
-    // The last one is the floor plate's: it warns once.
+    // "cellar_warned" is the floor plate's (it warns once), "base_crypt_rested" the crypt shrine's; the
+    // town's talk keeps its own after them.
     c.globals = {"base_metelder", "base_cellarkey", "base_ratskilled", "cellar_warned", "base_crypt_rested"};
+    for (const std::string& variable : TownTalkVariables()) c.globals.push_back(variable);
     MapObject floor;
     floor.typeCode = 1;
     floor.id = "base_floorstone";

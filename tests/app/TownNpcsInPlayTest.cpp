@@ -1,6 +1,7 @@
 // A new player's first day in the town, played in one sitting on the real game: walk up to each of the
-// town's people, "use" them face to face, talk through their topics, take the three quests from those
-// who give them, carry each to its end and take the reward, then rent a room at the inn and sleep.
+// town's people, "use" them face to face, talk through their topics, take the quests from those who
+// give them, carry the three of the town to their end and take the reward, then rent a room at the
+// inn and sleep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
 #include "tests/app/NewGameRig.h"
+#include "tools/content/WorldScripts.h"
 #include "ui/ScreenIds.h"
 #include "world/Creatures.h"
 #include "world/GameScreen.h"
@@ -103,20 +105,24 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         EXPECT_NE(rig.Speech(*talk).find("A traveller"), std::string::npos);
         ASSERT_TRUE(rig.TapLink(*talk, "News"));
         EXPECT_NE(rig.Speech(*talk).find("Wolves came down"), std::string::npos) << rig.Speech(*talk);
+        // The question's lines follow the answer given: "Not today." first, then the errand taken.
         ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
-        EXPECT_TRUE(rig.Shows(*talk, "Not today."));
+        EXPECT_TRUE(rig.Shows(*talk, "I will clear the den."));
+        ASSERT_TRUE(rig.TapLink(*talk, "Not today."));
+        const std::string declined = rig.Speech(*talk);
+        EXPECT_NE(declined.find("Another day, then."), std::string::npos) << declined;
+        EXPECT_EQ(declined.find("May the road"), std::string::npos) << declined;
+        EXPECT_EQ(rig.Quest(content::kWolvesQuestId), nullptr);
+        ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
         ASSERT_TRUE(rig.TapLink(*talk, "I will clear the den."));
         const std::string speech = rig.Speech(*talk);
-        EXPECT_NE(speech.find("I will clear the den."), std::string::npos) << speech;
-        EXPECT_NE(speech.find("May the road be kind"), std::string::npos) << speech;
-        EXPECT_EQ(speech.find("Another day"), std::string::npos) << speech;
+        const size_t yes = speech.find("I will clear the den.");
+        ASSERT_NE(yes, std::string::npos) << speech;
+        EXPECT_NE(speech.find("May the road be kind", yes), std::string::npos) << speech;
+        EXPECT_EQ(speech.find("Another day", yes), std::string::npos) << speech;
         EXPECT_FALSE(rig.Shows(*talk, "Not today."));
-        // The other answer, the other line: the lines after the question ask for the answer given.
-        ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
-        ASSERT_TRUE(rig.TapLink(*talk, "Not today."));
-        const std::string later = rig.Speech(*talk);
-        EXPECT_NE(later.find("Another day, then."), std::string::npos) << later;
-        EXPECT_EQ(later.find("May the road", later.find("Not today.")), std::string::npos) << later;
+        ASSERT_NE(rig.Quest(content::kWolvesQuestId), nullptr);
+        EXPECT_EQ(rig.Quest(content::kWolvesQuestId)->state, 0);
         rig.Leave(*talk);
         ASSERT_EQ(rig.Current(), view);
     }
@@ -380,12 +386,15 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         EXPECT_EQ(rig.Current(), view);
     }
 
-    // The journal holds the three quests, each solved.
+    // The journal holds the three quests ended in town, each solved, and the shepherd's, whose den is
+    // still to be cleared.
     for (const char* id : {"bres_q_ring", "base_q_elder", "base_q_cellar"}) {
         SCOPED_TRACE(id);
         ASSERT_NE(rig.Quest(id), nullptr);
         EXPECT_EQ(rig.Quest(id)->state, 1);
     }
+    ASSERT_NE(rig.Quest(content::kWolvesQuestId), nullptr);
+    EXPECT_EQ(rig.Quest(content::kWolvesQuestId)->state, 0);
 }
 
 }  // namespace

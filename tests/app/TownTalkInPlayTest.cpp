@@ -1,12 +1,10 @@
-// What the town's people say, played as a new player meets it: a topic asked again goes on to its
-// next line.
+// What the town's people say and hand over, played as a new player meets it: a topic asked again goes
+// on to its next line, an errand accepted in talk stands in the journal and ends in talk.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "data/ItemType.h"
 #include "data/WorldRecords.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "screens/npc/TalkScreen.h"
@@ -31,6 +29,8 @@ struct TownTalkRig : testing_support::PanelPlayRig {
         SettleView();
     }
 };
+
+bool Says(const std::string& speech, const char* line) { return speech.find(line) != std::string::npos; }
 
 int TimesSaid(const std::string& speech, const std::string& line) {
     int n = 0;
@@ -74,6 +74,70 @@ TEST(TownTalkInPlay, ATopicAskedAgainGoesOnToItsNextLine) {
         EXPECT_EQ(TimesSaid(said, c.second), 0) << said;
         rig.Leave(*talk);
     }
+}
+
+// "I will clear the den." takes the shepherd's errand as every other errand is taken: it is the
+// player's quest, and the journal's quest page lists it under its title; "Not today." gives nothing.
+TEST(TownTalkInPlay, TheShepherdsErrandAcceptedInTalkStandsInTheJournal) {
+    TownTalkRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Player();
+    ASSERT_TRUE(player.quests.empty());
+    CTalkScreen* talk = rig.Talk("Tamsin");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+    ASSERT_TRUE(rig.TapLink(*talk, "Not today."));
+    EXPECT_TRUE(player.quests.empty()) << "declined, the errand is not taken";
+    ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+    ASSERT_TRUE(rig.TapLink(*talk, "I will clear the den."));
+    ASSERT_EQ(player.quests.size(), 1u) << rig.Speech(*talk);
+    const CQuest* quest = rig.Game()->GetQuests()->FindById(player.quests[0].id.c_str());
+    ASSERT_NE(quest, nullptr) << player.quests[0].id;
+    EXPECT_TRUE(Says(rig.Speech(*talk), "You have a new quest")) << rig.Speech(*talk);
+    // Asked again while the den is not cleared, she says where it is and hands nothing over again.
+    ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+    EXPECT_TRUE(Says(rig.Speech(*talk), "They are still up there")) << rig.Speech(*talk);
+    EXPECT_FALSE(rig.Shows(*talk, "I will clear the den."));
+    EXPECT_EQ(player.quests.size(), 1u);
+    rig.Leave(*talk);
+    rig.CloseMessages();
+
+    ASSERT_TRUE(rig.OpenFromPortrait());
+    CPanelScreen& panel = *rig.Panel();
+    rig.TapWidget(panel.tabs[CPanelScreen::kQuests]);
+    ASSERT_EQ(panel.HostedPage(), &panel.quests);
+    std::vector<std::string> listed;
+    for (i32 i = 0; i < panel.quests.list.GetCount(); ++i)
+        listed.push_back(panel.quests.list.GetItem(i)->label.GetText());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], quest->title);
+    rig.ClosePanel();
+
+    // The den's wolves slain (they leave their map as a slain creature does), she ends the errand
+    // with her reward, and the topic is done with.
+    CMapSection* rise = rig.Game()->worlds->Current()->FindSectionByName("base_s0301");
+    ASSERT_NE(rise, nullptr);
+    std::vector<u8> wolves;
+    for (const CMonster& m : rise->monsters)
+        if (m.objectId != 0) wolves.push_back(m.id);
+    ASSERT_EQ(wolves.size(), 3u);
+    for (u8 id : wolves) {
+        talk = rig.Talk("Tamsin");
+        ASSERT_NE(talk, nullptr);
+        ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+        EXPECT_TRUE(Says(rig.Speech(*talk), "They are still up there")) << rig.Speech(*talk);
+        rig.Leave(*talk);
+        rise->DeleteMonster(id);
+    }
+    const u32 gold = player.gold;
+    talk = rig.Talk("Tamsin");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+    EXPECT_TRUE(Says(rig.Speech(*talk), "You cleared the den")) << rig.Speech(*talk);
+    EXPECT_TRUE(player.IsQuestSolved(quest->id));
+    EXPECT_GT(player.gold, gold);
+    EXPECT_FALSE(rig.Shows(*talk, "The wolves"));
+    rig.Leave(*talk);
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     EXPECT_EQ(cellar->byteE, 0);
     EXPECT_EQ(cellar->bytes[0], 150);
 
-    EXPECT_EQ(lists.quests.Count(), 3u);
+    EXPECT_EQ(lists.quests.Count(), 4u);
     EXPECT_EQ(lists.scripts.Count(), 2u + content::WorldScripts().size());
     EXPECT_EQ(lists.globals.Count(), 7u);  // five of the scripts, two of the town's talk
     ASSERT_NE(lists.pageSequences.FindById("bres_intro"), nullptr);

@@ -97,6 +97,16 @@ const std::vector<WorldScript>& WorldScripts() {
          "    player.solvequest(\"base_q_elder\");\n"
          "    player.receivegold(50);\n"
          "} else message(\"A letter from the elder? You do not have it with you. Ask him for another.\");\n"},
+        {"base_talk_tamsin_wolves",
+         "// Tamsin's errand, taken when the player says yes to it, once.\n"
+         "if (!player.hasquest(\"base_q_wolves\")) player.addquest(\"base_q_wolves\");\n"},
+        {"base_talk_tamsin_denclear",
+         "// The den is quiet: Tamsin ends her errand, once, with what she can spare.\n"
+         "if (player.hasquest(\"base_q_wolves\")) {\n"
+         "    player.solvequest(\"base_q_wolves\");\n"
+         "    player.receivegold(80);\n"
+         "    player.addxp(60);\n"
+         "}\n"},
         {"base_boatman",
          "// The boatman rows to the additional worlds that are open, for his fare. His list comes first;\n"
          "// the player's choice runs the script again with the list's answer.\n"

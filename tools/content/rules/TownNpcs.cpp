@@ -44,7 +44,8 @@ NpcDef Person(const std::string& id, const std::string& portrait, const std::str
 }
 
 // Condition kinds and the "equals" operator of stored conditions.
-constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindHasQuest = 42, kKindQuestSolved = 43, kEquals = 1;
+constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindAggressive = 41, kKindHasQuest = 42, kKindQuestSolved = 43,
+              kEquals = 1;
 
 // The script variables that remember which line of a topic comes next.
 constexpr const char* kNewsTurn = "base_tamsin_newsturn";
@@ -92,6 +93,23 @@ ConditionDef QuestHeld(const std::string& questId) {
     return c;
 }
 
+ConditionDef QuestNotHeld(const std::string& questId) {
+    ConditionDef c = QuestHeld(questId);
+    c.word = 0;
+    return c;
+}
+
+// A creature of the maps, by the name of the placement that stands for it, is gone or no longer
+// fights (a slain creature leaves its map).
+ConditionDef NoLongerFights(const std::string& placement) {
+    ConditionDef c;
+    c.name = placement;
+    c.word = 0;
+    c.bytes[0] = kKindAggressive;
+    c.bytes[1] = kEquals;
+    return c;
+}
+
 ConditionDef QuestNotSolved(const std::string& questId) {
     ConditionDef c;
     c.name = questId;
@@ -101,6 +119,41 @@ ConditionDef QuestNotSolved(const std::string& questId) {
     return c;
 }
 
+namespace town_npcs {
+
+// Tamsin's errand: asked, she sends the player to the wolves' den; until it is done she says where it
+// is, and once its wolves are gone she ends it. Its lines after the question follow the answer.
+DialogueEntryDef WolvesTopic() {
+    LineDef ask = Say("Would you? Their den is up on the stony rise, north-east of the town, by the old "
+                      "watch house. Will you clear it?",
+                      {"I will clear the den.", "Not today."});
+    ask.conditionPresent[0] = true;
+    ask.conditions[0] = QuestNotHeld(content::kWolvesQuestId);
+    LineDef taken = Answered(1, Say("May the road be kind to you. Come back when it is done."));
+    taken.script = content::CompileWorldScript("base_talk_tamsin_wolves");
+    LineDef cleared = Say("The howling has stopped. You cleared the den! Take this, and the thanks of "
+                          "every shepherd in the vale.");
+    cleared.conditionPresent[0] = true;
+    cleared.conditions[0] = QuestHeld(content::kWolvesQuestId);
+    for (int i = 0; i < 3; ++i) {
+        cleared.conditionPresent[i + 1] = true;
+        cleared.conditions[i + 1] = NoLongerFights(content::kDenWolves[i]);
+    }
+    cleared.script = content::CompileWorldScript("base_talk_tamsin_denclear");
+    LineDef waiting = Say("They are still up there, on the stony rise by the old watch house. Three of "
+                          "them, at the least.");
+    waiting.conditionPresent[0] = true;
+    waiting.conditions[0] = QuestHeld(content::kWolvesQuestId);
+    DialogueEntryDef topic = Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
+                                   {ask, taken, Answered(2, Say("Another day, then. Keep to the roads after dusk.")),
+                                    cleared, waiting});
+    topic.hasCondition = true;
+    topic.condition = QuestNotSolved(content::kWolvesQuestId);
+    return topic;
+}
+
+}  // namespace town_npcs
+
 void AddTownNpcs(std::vector<NpcDef>& npcs) {
     // The talker: no services and no profile, so the talk screen opens at once with "Goodbye".
     NpcDef talker = Person("Tamsin", "bres_npc_tamsin", "", "", 0);
@@ -109,11 +162,7 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     talker.dialogue.topics = {
         Entry("base_npc_shepherd_news", "News", "What is the news?",
               InTurn(kNewsTurn, {Say("Wolves came down from the ridge again."), Say("Three nights running now.")})),
-        Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
-              {Say("Would you? Their den is in the cave past the old mill. Will you clear it?",
-                   {"I will clear the den.", "Not today."}),
-               Answered(1, Say("May the road be kind to you. Come back when it is done.")),
-               Answered(2, Say("Another day, then. Keep to the roads after dusk."))}),
+        WolvesTopic(),
     };
     npcs.push_back(talker);
 

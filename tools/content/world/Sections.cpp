@@ -1059,6 +1059,17 @@ Section ValePiece(int column, int row) {
     if (column == 3 && row == 3) monsters.push_back({1, 1, 0x02, 0, 15, 15, 0});
     // A grey wolf on the western meadow that leaves the player alone until it is struck.
     if (column == 1 && row == 2) monsters.push_back({3, 1, 0x00, 0, 6, 14, 0});
+    // The wolves' den by the old watch house on the stony rise, that the shepherd's errand sends the
+    // player to: three grey wolves that come at whoever climbs up. Each stands for a placement of its
+    // own name, by which the shepherd's talk asks whether it still fights.
+    if (column == 3 && row == 1) {
+        const uint8_t den[3][2] = {{10, 6}, {12, 6}, {11, 7}};
+        for (uint8_t i = 0; i < 3; ++i) {
+            const uint8_t id = static_cast<uint8_t>(i + 1);
+            placements.push_back({0, content::kDenWolves[i], "", "", id, 0, den[i][0], den[i][1], 0x01});
+            monsters.push_back({3, id, 0x02, id, den[i][0], den[i][1], 0});
+        }
+    }
     // The elder keeps to his cottage garden by the north road, facing the road; he sends the player
     // to the smith with a letter.
     if (column == 2 && row == 1) monsters.push_back({12, 1, 0x0A, 0, 12, 8, 0});

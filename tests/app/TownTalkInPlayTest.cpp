@@ -1,7 +1,9 @@
 // What the town's people say and hand over, played as a new player meets it: a topic asked again goes
-// on to its next line, an errand accepted in talk stands in the journal and ends in talk.
+// on to its next line, an errand accepted in talk stands in the journal and ends in talk, and the
+// enchanter's creature list tells its creatures apart.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,40 @@ TEST(TownTalkInPlay, TheShepherdsErrandAcceptedInTalkStandsInTheJournal) {
     EXPECT_GT(player.gold, gold);
     EXPECT_FALSE(rig.Shows(*talk, "The wolves"));
     rig.Leave(*talk);
+}
+
+// The enchanter's entry by type, on a strike of a sword, for "Damage base": one row per kind of
+// creature, no two rows named alike.
+TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {
+    TownTalkRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    rig.Player().gold = 5000;
+    CItemInstance* sword = rig.Give("base_weap_longsword");
+    ASSERT_NE(sword, nullptr);
+    CServicesScreen* services = rig.ChooseAtEnchanter(sword);
+    ASSERT_NE(services, nullptr);
+    CEnchantDialog& enchanting = services->enchanting.selection.enchanting;
+    CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
+    ASSERT_TRUE(enchanting.addButton.IsShown());
+    rig.TapWidget(enchanting.addButton);
+    rig.Tick(30);
+    ASSERT_TRUE(byType.strikeLink.IsShown());
+    rig.TapWidget(byType.strikeLink);
+    i32 row = -1;
+    for (i32 i = 0; i < byType.types.GetCount(); ++i)
+        if (std::string(byType.types.GetItem(i)->label.GetText()) == "Damage base") row = i;
+    ASSERT_GE(row, 0);
+    byType.types.selection = row;
+    byType.OnCommand(CEnchantTypeEntryDialog::kTypes);
+    ASSERT_TRUE(byType.data.IsShown());
+    std::vector<std::string> names;
+    for (i32 i = 0; i < byType.data.GetCount(); ++i) names.push_back(byType.data.GetItem(i)->label.GetText());
+    ASSERT_GE(names.size(), 3u);
+    std::set<std::string> distinct(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) all += "\"" + n + "\" ";
+    EXPECT_EQ(distinct.size(), names.size()) << all;
+    EXPECT_EQ(distinct.count(""), 0u) << all;
 }
 
 }  // namespace

@@ -435,11 +435,12 @@ BaseRuleContent MakeBaseRules() {
     };
     kind("base_rat", "Giant rat", 1, 7, 20, "rat");
     kind("base_wolf", "Grey wolf", 1, 7, 28, "wolf");
-    kind("base_skeleton", "Skeleton", 3, 7, 31, "bones");
-    // The crypt's armed dead and its caster each have a look of their own, so that a player tells
-    // them from the weak bones of the cellar before the fight rather than by it.
-    kind("base_skeletonwarrior", "Skeleton", 3, 7, 31, "bones");
-    kind("base_skeletonmage", "Skeleton", 3, 7, 31, "bones");
+    // The cellar's weak bones, the crypt's armed dead and its caster each have a look of their own, so
+    // that a player tells them apart before the fight rather than by it, and a name of their own, by
+    // which the enchanter's list of creatures and the texts of strikes against them tell them apart.
+    kind("base_skeleton", "Restless bones", 3, 7, 31, "bones");
+    kind("base_skeletonwarrior", "Skeleton warrior", 3, 7, 31, "bones");
+    kind("base_skeletonmage", "Skeleton mage", 3, 7, 31, "bones");
     // The town's people: each a figure of their own, dressed as their portrait shows them.
     const struct {
         const char* id;

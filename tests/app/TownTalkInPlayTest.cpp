@@ -1,12 +1,17 @@
 // What the town's people say and hand over, played as a new player meets it: a topic asked again goes
 // on to its next line, an errand accepted in talk stands in the journal and ends in talk, and the
-// enchanter's creature list tells its creatures apart.
+// enchanter's creature list tells its creatures apart, and a spell book read from the pack has
+// something on its first page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/ItemType.h"
 #include "data/WorldRecords.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "screens/npc/TalkScreen.h"
@@ -174,6 +179,67 @@ TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {
     for (const std::string& n : names) all += "\"" + n + "\" ";
     EXPECT_EQ(distinct.size(), names.size()) << all;
     EXPECT_EQ(distinct.count(""), 0u) << all;
+}
+
+double Luminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The contrast ratio of a text colour (0x00BBGGRR) to the colour that most of a part of the frame
+// shows: the page the text is written on.
+double PageContrast(const testing_support::Rgb565Image& frame, int x, int y, int w, int h, u32 textColour) {
+    std::map<u16, int> seen;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column) ++seen[frame.At(column, row)];
+    u16 page = 0;
+    int most = -1;
+    for (const auto& [pixel, count] : seen)
+        if (count > most) most = count, page = pixel;
+    const double text = Luminance((textColour & 0xFF) / 255.0, ((textColour >> 8) & 0xFF) / 255.0,
+                                  ((textColour >> 16) & 0xFF) / 255.0);
+    const double under = Luminance(((page >> 11) & 0x1F) / 31.0, ((page >> 5) & 0x3F) / 63.0, (page & 0x1F) / 31.0);
+    return (std::max(text, under) + 0.05) / (std::min(text, under) + 0.05);
+}
+
+// Each spell book the world holds, read from the pack, opens its reader on a first page with words
+// on it, beside the notice of the spell learnt, and the words read on the page.
+TEST(TownTalkInPlay, ASpellBookOpensOnAFirstPageThatSaysSomething) {
+    TownTalkRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    std::vector<std::string> books;
+    const auto& items = rig.Game()->worldLists->items;
+    for (int i = 0; i < items.GetItemTypeCount(); ++i) {
+        const CItemType* type = items.GetItemType(i);
+        if (type && type->itemClass == kItemMagic && type->subclass == 2) books.push_back(type->GetName());
+    }
+    ASSERT_FALSE(books.empty());
+    ASSERT_TRUE(rig.OpenFromPortrait());
+    CPanelScreen& panel = *rig.Panel();
+    for (const std::string& id : books) {
+        SCOPED_TRACE(id);
+        CItemInstance* book = rig.Give(id.c_str());
+        ASSERT_NE(book, nullptr);
+        panel.inventory.Refresh(false);
+        rig.TapCell(rig.EntryOf(book->type));
+        rig.TapWidget(panel.inventory.useButton);
+        ASSERT_EQ(panel.state.page, CPanelScreen::kReader);
+        EXPECT_EQ(panel.reader.pages.currentPage, 0u);
+        ASSERT_GE(panel.reader.pages.GetPageCount(), 1u);
+        EXPECT_GT(std::string(panel.reader.pages.pages.GetText(0)).size(), 40u)
+            << "\"" << panel.reader.pages.pages.GetText(0) << "\"";
+        rig.Key(32);  // the notice's Ok
+        rig.Tick(30);
+        // The words read on the page the reader shows under them: the middle tone of every book's page,
+        // not the dark of the boxes in dialogs (1.1:1).
+        const CTextBox& page = panel.reader.pages;
+        const double contrast =
+            PageContrast(rig.FreshFrame(), page.x + 4, page.y + page.h / 3, page.w - 8, page.h / 2, page.bodyColour);
+        EXPECT_GE(contrast, 4.0);
+        rig.TapWidget(panel.reader.closeButton);
+        ASSERT_EQ(panel.state.page, CPanelScreen::kInventory);
+    }
+    rig.ClosePanel();
 }
 
 }  // namespace

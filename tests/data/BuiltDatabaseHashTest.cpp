@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "7c145d36b513f61d"},
+        {fixtures::BaseWorld(), "9c1806697fe4b149"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

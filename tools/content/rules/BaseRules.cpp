@@ -299,20 +299,48 @@ BaseRuleContent MakeBaseRules() {
                                "bres_item_quiver", "bres_usequiver");
     quiver.outfit = 0;
     quiver.weight = 400;
+    // Spell books: reading one teaches its spell, and the reader shows what its pages say of it.
     const struct {
         const char* id;
         const char* name;
         const char* spell;
-    } books[] = {{"base_spbookcurelightwounds", "Cure Light Wounds", "base_spellcurelightwounds"},
-                 {"base_spbookstoneskin", "Stoneskin", "base_spellstoneskin"},
-                 {"base_spbookburninghand", "Burning Hand", "base_spellburninghand"},
-                 {"base_spbookcurse", "Curse", "base_spellcurse"},
-                 {"base_spbookdrainhealth", "Drain Health", "base_spelldrainhealth"},
-                 {"base_spbookfeather", "Feather", "base_spellfeather"},
-                 {"base_spbookmark", "Mark", "base_spellmark"},
-                 {"base_spbookrecall", "Recall", "base_spellrecall"}};
+        const char* text;
+    } books[] = {
+        {"base_spbookcurelightwounds", "Cure Light Wounds", "base_spellcurelightwounds",
+         "A healer's primer, its corners soft with thumbing.\r\rLay the palm over the hurt and speak the "
+         "three words of mending; the skin draws together under the hand. It closes cuts and bruises, not "
+         "broken bones: rest and a good bed still do the rest."},
+        {"base_spbookstoneskin", "Stoneskin", "base_spellstoneskin",
+         "A slim book bound in grey board, heavy for its size.\r\rThe spell hardens the skin like granite "
+         "for a while, so that blades skid where they would bite. The caster feels it as a coldness and "
+         "a stiffness in the joints; it passes when the spell does."},
+        {"base_spbookburninghand", "Burning Hand", "base_spellburninghand",
+         "The pages are scorched at their edges.\r\rClose on the foe, open the hand and let the fire out "
+         "of the palm: a short burst of flame, as hot as a forge's heart. Mind your sleeves, the author "
+         "warns, twice."},
+        {"base_spbookcurse", "Curse", "base_spellcurse",
+         "Black ink on grey paper, in a cramped and hurried hand.\r\rThe curse clouds a foe's luck: its "
+         "blows go wide and its strength fails it for a time. Speak it from a distance; it needs no "
+         "touch, only a will set against the one it falls on."},
+        {"base_spbookdrainhealth", "Drain Health", "base_spelldrainhealth",
+         "The binding is cold to the touch.\r\rWith a hand on the living, the spell draws their strength "
+         "out and into the caster. The risen use it to mend themselves, for no healing spell will take "
+         "on them; it is a spell of the undead only."},
+        {"base_spbookfeather", "Feather", "base_spellfeather",
+         "A traveller's book, small enough for a coat pocket.\r\rThe spell lightens whatever the caster "
+         "carries, so that a full pack weighs like an empty one for a while. Carters swear by it; "
+         "so do thieves."},
+        {"base_spbookmark", "Mark", "base_spellmark",
+         "A surveyor's notebook with a spell copied on its first leaf.\r\rCast where you stand, the spell "
+         "remembers the place: its stones, its air, the way you face. Recall brings you back to it from "
+         "anywhere; a new mark replaces the old."},
+        {"base_spbookrecall", "Recall", "base_spellrecall",
+         "The companion to the book of marking, its pages worn thin.\r\rThe spell takes the caster back "
+         "to the place last marked, in a blink and a breath of cold air. Without a mark it has nowhere to "
+         "go."}};
     for (const auto& b : books)
-        m.WithEffects(m.Add(b.id, b.name, 9, 2, "bres_item_spellbook", 60, 80), {E(31, 1, kCast, b.spell)});
+        m.WithEffects(m.Add(b.id, b.name, 9, 2, "bres_item_spellbook", 60, 80), {E(31, 1, kCast, b.spell)})
+            .texts[0] = b.text;
     ItemDef& hammer =
         m.Add("base_repair_hammerapprentice", "Apprentice hammer", 12, 1, "bres_item_hammer", 15, 150);
     hammer.maxCondition = 40;

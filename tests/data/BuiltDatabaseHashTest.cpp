@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
-        {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "9c1806697fe4b149"},
+        {fixtures::ResourceWorld(), "c908b332a7b49dfd"},
+        {fixtures::BaseWorld(), "9086b536f9cfc700"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

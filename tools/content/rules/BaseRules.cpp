@@ -349,23 +349,28 @@ BaseRuleContent MakeBaseRules() {
     ItemDef& mortar =
         m.Add("base_alc_mortarbeginner", "Beginner's mortar", 6, 1, "bres_item_mortar", 20, 300);
     mortar.maxCondition = 100;
+    // Each ingredient has a picture of its own (a herb's picture is also the plant a flower of the
+    // world shows, which finds the herb it yields by it).
     const struct {
         const char* id;
         const char* name;
+        const char* picture;
         std::vector<EffectDef> effects;
     } herbs[] = {
-        {"base_alc_alkieberries", "Alkie berries", {E(3, 5, kUse), E(57, 110, kUse), E(10, 5, kUse)}},
-        {"base_alc_criminivulgaris", "Criminis vulgaris", {E(15, 110, kUse), E(26, 2, kUse)}},
-        {"base_alc_ladyslipper", "Lady slipper", {E(3, 5, kUse), E(16, 110, kUse), E(20, 5, kUse)}},
-        {"base_alc_moonshinemushies", "Moonshine mushies", {E(9, 5, kUse), E(57, 120, kUse)}},
-        {"base_alc_powerberries", "Power berries", {E(2, 1, kUse, "", 1), E(38, 105, kUse)}},
-        {"base_alc_purplefairyring",
-         "Purple fairy ring",
+        {"base_alc_alkieberries", "Alkie berries", kAlkieBerriesPicture,
+         {E(3, 5, kUse), E(57, 110, kUse), E(10, 5, kUse)}},
+        {"base_alc_criminivulgaris", "Criminis vulgaris", "bres_item_herb_criminis", {E(15, 110, kUse), E(26, 2, kUse)}},
+        {"base_alc_ladyslipper", "Lady slipper", "bres_item_herb_ladyslipper",
+         {E(3, 5, kUse), E(16, 110, kUse), E(20, 5, kUse)}},
+        {"base_alc_moonshinemushies", "Moonshine mushies", "bres_item_herb_moonshine", {E(9, 5, kUse), E(57, 120, kUse)}},
+        {"base_alc_powerberries", "Power berries", "bres_item_herb_powerberries",
+         {E(2, 1, kUse, "", 1), E(38, 105, kUse)}},
+        {"base_alc_purplefairyring", "Purple fairy ring", "bres_item_herb_fairyring",
          {E(9, 5, kUse), E(22, 110, kUse), E(36, 105, kUse)}},
     };
     // Herbs grow in the world as flowers, which name the herbs' use style.
     for (const auto& h : herbs) {
-        ItemDef& herb = m.Add(h.id, h.name, 7, 1, "bres_item_herb", 4, 10);
+        ItemDef& herb = m.Add(h.id, h.name, 7, 1, h.picture, 4, 10);
         herb.useStyle = "bres_useherb";
         m.WithEffects(herb, h.effects);
     }
@@ -403,7 +408,7 @@ BaseRuleContent MakeBaseRules() {
     food("base_food_cheese", "Cheese", 1, false, "bres_item_cheese");
     food("base_food_bloodvial", "Vial of blood", 1, true, "bres_item_vial");
     food("base_food_apple", "Apple", 2, false, "bres_item_apple");
-    food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb");
+    food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb_gravemoss");
     food("base_drink_water", "Water", 3, false, "bres_item_water");
     food("base_drink_darkwater", "Dark water", 3, true, "bres_item_water");
     // The random groups' further goods, which random drops draw from too; and the merchants' wares.

@@ -481,7 +481,7 @@ Content ResourceWorld() {
     AddPicture(c, "bres_innceiling", InnCeiling());
     // The herb that the cellar's flower shows, by the name its item type gives as its picture.
     for (const RulePicture& p : PaintRulePictures())
-        if (p.name == "bres_item_herb") c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});
+        if (p.name == kAlkieBerriesPicture) c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});
     // Each sky: time class, weather level, visibility percent, moving flag and, as the fog colour, its
     // own horizon. A clear day sees as far as the surface lets anyone see (fog from two cells out).
     // The thunder sky is found by its id while lightning flashes; the storm sky by level.

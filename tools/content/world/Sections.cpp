@@ -6,6 +6,7 @@
 
 #include "tools/content/MapPictures.h"
 #include "tools/content/WorldScripts.h"
+#include "tools/content/rules/BaseRules.h"
 #include "tools/content/world/Scenery.h"
 
 namespace world {
@@ -575,7 +576,7 @@ std::vector<MapObject> GalleryObjects() {
             break;
         case 3: o.frames = {"bres_pool1", "bres_pool2"}; break;
         case 13:
-            o.frames = {"bres_item_herb", "bres_item_herb"};
+            o.frames = {kAlkieBerriesPicture, kAlkieBerriesPicture};
             o.text3 = "bres_useherb";
             break;
         case 20:
@@ -1137,7 +1138,7 @@ void AddBaseSections(Content& c) {
         c.mapObjects.push_back(o);
         c.tableC.push_back(o.id);
     }
-    c.tableF.push_back("bres_item_herb");
+    c.tableF.push_back(kAlkieBerriesPicture);
     c.tableF.push_back("bres_tex_grass");
     c.tableF.push_back("bres_tex_water");
     // The vale's scenery, in the order of its references: sprites that block the way, but for the

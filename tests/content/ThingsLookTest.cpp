@@ -1,11 +1,15 @@
-// What the builder paints looks like what it is: each alchemy ingredient has a picture of its own.
+// What the builder paints looks like what it is: each alchemy ingredient has a picture of its own, and
+// the world map's lake is water from shore to shore.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <set>
 #include <string>
 
+#include "display/Picture.h"
 #include "tools/content/rules/BaseRules.h"
+#include "tools/content/world/GameWorlds.h"
 
 namespace {
 
@@ -46,6 +50,41 @@ TEST(ThingsLook, EachAlchemyIngredientHasAPictureOfItsOwn) {
     for (auto a = pictureOf.begin(); a != pictureOf.end(); ++a)
         for (auto b = std::next(a); b != pictureOf.end(); ++b)
             EXPECT_GT(Difference(painted[a->second], painted[b->second]), 0.08) << a->first << " and " << b->first;
+}
+
+// Whether a point lies inside a polygon (even-odd rule).
+bool Inside(const std::vector<Pt>& polygon, float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Pt a = polygon[i], b = polygon[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// No tree stands on the world map's lake: inside its shore (a texel's margin in from it) nothing is
+// green of leaves, in the picture as the world stores it and the game shows it (its colours reduced
+// to a table of 256); the water is blue, the caves' island brown rock with its ember.
+TEST(ThingsLook, TheWorldMapsLakeCarriesNoTree) {
+    const std::vector<uint8_t> stored = world::BaseWorld().worldMap;
+    CPictureData map;
+    ASSERT_TRUE(ReadPicture(stored.data(), stored.size(), map));
+    const std::vector<Pt> lake = world::WorldMapLake();
+    int water = 0, leafy = 0;
+    std::string where;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) {
+            bool deep = true;
+            for (int dy = -2; dy <= 2 && deep; dy += 2)
+                for (int dx = -2; dx <= 2 && deep; dx += 2) deep = Inside(lake, x + 0.5f + dx, y + 0.5f + dy);
+            if (!deep) continue;
+            ++water;
+            const u16 p = PictureTexel(map, x, y);
+            const int r = (p >> 11) * 255 / 31, g = ((p >> 5) & 0x3F) * 255 / 63, b = (p & 0x1F) * 255 / 31;
+            if (g > b + 8 && g > r + 8 && leafy++ < 5) where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_GT(water, 10000);
+    EXPECT_EQ(leafy, 0) << "green texels on the lake, first at" << where;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// What the builder paints looks like what it is: each alchemy ingredient has a picture of its own, and
-// the world map's lake is water from shore to shore.
+// What the builder paints looks like what it is: each alchemy ingredient has a picture of its own, the
+// world map's lake is water from shore to shore, and the cellar chapel's hearth burns inside its arch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 #include <set>
@@ -10,6 +11,7 @@
 #include "display/Picture.h"
 #include "tools/content/rules/BaseRules.h"
 #include "tools/content/world/GameWorlds.h"
+#include "tools/content/world/Scenery.h"
 
 namespace {
 
@@ -85,6 +87,48 @@ TEST(ThingsLook, TheWorldMapsLakeCarriesNoTree) {
         }
     EXPECT_GT(water, 10000);
     EXPECT_EQ(leafy, 0) << "green texels on the lake, first at" << where;
+}
+
+const Canvas* Sprite(const std::vector<world::ScenerySprite>& sprites, const std::string& name) {
+    for (const world::ScenerySprite& s : sprites)
+        if (s.name == name) return &s.picture;
+    return nullptr;
+}
+
+// The hearth's flames (both frames), its coals and its ring of stones lie over the opening of the
+// arch they burn in, which the frame of the same size behind them shows, not over its stonework on
+// either side; and the sparks rise inside the opening too.
+TEST(ThingsLook, TheHearthsFlamesBurnOnlyInItsArch) {
+    const std::vector<world::ScenerySprite> sprites = world::PaintScenery();
+    const Canvas* arch = Sprite(sprites, "bres_firearch");
+    ASSERT_NE(arch, nullptr);
+    // The opening: the run of dark columns about the arch's middle, a little above its step.
+    const int row = arch->Height() - 30;
+    auto dark = [&](int x) {
+        const Rgba p = arch->Get(x, row);
+        return p.a >= 128 && p.r + p.g + p.b < 3 * 72;
+    };
+    int left = arch->Width() / 2, right = left;
+    ASSERT_TRUE(dark(left));
+    while (left > 0 && dark(left - 1)) --left;
+    while (right + 1 < arch->Width() && dark(right + 1)) ++right;
+    ASSERT_GT(left, 40) << "the arch has stonework beside its opening";
+    for (const char* name : {"bres_flame1", "bres_flame2", "bres_sparks"}) {
+        const Canvas* fire = Sprite(sprites, name);
+        ASSERT_NE(fire, nullptr) << name;
+        // The sparks lie at the texel offsets 44, 44 on the arch, as the view lays a fire's first
+        // picture over its arch; the flames over the whole of it.
+        const int offset = std::string(name) == "bres_sparks" ? 44 : 0;
+        int outside = 0, burning = 0;
+        for (int y = 0; y < fire->Height(); ++y)
+            for (int x = 0; x < fire->Width(); ++x)
+                if (fire->Get(x, y).a >= 128) {
+                    ++burning;
+                    outside += x + offset < left || x + offset > right;
+                }
+        EXPECT_GT(burning, 100) << name;
+        EXPECT_EQ(outside, 0) << name << ": texels outside the opening, columns " << left << " to " << right;
+    }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
-        {fixtures::ResourceWorld(), "c908b332a7b49dfd"},
+        {fixtures::ResourceWorld(), "cae281cdfa2c7e86"},
         {fixtures::BaseWorld(), "9c4bfe5b20a93522"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
-        {fixtures::ResourceWorld(), "cae281cdfa2c7e86"},
-        {fixtures::BaseWorld(), "9c4bfe5b20a93522"},
+        {fixtures::ResourceWorld(), "ef9eb300c4a625e8"},
+        {fixtures::BaseWorld(), "b81378a228bd1a80"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

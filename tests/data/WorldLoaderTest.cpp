@@ -139,9 +139,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // picture table of the resource world.
     // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
-    // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling and the crypt's
-    // ladder up (a passage by its type).
-    ASSERT_EQ(base->tableC.Count(), 64u);
+    // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling, the crypt's
+    // ladder up (a passage by its type) and the boatman in his boat (a sign by its type).
+    ASSERT_EQ(base->tableC.Count(), 65u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -162,7 +162,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(63), nullptr);
     EXPECT_STREQ(base->MapObjectAt(63)->id, "base_ladderway");
     EXPECT_EQ(base->MapObjectAt(63)->typeCode, 7);
-    EXPECT_EQ(base->MapObjectAt(64), nullptr);
+    ASSERT_NE(base->MapObjectAt(64), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(64)->id, "base_boatmanboat");
+    EXPECT_EQ(base->MapObjectAt(64)->typeCode, 19);
+    EXPECT_EQ(base->MapObjectAt(65), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);

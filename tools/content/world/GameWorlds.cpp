@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "tools/content/Canvas.h"
 #include "tools/content/PictureEncoder.h"
@@ -313,15 +314,16 @@ Canvas WorldMapPicture() {
         const float x = 250 + next(270), y = 250 + next(70), r = 2 + next(3);
         if (ashore(x, y, r)) c.Disc(x, y, r, Rgb(0x2E5A26));
     }
-    // The ridges that close the vale on the east and the south, and the road out over them to the
-    // boatman's landing.
+    // The ridges that close the vale on the east and the south, and the stream that runs out through
+    // them from the town's landing (the fields' southern row) to the still water, down which the
+    // boatman rows.
     for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i) / 13;
         c.Disc(kVale + 10 + next(6), 4 + t * 70, 9, Rgb(0x8A7A5A));
         c.Disc(4 + t * 70, kVale + 10 + next(6), 9, Rgb(0x8A7A5A));
     }
-    c.Line({52, 40}, {150, 96}, 2.0f, Rgb(0xB89A6A));
-    c.Fill(148, 94, 10, 3, Rgb(0x6A4A2A));  // the landing
+    const Pt stream[] = {{kVale, 40.5f}, {84, 42}, {104, 38}, {124, 44}, {140, 46}, {156, 48}};
+    for (size_t i = 0; i + 1 < std::size(stream); ++i) c.Line(stream[i], stream[i + 1], 2.0f, Rgb(0x3A6E9C));
     // The caves' island of dark rock, with their ember.
     c.Polygon({{300, 120}, {322, 108}, {346, 116}, {352, 138}, {334, 152}, {308, 148}}, Rgb(0x4A3A32));
     c.Disc(326, 130, 5, Rgb(0xE06020));
@@ -329,7 +331,7 @@ Canvas WorldMapPicture() {
     c.Grain(0, 0, kW, kH, 0.05f, 12);
     // The picture is stored with a table of 256 colours. Left to the encoder's reduction, whose boxes
     // follow the pixel counts, the grained country's thousands of shades of green took the table, and
-    // what is small on the map (the island, the landing) came out green. Six levels a channel,
+    // what is small on the map (the island) came out green. Six levels a channel,
     // ordered-dithered, keep every hue where it is drawn, in at most 216 colours.
     Posterize(c, 6);
 

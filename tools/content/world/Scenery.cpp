@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/FigurePainter.h"
 #include "tools/content/art3d/WorldArt.h"
 
 namespace world {
@@ -360,6 +361,34 @@ Canvas BoatSprite() {
             if (t < 1.0f) c.Blend(x, y, Rgb(0x000000), 0.5f * (1.0f - t * t));
         }
     LightFromUpperLeft(c, 332);
+    return c;
+}
+
+// The boatman in his boat, seen from the side as the boat is: a weathered man in a broad hat and a
+// long coat standing in the stern with his pole, the hull hiding him from the knees down. The keel
+// lies on the picture's foot, where the view stands a sprite on the ground; on water, the boat floats.
+Canvas BoatmanSprite() {
+    const Canvas boat = BoatSprite();
+    constexpr int kW = 236, kH = 196;
+    const int boatLeft = (kW - boat.Width()) / 2, boatTop = kH - boat.Height();
+    figure::Look look;
+    look.height = 164;
+    look.breadth = 1.05f;
+    look.skin = Rgb(0xB8865E);
+    look.hair = Rgb(0x5A5450);
+    look.style = figure::Hair::Hat;
+    look.headwear = Rgb(0x3A3026);
+    look.top = look.sleeve = Rgb(0x3A4A5A);
+    look.bottom = Rgb(0x4A3E34);
+    look.over = figure::Over::Cloak;
+    look.overColour = Rgb(0x2E3A44);
+    look.beard = figure::Beard::Full;
+    look.beardColour = Rgb(0x6A625A);
+    look.prop = figure::Prop::Staff;
+    // He stands in the stern half, his soles on the boards inside the hull.
+    const float centre = static_cast<float>(boatLeft) + boat.Width() * 0.62f, sole = kH - 16.0f;
+    Canvas c = figure::Paint(look, figure::View::Side, 0, kW, kH, centre, sole);
+    c.Draw(boat, boatLeft, boatTop);
     return c;
 }
 
@@ -1247,6 +1276,7 @@ std::vector<ScenerySprite> PaintScenery() {
             {"bres_doorleaf", DoorLeaf()},
             {"bres_gate", IronGate()},
             {"bres_signpost", Signpost()},
+            {"bres_boatman", BoatmanSprite()},
             {"bres_shrinebell", ShrineBell()},
             {"bres_trapblades", TrapBlades()},
             {"bres_ladder", Ladder()},

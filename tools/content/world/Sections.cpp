@@ -824,7 +824,7 @@ const char* const kValeLayouts[9][21] = {
         "..#..T.........T.....",
     },
     {},  // Vantrel Town: laid out by hand below
-    {  // East Fields
+    {  // East Fields, with the stream from the town's landing running out east along their south
         "...b.b.b.b.b.b.b.b...",
         ".....................",
         "...b.b.b.b.b.b.b.#...",
@@ -844,7 +844,7 @@ const char* const kValeLayouts[9][21] = {
         "...b.b.b.b.b.b.b.....",
         ".................#...",
         "..T......T.......T...",
-        ".....................",
+        "~~~~~~~~~~~~~~~~~~~~~",
         "..T..r....T..r...T...",
     },
     {  // Reed Marsh
@@ -935,7 +935,17 @@ constexpr HouseBlock kTownHouses[] = {{1, 15, 4, 18, 4, 16}, {15, 6, 19, 7, 17, 
 
 }  // namespace
 
+namespace {
+
+// The town's landing: the water in the square's south-east corner, where the boatman's boat lies at
+// the quay and the stream runs out east through the fields towards the still water.
+constexpr int kLandingX = 17, kLandingY = 17;
+bool OnLanding(int x, int y) { return x >= kLandingX && y >= kLandingY; }
+
+}  // namespace
+
 char TownMapCell(int x, int y) {
+    if (OnLanding(x, y)) return '~';
     const bool innWall = x >= 7 && x <= 13 && y >= 7 && y <= 13 && (x == 7 || x == 13 || y == 7 || y == 13);
     if (innWall) return 'H';
     for (const HouseBlock& h : kTownHouses)
@@ -1045,9 +1055,11 @@ Section ValePiece(int column, int row) {
         placements.push_back({0, "base_townsign", "", "bres_sign_town", 4, 0, 16, 4, 0x01});
         // Where the town portal sets the player down: on the square before the house door.
         placements.push_back({0, "base_s0202townportal", "", "", 5, 0, 10, 16, 0x01});
-        // The boatman's post on the square's south-east: he rows to the worlds beyond the vale, and
-        // whoever he brings back steps ashore on the cell before it.
-        at(18, 17).centre = GalleryRef(19);
+        // The boatman in his boat at the landing in the square's south-east corner: he rows to the
+        // worlds beyond the vale, and whoever he brings back steps ashore on the quay before him.
+        for (int y = kLandingY; y < 21; ++y)
+            for (int x = kLandingX; x < 21; ++x) at(x, y) = ValeCell('~');
+        at(18, 17).centre = kBoatman;
         at(18, 17).centrePicture = kTexWall;
         at(18, 17).centreId = 6;
         placements.push_back({0, "base_boatman", "", "base_boatman", 6, 0, 18, 17, 0x01});
@@ -1212,6 +1224,13 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(ladder);
     c.tableC.push_back(ladder.id);
     if (c.tableC.size() != kLadderWay) throw std::logic_error("the ladder's reference moved");
+    MapObject boatman;
+    boatman.typeCode = 19;
+    boatman.id = "base_boatmanboat";
+    boatman.frames = {"bres_boatman"};
+    c.mapObjects.push_back(boatman);
+    c.tableC.push_back(boatman.id);
+    if (c.tableC.size() != kBoatman) throw std::logic_error("the boatman's reference moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

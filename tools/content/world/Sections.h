@@ -71,7 +71,8 @@ std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& c
                                 bool paving = false);
 
 // The layout of a vale piece (column and row 1..3) as 21 rows of 21 characters, null for the town's
-// piece; and what the town piece's cell holds for the world map: 'H' a house wall, 's' the square.
+// piece; and what the town piece's cell holds for the world map: 'H' a house wall, '~' the water of
+// the boatman's landing, 's' the square.
 const char* const* ValeLayout(int column, int row);
 char TownMapCell(int x, int y);
 
@@ -103,6 +104,9 @@ inline constexpr uint16_t kInnCeiling = kShrineBell + 1;
 // The crypt's ladder up: a passage (type 7) that shows a ladder, so that it answers the use key from
 // the cell in front as well as a walk into it.
 inline constexpr uint16_t kLadderWay = kInnCeiling + 1;
+// The boatman in his boat at the town's landing: a sign by its type (the use key runs his script),
+// drawn by his picture.
+inline constexpr uint16_t kBoatman = kLadderWay + 1;
 // Monster types ('E' table) that the maps place by hand.
 inline constexpr uint16_t kBones = 13;
 // Level words: the lock level in bits 6..9, the trap level in 10..13; a floor trap's damage level in

@@ -114,15 +114,25 @@ struct NewGameRig : FrameRig {
             if (x == view->playerX && y == view->playerY) blocked = !blocked;
         }
     }
-    // A new game, then the player in the town square, facing south.
+    // A new game, then the player on the town square (east of the inn), facing south.
+    static constexpr i32 kTownX = 14, kTownY = 12;
     bool StartInTown() {
         if (!StartNewGame()) return false;
         CWorld* world = Game()->worlds->Current();
         CMapSection* town = world ? world->FindSectionByName("base_s0202") : nullptr;
         if (!town) return false;
-        View()->EnterMapAt(world, town, 12, 12, 2);
+        View()->EnterMapAt(world, town, kTownX, kTownY, 2);
         SettleView();
         return View()->section == town;
+    }
+    // The player in the inn, the town's house that is a map of its own, on a cell of its room.
+    bool EnterInnAt(i32 x, i32 y, u32 direction) {
+        CWorld* world = Game()->worlds->Current();
+        CMapSection* inn = world ? world->FindSectionByName("base_inn") : nullptr;
+        if (!inn) return false;
+        View()->EnterMapAt(world, inn, x, y, direction);
+        SettleView();
+        return View()->section == inn;
     }
     // The current map with one hostile creature of a kind at a section cell and no other creature;
     // null when the kind or the cell cannot take it.

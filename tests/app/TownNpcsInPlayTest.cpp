@@ -96,6 +96,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     CGameScreen* view = rig.View();
     player.gold = 500;
     const char* town = "base_s0202";
+    const char* inn = "base_inn";  // the innkeeper's and the card player's
 
     // The shepherd: no services, her talk opens at once. A topic, then a question and an answer.
     {
@@ -241,7 +242,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     // once, and only once, with her reward.
     {
         SCOPED_TRACE("Maren, the quest");
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Maren"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Maren"));
         ASSERT_NE(services, nullptr);
         CTalkScreen* talk = rig.TalkFromMenu(*services);
         ASSERT_NE(talk, nullptr);
@@ -351,7 +352,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     {
         SCOPED_TRACE("Fenn");
         // The card game is a service: the menu comes first, with its button.
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Fenn"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Fenn"));
         ASSERT_NE(services, nullptr);
         EXPECT_TRUE(std::any_of(services->buttons.begin(), services->buttons.end(),
                                 [](const auto& b) { return static_cast<u32>(b.command) == kServicesCards; }));
@@ -367,7 +368,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     {
         SCOPED_TRACE("the inn");
         player.hp = 3;
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Maren"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Maren"));
         ASSERT_NE(services, nullptr);
         gold = player.gold;
         const u32 clock = view->gameClock.Minutes();

@@ -1,10 +1,13 @@
 // The town's places as a new player walks up to them look like what they are: the boatman who rows is
-// a man in a boat on water at the square's landing, not a signpost on dry paving.
+// a man in a boat on water at the square's landing, not a signpost on dry paving; the inn is a room,
+// not a yard washed in the surface's haze with the sky showing over its door.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/app/PlayRig.h"
+#include "view3d/ViewRecord.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -55,6 +58,57 @@ TEST(TownPlacesInView, TheBoatmanStandsInHisBoatOnTheWater) {
         EXPECT_TRUE(rig.Water(x + dx, y + dy)) << "no water at " << dx << ", " << dy;
     EXPECT_FALSE(rig.Water(quayX, quayY));
     EXPECT_FALSE(rig.View()->window.CanCreatureEnter(quayX, quayY, nullptr, 2)) << "the quay cannot be stood on";
+}
+
+// How much of the fog's colour lies over what stands that many cells ahead (0 none, 1 all of it), by
+// the view's fog start and visible distance.
+double HazeAt(const CViewState3D& v, double cells) {
+    const double start = v.fogStart / static_cast<double>(kFogStep);
+    const double end = v.visibleDistance / static_cast<double>(kFogStep);
+    if (cells <= start) return 0;
+    return end <= start ? 1 : std::min(1.0, (cells - start) / (end - start));
+}
+
+// The inn's door on the square, used, leads into the inn: a room of its own, no sky over it (nor over
+// the door's recess), and its far wall, five cells from the door, stands clear of haze as a lit room's
+// does (at the surface's clear day it lay under 60 % of the haze). The innkeeper and the card player are
+// inside. The door inside leads back out before the inn.
+TEST(TownPlacesInView, TheInnIsARoomOfItsOwnWithNoHazeAndNoSky) {
+    TownPlacesRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGameScreen* view = rig.View();
+    CMapSection* town = view->section;
+    const CPlacement* door = rig.Placement("base_housedoor");
+    ASSERT_NE(door, nullptr);
+    rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+    rig.Use();
+    rig.SettleView();
+    for (int i = 0; i < 40 && view->section == town; ++i) rig.Tick(30);
+    rig.SettleView();
+    ASSERT_NE(view->section, town) << "the inn's door leads nowhere";
+    EXPECT_FALSE(view->section->IsSurface());
+    i32 x = 0, y = 0;
+    ASSERT_TRUE(view->GetPlayerCell(x, y));
+    EXPECT_EQ(x, door->x);
+    EXPECT_EQ(y, door->y - 1) << "inside, before the door";
+    const CViewState3D& v = view->viewState;
+    EXPECT_EQ(v.flags & kViewFlagSky, 0) << "the sky shows in the inn";
+    EXPECT_LT(HazeAt(v, 5), 0.3) << "fog from " << v.fogStart / kFogStep << " to " << v.visibleDistance / kFogStep;
+    int people = 0;
+    for (const CMonster& m : view->section->monsters)
+        if (m.Type() && m.Type()->npcId)
+            people += std::string(m.Type()->npcId) == "Maren" || std::string(m.Type()->npcId) == "Fenn";
+    EXPECT_EQ(people, 2);
+
+    rig.PlaceAt(x, y, testing_support::kSouth);
+    rig.Use();
+    rig.SettleView();
+    for (int i = 0; i < 40 && view->section != town; ++i) rig.Tick(30);
+    rig.SettleView();
+    ASSERT_EQ(view->section, town);
+    ASSERT_TRUE(view->GetPlayerCell(x, y));
+    EXPECT_EQ(x, door->x);
+    EXPECT_EQ(y, door->y + 1) << "outside, before the door";
 }
 
 }  // namespace

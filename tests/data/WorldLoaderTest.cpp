@@ -140,8 +140,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
     // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling, the crypt's
-    // ladder up (a passage by its type) and the boatman in his boat (a sign by its type).
-    ASSERT_EQ(base->tableC.Count(), 65u);
+    // ladder up (a passage by its type), the boatman in his boat (a sign by its type) and the inn's two
+    // doors (passages on a wall).
+    ASSERT_EQ(base->tableC.Count(), 67u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -165,7 +166,11 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(64), nullptr);
     EXPECT_STREQ(base->MapObjectAt(64)->id, "base_boatmanboat");
     EXPECT_EQ(base->MapObjectAt(64)->typeCode, 19);
-    EXPECT_EQ(base->MapObjectAt(65), nullptr);
+    for (u16 door : {65, 66}) {
+        ASSERT_NE(base->MapObjectAt(door), nullptr);
+        EXPECT_EQ(base->MapObjectAt(door)->typeCode, 40);
+    }
+    EXPECT_EQ(base->MapObjectAt(67), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);
@@ -182,7 +187,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // first map object of type 1 for its ceiling.
     ASSERT_NE(base->defaultGround, nullptr);
     EXPECT_STREQ(base->defaultGround->id, "base_water");
-    ASSERT_EQ(base->SectionCount(), 11u);
+    ASSERT_EQ(base->SectionCount(), 12u);  // the cellar, the nine pieces of the vale, the crypt, the inn
     ASSERT_NE(base->worldMapPicture, nullptr);
     EXPECT_EQ(base->FindSectionAt(1, 1), base->SectionAt(1));
     EXPECT_TRUE(base->SectionAt(1)->IsSurface());

@@ -1009,13 +1009,12 @@ Section ValePiece(int column, int row) {
     std::vector<MonsterSpec> monsters;
     std::vector<BagSpec> bags;
     if (column == 2 && row == 2) {
-        // The town house: walls round 7..13, a door on the south, a banner inside.
-        for (int i = 7; i <= 13; ++i) at(i, 7) = at(i, 13) = at(7, i) = at(13, i) = WallBlock();
-        at(10, 13) = Door(1);
-        // The upper storey runs on over the door, as over the walls beside it.
-        at(10, 13).hasStored = true;
-        at(10, 13).stored.centre = kWall;
-        at(10, 13).stored.centrePicture = kTexWall;
+        // The inn: a house on the square whose inside is a map of its own; its door on the south, under
+        // the inn's sign, leads in.
+        for (int y = kInnFirst - 1; y <= kInnLast + 1; ++y)
+            for (int x = kInnFirst - 1; x <= kInnLast + 1; ++x) at(x, y) = WallBlock();
+        placements.push_back({0, "base_housedoor", kInnArrivalPlacement, "", 1, 0, kInnDoorX, kInnLast + 1, 0x01});
+        placements.push_back({0, kInnFrontPlacement, "", "", 8, 0, kInnDoorX, kInnLast + 2, 0x01});
         // Houses along the square's edges, so that it reads as a town from its middle; they keep clear
         // of the roads that meet the piece's sides, the stair, the sign, the boatman and the people.
         // Each has a shut door on the side that faces the square (nobody goes in) and windows on both
@@ -1030,20 +1029,16 @@ Section ValePiece(int column, int row) {
                                         : WallBlock();
                 }
         // The inn's windows, likewise every other cell, its corners plain.
-        for (int i = 7; i <= 13; ++i)
-            for (auto [x, y] : {std::pair{i, 7}, std::pair{i, 13}, std::pair{7, i}, std::pair{13, i}})
+        for (int i = kInnFirst - 1; i <= kInnLast + 1; ++i)
+            for (auto [x, y] : {std::pair{i, kInnFirst - 1}, std::pair{i, kInnLast + 1}, std::pair{kInnFirst - 1, i},
+                                std::pair{kInnLast + 1, i}})
                 if ((x + y) % 2 == 1 && at(x, y).centre == kWall)
                     at(x, y) = HouseWallCell(kHouseWindow, kTexHouseWindow);
-        // The inn is a room: a ceiling over its floor at the top of the ground storey, which also
-        // keeps the rain off whoever is inside.
-        for (int y = 8; y <= 12; ++y)
-            for (int x = 8; x <= 12; ++x) {
-                at(x, y).hasStored = true;
-                at(x, y).stored.centre = kInnCeiling;
-            }
-        at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
-        at(11, 7).sidePicture[2] = kTexWall;
-        placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
+        CellSpec& innDoor = at(kInnDoorX, kInnLast + 1);
+        innDoor = WallBlock();
+        innDoor.side[2] = kInnEntrance;
+        innDoor.sidePicture[2] = kTexWall;
+        innDoor.sideId[2] = 1;
         // The stair down into the cellar, where it arrives back up, and the town's sign.
         at(4, 4).centre = kStairs;
         at(4, 4).centreId = 2;
@@ -1089,17 +1084,14 @@ Section ValePiece(int column, int row) {
     // The merchant's lost ring lies in the grass beside the well of the eastern fields.
     if (column == 3 && row == 2) bags.push_back({1, 0, 10, 9, {content::kRingItemId}});
     if (column == 2 && row == 2) {
-        // The town's people: the innkeeper behind the house's banner, the smith and the trainer at
-        // their places on the square, the merchant by the house door and the shepherd who wanders.
-        // Each stands for the NPC the talk screens show; only the shepherd walks.
+        // The town's people: the smith and the trainer at their places on the square, the merchant
+        // by the inn's door and the shepherd who wanders (the innkeeper and the card player are at
+        // the inn). Each stands for the NPC the talk screens show; only the shepherd walks.
         // The two who trade keep their stock in a bag of their own, lying nowhere.
-        monsters.push_back({7, 1, 0x12, 0, 10, 9, 0});   // facing south, into the room
         monsters.push_back({8, 2, 0x1A, 0, 3, 10, 2});   // facing east
         monsters.push_back({9, 3, 0x0A, 0, 17, 10, 0});  // facing west
         monsters.push_back({5, 4, 0x12, 0, 12, 15, 1});
         monsters.push_back({6, 5, 0x02, 0, 15, 4, 0});
-        // The card player keeps a table in the house, facing the innkeeper.
-        monsters.push_back({10, 6, 0x02, 0, 9, 11, 0});
         // The enchanter keeps to the square's north-east corner, facing west.
         monsters.push_back({11, 7, 0x0A, 0, 17, 2, 0});
         // Their wares are laid in by hand (the bags' stock-made flag, 0x80, is set, so the shop adds
@@ -1231,6 +1223,19 @@ void AddBaseSections(Content& c) {
     c.mapObjects.push_back(boatman);
     c.tableC.push_back(boatman.id);
     if (c.tableC.size() != kBoatman) throw std::logic_error("the boatman's reference moved");
+    // The inn's doors: passages on a wall's face that move the player at the use key.
+    for (const auto& [id, picture] : {std::pair{"base_innentrance", "bres_walldoorsign"},
+                                      std::pair{"base_innexit", "bres_walldoor"}}) {
+        MapObject door;
+        door.typeCode = 40;
+        door.id = id;
+        door.viewFlags = 0x4000 | 0x40;
+        door.frames = {picture};
+        door.params[0] = 1;  // its foot on the floor
+        c.mapObjects.push_back(door);
+        c.tableC.push_back(door.id);
+    }
+    if (c.tableC.size() != kInnExit) throw std::logic_error("the inn doors' references moved");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;
@@ -1239,6 +1244,7 @@ void AddBaseSections(Content& c) {
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column) c.sections.push_back(ValePiece(column, row));
     c.sections.push_back(Crypt());
+    c.sections.push_back(Inn());
 }
 
 }  // namespace world

@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "bf060e4140fa31e2"},
         {fixtures::ResourceWorld(), "ef9eb300c4a625e8"},
-        {fixtures::BaseWorld(), "4fcd25b2005dda96"},
+        {fixtures::BaseWorld(), "b5aa5203b255ad0f"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

@@ -320,8 +320,8 @@ BaseRuleContent MakeBaseRules() {
          "warns, twice."},
         {"base_spbookcurse", "Curse", "base_spellcurse",
          "Black ink on grey paper, in a cramped and hurried hand.\r\rThe curse clouds a foe's luck: its "
-         "blows go wide and its strength fails it for a time. Speak it from a distance; it needs no "
-         "touch, only a will set against the one it falls on."},
+         "blows lose their force for a time. Speak it from a distance; it needs no touch, only a will "
+         "set against the one it falls on."},
         {"base_spbookdrainhealth", "Drain Health", "base_spelldrainhealth",
          "The binding is cold to the touch.\r\rWith a hand on the living, the spell draws their strength "
          "out and into the caster. The risen use it to mend themselves, for no healing spell will take "

@@ -51,12 +51,20 @@ constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindAggressive = 41, kKindHasQ
 constexpr const char* kNewsTurn = "base_tamsin_newsturn";
 constexpr const char* kRulesTurn = "base_fenn_rulesturn";
 
+// A stored condition: the value of the kind (for the named thing) equals the word.
+ConditionDef Equals(int kind, const std::string& name, int word) {
+    ConditionDef c;
+    c.name = name;
+    c.word = word;
+    c.bytes[0] = kind;
+    c.bytes[1] = kEquals;
+    return c;
+}
+
 // The line is spoken after the answer of that number (1 the first answer of the line before).
 LineDef Answered(int answer, LineDef line) {
     line.conditionPresent[0] = true;
-    line.conditions[0].word = answer;
-    line.conditions[0].bytes[0] = kKindAnswer;
-    line.conditions[0].bytes[1] = kEquals;
+    line.conditions[0] = Equals(kKindAnswer, "", answer);
     return line;
 }
 
@@ -68,10 +76,7 @@ std::vector<LineDef> InTurn(const char* variable, std::vector<LineDef> lines) {
     for (int i = 0; i < count; ++i) {
         LineDef& line = lines[static_cast<size_t>(i)];
         line.conditionPresent[0] = true;
-        line.conditions[0].name = variable;
-        line.conditions[0].word = i;
-        line.conditions[0].bytes[0] = kKindGlobal;
-        line.conditions[0].bytes[1] = kEquals;
+        line.conditions[0] = Equals(kKindGlobal, variable, i);
         line.script = content::CompileScriptText("setglobal(\"" + std::string(variable) + "\", " +
                                                  std::to_string((i + 1) % count) + ");\n");
     }
@@ -84,40 +89,15 @@ using namespace town_npcs;
 
 std::vector<std::string> TownTalkVariables() { return {kNewsTurn, kRulesTurn}; }
 
-ConditionDef QuestHeld(const std::string& questId) {
-    ConditionDef c;
-    c.name = questId;
-    c.word = 1;
-    c.bytes[0] = kKindHasQuest;
-    c.bytes[1] = kEquals;
-    return c;
-}
+ConditionDef QuestHeld(const std::string& questId) { return Equals(kKindHasQuest, questId, 1); }
 
-ConditionDef QuestNotHeld(const std::string& questId) {
-    ConditionDef c = QuestHeld(questId);
-    c.word = 0;
-    return c;
-}
+ConditionDef QuestNotHeld(const std::string& questId) { return Equals(kKindHasQuest, questId, 0); }
 
 // A creature of the maps, by the name of the placement that stands for it, is gone or no longer
 // fights (a slain creature leaves its map).
-ConditionDef NoLongerFights(const std::string& placement) {
-    ConditionDef c;
-    c.name = placement;
-    c.word = 0;
-    c.bytes[0] = kKindAggressive;
-    c.bytes[1] = kEquals;
-    return c;
-}
+ConditionDef NoLongerFights(const std::string& placement) { return Equals(kKindAggressive, placement, 0); }
 
-ConditionDef QuestNotSolved(const std::string& questId) {
-    ConditionDef c;
-    c.name = questId;
-    c.word = 0;
-    c.bytes[0] = kKindQuestSolved;
-    c.bytes[1] = kEquals;
-    return c;
-}
+ConditionDef QuestNotSolved(const std::string& questId) { return Equals(kKindQuestSolved, questId, 0); }
 
 namespace town_npcs {
 

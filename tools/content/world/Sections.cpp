@@ -1193,49 +1193,26 @@ void AddBaseSections(Content& c) {
         c.tableF.push_back(texture);
     if (c.tableC.size() != kHouseUpper || c.tableF.size() != kTexHouseUpper)
         throw std::logic_error("the town's references moved");
-    // The shrine's bell after them, so that no earlier reference moves.
-    MapObject bell;
-    bell.typeCode = 19;
-    bell.id = "base_shrinebell";
-    bell.frames = {"bres_shrinebell"};
-    c.mapObjects.push_back(bell);
-    c.tableC.push_back(bell.id);
-    if (c.tableC.size() != kShrineBell) throw std::logic_error("the shrine's reference moved");
-    MapObject ceiling;
-    ceiling.typeCode = 1;
-    ceiling.id = "base_innceiling";
-    ceiling.frames = {"bres_innceiling"};
-    c.mapObjects.push_back(ceiling);
-    c.tableC.push_back(ceiling.id);
-    if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
-    MapObject ladder;
-    ladder.typeCode = 7;
-    ladder.id = "base_ladderway";
-    ladder.frames = {"bres_ladder"};
-    ladder.viewFlags = 0x4000 | 0x40;
-    c.mapObjects.push_back(ladder);
-    c.tableC.push_back(ladder.id);
-    if (c.tableC.size() != kLadderWay) throw std::logic_error("the ladder's reference moved");
-    MapObject boatman;
-    boatman.typeCode = 19;
-    boatman.id = "base_boatmanboat";
-    boatman.frames = {"bres_boatman"};
-    c.mapObjects.push_back(boatman);
-    c.tableC.push_back(boatman.id);
-    if (c.tableC.size() != kBoatman) throw std::logic_error("the boatman's reference moved");
+    // Each after the ones before, so that no earlier reference moves.
+    auto append = [&c](uint8_t typeCode, const char* id, std::vector<std::string> frames, uint16_t viewFlags,
+                       uint16_t reference, const char* what) {
+        MapObject o;
+        o.typeCode = typeCode;
+        o.id = id;
+        o.frames = std::move(frames);
+        o.viewFlags = viewFlags;
+        o.params[0] = typeCode == 40 ? 1 : 0;  // a passage on a wall: its foot on the floor
+        c.mapObjects.push_back(o);
+        c.tableC.push_back(o.id);
+        if (c.tableC.size() != reference) throw std::logic_error(std::string("the reference of ") + what + " moved");
+    };
+    append(19, "base_shrinebell", {"bres_shrinebell"}, 0, kShrineBell, "the shrine's bell");
+    append(1, "base_innceiling", {"bres_innceiling"}, 0, kInnCeiling, "the inn's ceiling");
+    append(7, "base_ladderway", {"bres_ladder"}, 0x4000 | 0x40, kLadderWay, "the crypt's ladder");
+    append(19, "base_boatmanboat", {"bres_boatman"}, 0, kBoatman, "the boatman");
     // The inn's doors: passages on a wall's face that move the player at the use key.
-    for (const auto& [id, picture] : {std::pair{"base_innentrance", "bres_walldoorsign"},
-                                      std::pair{"base_innexit", "bres_walldoor"}}) {
-        MapObject door;
-        door.typeCode = 40;
-        door.id = id;
-        door.viewFlags = 0x4000 | 0x40;
-        door.frames = {picture};
-        door.params[0] = 1;  // its foot on the floor
-        c.mapObjects.push_back(door);
-        c.tableC.push_back(door.id);
-    }
-    if (c.tableC.size() != kInnExit) throw std::logic_error("the inn doors' references moved");
+    append(40, "base_innentrance", {"bres_walldoorsign"}, 0x4000 | 0x40, kInnEntrance, "the inn's door in");
+    append(40, "base_innexit", {"bres_walldoor"}, 0x4000 | 0x40, kInnExit, "the inn's door out");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

@@ -38,7 +38,7 @@ TEST(ScreenWalk, Cards) {
     // and no player of the game is without one.
     walk.Player().portrait = "bres_head00_raceetherim";
     CGameScreen* view = walk.View();
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     walk.SettleView();
     walk.PlaceAt(9, 10, testing_support::kSouth);  // the card player sits at (9, 11)
     walk.Use();

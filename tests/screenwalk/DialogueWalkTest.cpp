@@ -101,7 +101,6 @@ std::string Speech(const CTalkScreen& talk) {
 
 // A topic of two lines, asked again, says its second line: the first stays said, the talk goes on.
 TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
-    GTEST_SKIP() << "waits for content: talk topics that go on";
     ScreenWalk walk("topics asked again");
     ASSERT_TRUE(walk.StartAsCreated());
     const struct {
@@ -125,7 +124,6 @@ TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
 // The shepherd's errand, taken with "I will clear the den.", goes into the journal as every other
 // errand of the vale does when it is taken.
 TEST(ScreenWalk, TheShepherdsErrandGoesIntoTheJournal) {
-    GTEST_SKIP() << "waits for content: the shepherd's errand in the journal";
     ScreenWalk walk("shepherd errand");
     ASSERT_TRUE(walk.StartAsCreated());
     const size_t before = walk.Player().quests.size();

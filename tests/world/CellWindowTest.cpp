@@ -110,13 +110,14 @@ TEST_F(CellWindowTest, TheSurfaceWindowComesFromTheNinePiecesAroundThePlayer) {
                 }
             }
         }
-    // The town in the middle: the empty corner cell of the east piece, the house, positions converted.
+    // The town in the middle: the empty corner cell of the east piece, the inn's door, positions
+    // converted.
     CMapSection* town = base->FindSectionAt(2, 2);
     window.SetPlayer(17, 17, 0);
     window.Fill(base.get(), town, refs, 100);
     EXPECT_EQ(window.Cell(28, 7)->layer1, kNoCellIndex);
     EXPECT_NE(window.Cell(29, 7)->layer1, kNoCellIndex);
-    EXPECT_EQ(window.Cell(17, 20)->centreId, 1);
+    EXPECT_EQ(window.Cell(17, 20)->sideId[2], 1);
     i32 wx = 0, wy = 0;
     ASSERT_TRUE(window.SectionToWindowCell(town, 0, 0, wx, wy));
     EXPECT_EQ(std::pair(wx, wy), std::pair(7, 7));

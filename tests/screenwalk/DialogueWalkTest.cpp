@@ -70,6 +70,7 @@ TEST(ScreenWalk, DialogueOnTheSquare) {
 TEST(ScreenWalk, DialogueInTheInn) {
     ScreenWalk walk("dialogue in the inn");
     ASSERT_TRUE(walk.StartAsCreated());
+    ASSERT_TRUE(walk.EnterTheInn());
     for (const char* npc : {"Maren", "Fenn"}) AskEverything(walk, npc);
     walk.Finish();
 }
@@ -107,10 +108,14 @@ TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
         const char* npc;
         const char* topic;
         const char* second;  // the beginning of the topic's second line
-    } topics[] = {{"Tamsin", "News", "Three nights"},
-                  {"Hesper", "Rumours", "The boatman"},
-                  {"Fenn", "The game", "Tap a card"}};
+        bool inTheInn;       // met in the inn, which the player enters from the square
+    } topics[] = {{"Tamsin", "News", "Three nights", false},
+                  {"Hesper", "Rumours", "The boatman", false},
+                  {"Fenn", "The game", "Tap a card", true}};
     for (const auto& t : topics) {
+        if (t.inTheInn) {
+            ASSERT_TRUE(walk.EnterTheInn());
+        }
         CTalkScreen* talk = walk.TalkWith(t.npc);
         ASSERT_NE(talk, nullptr) << t.npc;
         walk.TapLink(*talk, t.topic);

@@ -58,6 +58,7 @@ TEST(TownTalkInPlay, ATopicAskedAgainGoesOnToItsNextLine) {
     } cases[] = {
         {"Fenn", "The game", "We each draw", "Tap a card"},
         {"Tamsin", "News", "Wolves came down", "Three nights running"},
+        {"Hesper", "Rumours", "Maren at the inn", "The boatman"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.npc);

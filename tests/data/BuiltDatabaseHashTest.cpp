@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "ef9eb300c4a625e8"},
-        {fixtures::BaseWorld(), "028217b2b6c6e8e7"},
+        {fixtures::BaseWorld(), "aef8b96d1137bbe3"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

@@ -205,7 +205,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
 
     EXPECT_EQ(lists.quests.Count(), 4u);
     EXPECT_EQ(lists.scripts.Count(), 2u + content::WorldScripts().size());
-    EXPECT_EQ(lists.globals.Count(), 7u);  // five of the scripts, two of the town's talk
+    EXPECT_EQ(lists.globals.Count(), 8u);  // five of the scripts, three of the town's talk
     ASSERT_NE(lists.pageSequences.FindById("bres_intro"), nullptr);
     EXPECT_EQ(lists.pageSequences.FindById("bres_intro")->pages.size(), 3u);
     // The inn's profile: its scene and the three pieces that move over it.

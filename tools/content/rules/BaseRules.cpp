@@ -599,10 +599,13 @@ BaseRuleContent MakeBaseRules() {
     herRumours.name = "base_npc_merchant_rumours";
     herRumours.textA = "Rumours";
     herRumours.textB = "Heard anything lately?";
-    herRumours.lines = {line("Maren at the inn says something knocks under her cellar at night, deeper than "
-                             "any cellar goes. And the rats down there are the size of dogs."),
-                        line("The boatman on the square will row anyone across the still water for fifty "
-                             "gold. Where to, he will tell you himself.")};
+    // Asked again, she goes on to her next rumour, as the town's other talkers do.
+    herRumours.lines = LinesInTurn(
+        kMerchantRumoursTurn,
+        {line("Maren at the inn says something knocks under her cellar at night, deeper than any cellar goes. "
+              "And the rats down there are the size of dogs."),
+         line("The boatman on the square will row anyone across the still water for fifty gold. Where to, he "
+              "will tell you himself.")});
     // Her lost ring: asking about it hands over the quest; bringing it back ends it, with her thanks.
     // Which line she speaks follows whether the player carries the ring (condition kind 18, the count
     // of an item); the topic goes once the quest is solved.

@@ -1,5 +1,7 @@
 #include "tools/content/rules/TownNpcs.h"
 
+#include <utility>
+
 #include "tools/content/WorldScripts.h"
 
 // Named, not anonymous: the tests compile the builder's sources into one unit.
@@ -87,7 +89,11 @@ std::vector<LineDef> InTurn(const char* variable, std::vector<LineDef> lines) {
 
 using namespace town_npcs;
 
-std::vector<std::string> TownTalkVariables() { return {kNewsTurn, kRulesTurn}; }
+std::vector<std::string> TownTalkVariables() { return {kNewsTurn, kRulesTurn, kMerchantRumoursTurn}; }
+
+std::vector<LineDef> LinesInTurn(const char* variable, std::vector<LineDef> lines) {
+    return InTurn(variable, std::move(lines));
+}
 
 ConditionDef QuestHeld(const std::string& questId) { return Equals(kKindHasQuest, questId, 1); }
 

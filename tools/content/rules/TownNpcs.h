@@ -19,6 +19,10 @@ void AddTownNpcs(std::vector<NpcDef>& npcs);
 // The script variables the town's talk keeps (which line of a topic comes next); the world declares
 // them.
 std::vector<std::string> TownTalkVariables();
+// A topic's lines said one per asking, in turn, and from the first again after the last, their turn
+// kept in one of those variables; the merchant's rumours keep theirs in this one.
+std::vector<LineDef> LinesInTurn(const char* variable, std::vector<LineDef> lines);
+inline constexpr const char* kMerchantRumoursTurn = "base_hesper_rumoursturn";
 
 // One line per NPC whose service flags ask for more buttons than the services menu has places
 // ("Talk" and five services before "Leave"); the menu would drop the last ones.

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "ef9eb300c4a625e8"},
-        {fixtures::BaseWorld(), "aef8b96d1137bbe3"},
+        {fixtures::ResourceWorld(), "4fdbe8e5d930b322"},
+        {fixtures::BaseWorld(), "3b57a41055251549"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

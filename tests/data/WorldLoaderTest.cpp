@@ -140,9 +140,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
     // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling, the crypt's
-    // ladder up (a passage by its type), the boatman in his boat (a sign by its type) and the inn's two
-    // doors (passages on a wall).
-    ASSERT_EQ(base->tableC.Count(), 67u);
+    // ladder up (a passage by its type), the boatman in his boat (a sign by its type), the inn's two
+    // doors (passages on a wall) and the upper storey over the square's arcade.
+    ASSERT_EQ(base->tableC.Count(), 68u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -170,7 +170,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
         ASSERT_NE(base->MapObjectAt(door), nullptr);
         EXPECT_EQ(base->MapObjectAt(door)->typeCode, 40);
     }
-    EXPECT_EQ(base->MapObjectAt(67), nullptr);
+    ASSERT_NE(base->MapObjectAt(67), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(67)->id, "base_wallarcadeupper");
+    EXPECT_EQ(base->MapObjectAt(67)->typeCode, 5);
+    EXPECT_EQ(base->MapObjectAt(68), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);

@@ -533,6 +533,7 @@ Content ResourceWorld() {
     }
     AddPicture(c, "bres_winerack", WineRack(wall));
     AddPicture(c, "bres_innceiling", InnCeiling());
+    AddPicture(c, "bres_arcadeceiling", ArcadeCeiling());
     // The herb that the cellar's flower shows, by the name its item type gives as its picture.
     for (const RulePicture& p : PaintRulePictures())
         if (p.name == kAlkieBerriesPicture) c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});

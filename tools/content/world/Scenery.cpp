@@ -1344,34 +1344,52 @@ Canvas ValeWater() {
     return c;
 }
 
-Canvas InnCeiling() {
+namespace ceiling_paint {
+
+// Boards running along the texture's width, each its own shade, with dark seams between them, and two
+// beams across them, lit along one edge; the hearth's soot between the beams where a fire burns below.
+struct CeilingWood {
+    Rgba board, seam, beam, beamShadow;
+};
+
+Canvas BoardedCeiling(const CeilingWood& wood, bool soot) {
     using scenery_paint::Noise;
     using scenery_paint::Soft;
     Canvas c(256, 128);
-    // Boards running along the texture's width, each its own shade, with dark seams between them.
     constexpr int kBoard = 16;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const int board = y / kBoard;
             const float shade = 0.8f + 0.25f * Noise(board, 0, 141) + 0.12f * (Soft(x, y * 6, 16, 256, 768, 142) - 0.5f);
-            Rgba p = Shade(Rgb(0x5A3E26), shade);
-            if (y % kBoard == 0 || (y % kBoard == 1 && Noise(x / 8, board, 143) < 0.5f)) p = Rgb(0x1E140C);
+            Rgba p = Shade(wood.board, shade);
+            if (y % kBoard == 0 || (y % kBoard == 1 && Noise(x / 8, board, 143) < 0.5f)) p = wood.seam;
             c.Set(x, y, p);
         }
     c.Grain(0, 0, 256, 128, 0.1f, 144, true);
-    // Two beams across the boards, lit along one edge, with a soot stain between them.
     for (int beam : {64, 192}) {
-        c.Fill(beam - 12, 0, 24, 128, Rgb(0x3A2616));
-        c.Fill(beam - 12, 0, 3, 128, Rgb(0x5A3E26));
-        c.Fill(beam + 10, 0, 2, 128, Rgb(0x1A100A));
+        c.Fill(beam - 12, 0, 24, 128, wood.beam);
+        c.Fill(beam - 12, 0, 3, 128, wood.board);
+        c.Fill(beam + 10, 0, 2, 128, wood.beamShadow);
         c.Grain(beam - 9, 0, 19, 128, 0.12f, 145 + static_cast<uint32_t>(beam), true);
     }
-    for (int y = 0; y < 128; ++y)
-        for (int x = 100; x < 156; ++x) {
-            const float d = std::hypot((static_cast<float>(x) - 128) / 28, (static_cast<float>(y) - 64) / 60);
-            if (d < 1) c.Set(x, y, Shade(c.Get(x, y), 0.75f + 0.25f * d));
-        }
+    if (soot)
+        for (int y = 0; y < 128; ++y)
+            for (int x = 100; x < 156; ++x) {
+                const float d =
+                    std::hypot((static_cast<float>(x) - 128) / 28, (static_cast<float>(y) - 64) / 60);
+                if (d < 1) c.Set(x, y, Shade(c.Get(x, y), 0.75f + 0.25f * d));
+            }
     return c;
+}
+
+}  // namespace ceiling_paint
+
+Canvas InnCeiling() {
+    return ceiling_paint::BoardedCeiling({Rgb(0x5A3E26), Rgb(0x1E140C), Rgb(0x3A2616), Rgb(0x1A100A)}, true);
+}
+
+Canvas ArcadeCeiling() {
+    return ceiling_paint::BoardedCeiling({Rgb(0x7A5E44), Rgb(0x2E2218), Rgb(0x56402C), Rgb(0x2A1E14)}, false);
 }
 
 }  // namespace world

@@ -931,7 +931,14 @@ namespace {
 struct HouseBlock {
     int x0, y0, x1, y1, doorX, doorY;
 };
-constexpr HouseBlock kTownHouses[] = {{1, 15, 4, 18, 4, 16}, {15, 6, 19, 7, 17, 7}, {14, 18, 16, 19, 15, 18}};
+constexpr HouseBlock kTownHouses[] = {{1, 15, 4, 18, 4, 16}, {15, 6, 19, 7, 17, 6}, {14, 18, 16, 19, 15, 18}};
+
+// The north-east house's arcade: the ground storey of its row on the square left open under its upper
+// storey between the row's end cells, which stand as its piers, so that whoever is caught by the rain
+// on the square has a roof to stand under. The house's door is at the back of the arcade.
+constexpr int kArcadeY = 7, kArcadeFirstX = 16, kArcadeLastX = 18;
+// The arcade's row with its piers, which are plain stone, as the houses' corners are.
+bool OnArcadeRow(int x, int y) { return y == kArcadeY && x >= kArcadeFirstX - 1 && x <= kArcadeLastX + 1; }
 
 }  // namespace
 
@@ -1023,11 +1030,20 @@ Section ValePiece(int column, int row) {
             for (int y = h.y0; y <= h.y1; ++y)
                 for (int x = h.x0; x <= h.x1; ++x) {
                     const bool door = x == h.doorX && y == h.doorY;
-                    const bool window = (x + y + h.doorX + h.doorY) % 2 == 1;
+                    const bool window = (x + y + h.doorX + h.doorY) % 2 == 1 && !OnArcadeRow(x, y);
                     at(x, y) = door     ? HouseWallCell(kHouseDoor, kTexHouseDoor)
                                : window ? HouseWallCell(kHouseWindow, kTexHouseWindow)
                                         : WallBlock();
                 }
+        // The arcade: open paving under the upper storey, which shows its windows to the square as
+        // the other houses' upper storeys do, and its boards to whoever stands beneath.
+        for (int x = kArcadeFirstX; x <= kArcadeLastX; ++x) {
+            CellSpec& cell = at(x, kArcadeY);
+            cell = Floor();
+            cell.hasStored = true;
+            cell.stored.centre = kArcadeUpper;
+            cell.stored.centrePicture = kTexHouseUpper;
+        }
         // The inn's windows, likewise every other cell, its corners plain.
         for (int i = kInnFirst - 1; i <= kInnLast + 1; ++i)
             for (auto [x, y] : {std::pair{i, kInnFirst - 1}, std::pair{i, kInnLast + 1}, std::pair{kInnFirst - 1, i},
@@ -1213,6 +1229,9 @@ void AddBaseSections(Content& c) {
     // The inn's doors: passages on a wall's face that move the player at the use key.
     append(40, "base_innentrance", {"bres_walldoorsign"}, 0x4000 | 0x40, kInnEntrance, "the inn's door in");
     append(40, "base_innexit", {"bres_walldoor"}, 0x4000 | 0x40, kInnExit, "the inn's door out");
+    // Its third picture is the underside the view draws over an open cell below it.
+    append(5, "base_wallarcadeupper", {"bres_houseupper", "bres_houseupper", "bres_arcadeceiling"}, 0,
+           kArcadeUpper, "the arcade's upper storey");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;

@@ -110,6 +110,9 @@ inline constexpr uint16_t kBoatman = kLadderWay + 1;
 // The inn's doors, passages hung on a wall (type 40): in from the square, under the inn's sign, and
 // out again from inside.
 inline constexpr uint16_t kInnEntrance = kBoatman + 1, kInnExit = kBoatman + 2;
+// The upper storey of a house over the arcade on the square: the houses' upper storey seen from
+// outside, and from below, where it roofs the open ground storey, a ceiling of boards.
+inline constexpr uint16_t kArcadeUpper = kInnExit + 1;
 // The inn's room (its floor, on the square's cells and on its own map alike), its door in the middle
 // of its south wall, and the places its doors lead to: inside before the door, outside before it.
 inline constexpr int kInnFirst = 8, kInnLast = 12, kInnDoorX = 10;

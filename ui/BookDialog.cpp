@@ -87,7 +87,10 @@ void CBookDialog::Open(u32 newKind) {
     const u32 pageBackground =
         kind == kBookKindLetter ? (game != nullptr ? game->GetTextColor() : 0) : kBookBackground;
     pages.Setup(2, look.titleColour, 0xFFFFFF, kBodyColour, pageBackground, 1, margin, margin, 0xFFFFFF);
-    pages.fill = 0;
+    // The page frame shows through the text, but for a spell book's: its frame set is the compact set
+    // of boxes inside dialogs, whose inside the interface paints dark (the inventory's cells), where
+    // the dark body text would not read. That page takes the kind's own page colour under its text.
+    pages.fill = kind == kBookKindOther ? CTextBox::kFillColour : 0;
 
     Place(previousButton, look.group, kPreviousPage);
     FillPictures(game, previousPictures, 3330);

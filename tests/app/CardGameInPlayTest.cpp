@@ -18,10 +18,10 @@ namespace {
 using testing_support::kSouth;
 
 struct CardRig : testing_support::PlayRig {
-    // The player before the card player in the town's house, the use key pressed: his services (he
+    // The player before the card player at the town's inn, the use key pressed: his services (he
     // has one, the cards).
     CServicesScreen* AddressTheCardPlayer() {
-        if (!View()->ChangeMap("base_town_arrive", 0)) return nullptr;
+        if (!View()->ChangeMap("base_inn_arrive", 0)) return nullptr;
         SettleView();
         PlaceAt(9, 10, kSouth);  // he sits at (9, 11)
         Use();

@@ -320,7 +320,7 @@ TEST(GameView, TheGroundGoesOnAcrossThePiecesOfTheSurface) {
     } poses[] = {
         {"base_s0202", 10, 20, 180},  // the town's south road into the South Road piece
         {"base_s0202", 0, 10, 90},    // west into the West Meadow
-        {"base_s0202", 20, 20, 135},  // the corner towards the Old Mill
+        {"base_s0202", 0, 20, 225},   // the corner towards the Reed Marsh (the south-east one is water)
         {"base_s0203", 10, 3, 0},     // back north from the South Road into the town
         {"base_s0203", 10, 10, 0},    // along the South Road's paving
         {"base_s0101", 10, 10, 270},

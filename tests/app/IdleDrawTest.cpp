@@ -128,12 +128,29 @@ TEST(IdleDraw, AMessageLeftOpenDrawsAndShowsNothingMore) {
     EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the sky turned under the message is not a full redraw's";
 }
 
-// Inside the inn the roof hides the sky: the sky turning on is nothing to draw.
+// Under a roof no pixel of the sky shows: the sky turning on is nothing to draw. (The surface's one roofed
+// room, the inn, became a map of its own; the test lays the room it was back into the inn's walls on
+// the square: a paved floor under the inn's ceiling, closed all round.)
 TEST(IdleDraw, ASkyThatNoPixelShowsTurnsWithoutDrawing) {
     QuietTown rig;
     ASSERT_TRUE(rig.Start());
-    rig.PlaceAt(10, 12, testing_support::kNorth);
     CGameScreen* view = rig.View();
+    u16 ceiling = kNoCellIndex;
+    const CMapObjectTable& objects = *rig.Game()->GetMapObjects();
+    for (u32 i = 0; objects.At(i); ++i)
+        if (std::string(objects.At(i)->GetName()) == "base_innceiling") ceiling = static_cast<u16>(i);
+    ASSERT_NE(ceiling, kNoCellIndex);
+    constexpr i32 kOffset = 7;  // the town piece's cells in the surface window
+    const CMapCell paving = *view->window.Cell(14 + kOffset, 12 + kOffset);
+    for (i32 y = 8; y <= 12; ++y)
+        for (i32 x = 8; x <= 12; ++x) {
+            *view->window.Cell(x + kOffset, y + kOffset) = paving;
+            CStoredCell roofed;
+            roofed.centre = ceiling;
+            *view->window.StoredCell(x + kOffset, y + kOffset) = roofed;
+        }
+    view->RebuildViewCaches();
+    rig.PlaceAt(10, 12, testing_support::kNorth);
     view->movingSky = true;
     for (int i = 0; i < 10; ++i) rig.Tick(30);
     const u32 drawn = view->renderer.framesDrawn;

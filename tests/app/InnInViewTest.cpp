@@ -1,5 +1,5 @@
-// The inn as the player sees it from inside: a room under a ceiling, as every indoor place is, not a
-// yard open to the sky.
+// The inn as the player sees it from inside, on its own map: a room under a ceiling, as every indoor
+// place is, not a yard open to the sky; and from the square, a house two storeys high.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,14 +62,15 @@ Cells InnFloor(CGameScreen& view) {
 TEST(InnInView, EveryCellOfTheInnIsUnderACeiling) {
     testing_support::TownRig rig;
     ASSERT_TRUE(rig.StartInTown());
+    ASSERT_TRUE(rig.EnterInnAt(10, 12, 0));
     CGameScreen* view = rig.View();
-    CMapSection* town = view->section;
-    const Cells inn = InnFloor(*view);
-    ASSERT_GE(inn.size(), 9u) << "a room, not a cupboard";
-    ASSERT_LT(inn.size(), 100u) << "the inn's walls and door close it";
-    for (const auto& [x, y] : inn) {
+    CMapSection* inn = view->section;
+    const Cells floor = InnFloor(*view);
+    ASSERT_GE(floor.size(), 9u) << "a room, not a cupboard";
+    ASSERT_LT(floor.size(), 100u) << "the inn's walls and door close it";
+    for (const auto& [x, y] : floor) {
         SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
-        view->EnterMapAt(rig.Game()->worlds->Current(), town, x, y, 0);
+        view->EnterMapAt(rig.Game()->worlds->Current(), inn, x, y, 0);
         rig.SettleView();
         view->flags |= kFormRedrawAll;
         rig.Tick(30);
@@ -77,25 +78,24 @@ TEST(InnInView, EveryCellOfTheInnIsUnderACeiling) {
     }
 }
 
-// Round the room the house stands two storeys high, above its door as well: no gap in the upper
-// storey shows the sky from the square.
+// On the square the inn's house stands two storeys high all round, above its door as well: no gap in
+// the upper storey shows the sky from the square.
 TEST(InnInView, TheInnsWallsStandTwoStoreysAboveTheDoorToo) {
     testing_support::TownRig rig;
     ASSERT_TRUE(rig.StartInTown());
     CGameScreen* view = rig.View();
-    const Cells inn = InnFloor(*view);
-    ASSERT_GE(inn.size(), 9u);
-    Cells walls;
-    for (const auto& [x, y] : inn)
-        for (const auto& step : kSteps)
-            if (!inn.count({x + step[0], y + step[1]})) walls.insert({x + step[0], y + step[1]});
-    for (const auto& [x, y] : walls) {
-        i32 wx = 0, wy = 0;
-        ASSERT_TRUE(view->window.SectionToWindowCell(view->section, x, y, wx, wy));
-        const CStoredCell* upper = view->window.StoredCell(wx, wy);
-        ASSERT_NE(upper, nullptr);
-        EXPECT_NE(upper->centre, kNoCellIndex) << "cell " << x << ", " << y << " has no upper storey";
-    }
+    const CPlacement* door = view->section->FindPlacementByName("base_housedoor");
+    ASSERT_NE(door, nullptr);
+    // The house stands round the door's cell, from 7 to 13 each way.
+    for (i32 y = 7; y <= 13; ++y)
+        for (i32 x = 7; x <= 13; ++x) {
+            i32 wx = 0, wy = 0;
+            ASSERT_TRUE(view->window.SectionToWindowCell(view->section, x, y, wx, wy));
+            const CStoredCell* upper = view->window.StoredCell(wx, wy);
+            ASSERT_NE(upper, nullptr);
+            EXPECT_NE(upper->centre, kNoCellIndex) << "cell " << x << ", " << y << " has no upper storey";
+        }
+    EXPECT_TRUE(door->x >= 7 && door->x <= 13 && door->y == 13) << "the door is in the house's south wall";
 }
 
 }  // namespace

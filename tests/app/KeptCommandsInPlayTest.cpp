@@ -227,7 +227,7 @@ TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
     } cases[] = {
         {"turn right, forward", false, {kRight, kForward}, {kRight, kForward}},
         {"forward, turn right", false, {kForward, kRight}, {kForward, kRight}},
-        {"turn right, forward, turn left", false, {kRight, kForward, kLeft}, {kRight, kForward, kLeft}},
+        {"turn left, forward, turn right", false, {kLeft, kForward, kRight}, {kLeft, kForward, kRight}},
         {"turn right, forward held (its repeats)", false, {kRight, kForward, kForward, kForward}, {kRight, kForward}},
         {"turn right and forward during a blow", true, {kRight, kForward}, {kRight, kForward}},
     };

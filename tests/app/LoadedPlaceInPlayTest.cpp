@@ -1,6 +1,7 @@
 // A game loaded over a running one, as a player meets it: the running game stands somewhere on the
-// town's square in the rain, and the load goes to a game saved under the inn's roof, in its doorway or
-// out in the open. The loaded game is wholly the loaded one from its first frame, before any step:
+// town's square in the rain, and the load goes to a game saved under the roof of the arcade on the
+// square (the ground storey of a house row left open under its upper storey), at the arcade's end by
+// its pier, or out in the open. The loaded game is wholly the loaded one from its first frame, before any step:
 // under a roof no rain falls, in the open the saved weather falls (or none, when it was dry), and the
 // view is drawn whole.
 #include <gtest/gtest.h>
@@ -98,9 +99,9 @@ TEST(LoadedPlaceInPlay, ShelterAndWeatherAreTheLoadedPlacesAtOnce) {
         i32 savedRain;     // the weather it was saved with
         bool sheltered;
     } cases[] = {
-        {"under the inn's roof in the rain", 10, 10, 0, kRain, true},
-        {"in the inn's doorway, dry", 10, 13, 0, 0, true},
-        {"in the inn's doorway in the rain", 10, 13, 0, kRain, true},
+        {"under the arcade's roof in the rain, looking out", 17, 7, 180, kRain, true},
+        {"at the arcade's end by its pier, dry", 16, 7, 0, 0, true},
+        {"at the arcade's end by its pier in the rain", 16, 7, 0, kRain, true},
         {"on the square in the rain", 10, 16, 0, kRain, false},
         {"on the square, dry", 10, 16, 0, 0, false},
     };
@@ -108,7 +109,7 @@ TEST(LoadedPlaceInPlay, ShelterAndWeatherAreTheLoadedPlacesAtOnce) {
         // The running game before the load stands in the other kind of place, in the rain.
         for (const bool runningSheltered : {false, true}) {
             SCOPED_TRACE(std::string(c.what) +
-                         (runningSheltered ? ", loaded in the inn" : ", loaded on the square"));
+                         (runningSheltered ? ", loaded under the arcade" : ", loaded on the square"));
             LoadRig rig;
             ASSERT_TRUE(rig.Start());
             rig.InTown(c.x, c.y, c.facing, c.savedRain);
@@ -118,7 +119,7 @@ TEST(LoadedPlaceInPlay, ShelterAndWeatherAreTheLoadedPlacesAtOnce) {
             ASSERT_EQ(rig.Current(), view);
 
             if (runningSheltered)
-                rig.InTown(9, 9, 90, kRain);
+                rig.InTown(18, 7, 270, kRain);
             else
                 rig.InTown(10, 17, 270, kRain);
             ASSERT_EQ(view->sheltered, runningSheltered);

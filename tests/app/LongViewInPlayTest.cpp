@@ -37,7 +37,8 @@ int UnwrittenPixels(testing_support::NewGameRig& rig) {
 // Underground, the map's visibility byte sets how far the view reaches (the byte's hundredths times six
 // cells, so 184 gives 11 cells and 250 the largest, 15); the cellar and the crypt are seen with the bytes
 // for 11 to 15 cells. The surface's skies reach 7 cells at most; its town and vale are drawn at the same
-// distances too.
+// distances too, the town from its square before the inn's door, where the houses round it and the
+// road south are seen.
 TEST(LongViewInPlay, TheCellarTheCryptTheTownAndTheValeAreDrawnWholeAsFarAsAViewReaches) {
     testing_support::NewGameRig rig;
     ASSERT_TRUE(rig.StartNewGame());
@@ -48,7 +49,7 @@ TEST(LongViewInPlay, TheCellarTheCryptTheTownAndTheValeAreDrawnWholeAsFarAsAView
         const char* map;
         int x, y;
     } places[] = {{"base_cellar", 17, 17}, {"base_cellar", 17, 30}, {"base_crypt", 17, 31},
-                  {"base_s0202", 10, 12},  {"base_s0201", 10, 14},  {"base_s0101", 10, 10}};
+                  {"base_s0202", 10, 16},  {"base_s0201", 10, 14},  {"base_s0101", 10, 10}};
     for (const auto& p : places) {
         CMapSection* s = world->FindSectionByName(p.map);
         ASSERT_NE(s, nullptr) << p.map;

@@ -478,9 +478,9 @@ TEST(PeopleInPlay, APersonInTheOwnCellCountsOnlyOnTheFacedSide) {
     EventRig rig;
     ASSERT_TRUE(rig.StartNewGame());
     CGameScreen* view = rig.View();
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     rig.SettleView();
-    rig.PlaceAt(9, 11, kSouth);  // where he sits
+    rig.PlaceAt(9, 11, kSouth);  // where he sits, at the inn
     const CMapCell* cell = view->window.Cell(view->playerX, view->playerY);
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->creature[0], 0);
@@ -537,7 +537,7 @@ TEST(StealingInPlay, BehindAPersonsBackTheUseKeyOffersToSteal) {
     EventRig rig;
     ASSERT_TRUE(rig.StartNewGame());
     CGameScreen* view = rig.View();
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));  // the card player's inn
     rig.SettleView();
     CFight* fight = view->Fight();
     ASSERT_NE(fight, nullptr);

@@ -287,12 +287,12 @@ TEST(MapObjectsInPlay, TheLadderShowsWhatStandsOnIt) {
     EXPECT_GT(rig.DifferingInTheMiddle(withBones, ladder), 800) << "the bones on the ladder are seen";
 }
 
-// The card player in the town's house: used from in front, the talk (his services) opens.
+// The card player at the town's inn: used from in front, the talk (his services) opens.
 TEST(MapObjectsInPlay, TheCardPlayerTalks) {
     PlayRig rig;
     ASSERT_TRUE(rig.StartNewGame());
     CGameScreen* view = rig.View();
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     rig.SettleView();
     // He sits at (9, 11) facing north; the player stands before him.
     rig.PlaceAt(9, 10, kSouth);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,15 +114,25 @@ struct NewGameRig : FrameRig {
             if (x == view->playerX && y == view->playerY) blocked = !blocked;
         }
     }
-    // A new game, then the player in the town square, facing south.
+    // A new game, then the player on the town square (east of the inn), facing south.
+    static constexpr i32 kTownX = 14, kTownY = 12;
     bool StartInTown() {
         if (!StartNewGame()) return false;
         CWorld* world = Game()->worlds->Current();
         CMapSection* town = world ? world->FindSectionByName("base_s0202") : nullptr;
         if (!town) return false;
-        View()->EnterMapAt(world, town, 12, 12, 2);
+        View()->EnterMapAt(world, town, kTownX, kTownY, 2);
         SettleView();
         return View()->section == town;
+    }
+    // The player in the inn, the town's house that is a map of its own, on a cell of its room.
+    bool EnterInnAt(i32 x, i32 y, u32 direction) {
+        CWorld* world = Game()->worlds->Current();
+        CMapSection* inn = world ? world->FindSectionByName("base_inn") : nullptr;
+        if (!inn) return false;
+        View()->EnterMapAt(world, inn, x, y, direction);
+        SettleView();
+        return View()->section == inn;
     }
     // The current map with one hostile creature of a kind at a section cell and no other creature;
     // null when the kind or the cell cannot take it.
@@ -137,6 +149,41 @@ struct NewGameRig : FrameRig {
         view->window.PlaceObjectNear(map, *m, x, y);
         view->EnterCreatures();
         return m;
+    }
+    // The talk's speech so far, shown and waiting, as one text.
+    static std::string Speech(const CTalkScreen& talk) {
+        std::string speech;
+        for (const CTextViewLineArray* lines : {&talk.speechView.rows, &talk.speechView.pending})
+            for (u32 i = 0; i < lines->Count(); ++i) speech += std::string(lines->At(i).text.GetText()) + " ";
+        return speech;
+    }
+    // A link of the column or an answer under the speech.
+    static bool Shows(const CTalkScreen& talk, const char* link) {
+        std::vector<std::string> shown = talk.ShownLinks();
+        const std::vector<std::string> answers = talk.ShownAnswers();
+        shown.insert(shown.end(), answers.begin(), answers.end());
+        return std::find(shown.begin(), shown.end(), link) != shown.end();
+    }
+    bool TapLink(CTalkScreen& talk, const char* text) {
+        for (const auto* set : {&talk.links, &talk.answerLinks})
+            for (const auto& link : *set)
+                if (link->IsShown() && std::strcmp(link->text.GetText(), text) == 0) {
+                    TapAndSettle(*link);
+                    GoOn(talk);
+                    return true;
+                }
+        return false;
+    }
+    // "Continue" while the speech holds more than its view shows.
+    void GoOn(CTalkScreen& talk) {
+        for (int i = 0; i < 8 && talk.GetConversation()->GetPhase() == CConversation::Phase::Continue; ++i)
+            TapAndSettle(talk.continueButton);
+    }
+    // A tap, a tick for what it opens and one for the pen guard.
+    void TapAndSettle(const CWidget& w) {
+        Tap(w.x + w.w / 2, w.y + w.h / 2);
+        Tick(30);
+        Tick(30);
     }
     // A talk with an NPC as a script or a creature starts it: the greeting comes with the talk's first
     // tick, input from the tick after it.

@@ -937,7 +937,7 @@ TEST(PanelsInGame, TheWorldsOwnKitWandAndSmithServeANewPlayer) {
     // In the town: the enchanter refills it for the price she asks.
     CMapSection* town = world->FindSectionByName("base_s0202");
     ASSERT_NE(town, nullptr);
-    view->EnterMapAt(world, town, 12, 12, 2);
+    view->EnterMapAt(world, town, PanelPlayRig::kTownX, PanelPlayRig::kTownY, 2);
     rig.SettleView();
     player.gold = 5000;
     CServicesScreen* services = rig.ChooseAtEnchanter(wand);
@@ -1104,7 +1104,7 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
     // The town: a weapon and a piece of armour from the merchant, each for the price the shop shows.
     CMapSection* town = world->FindSectionByName("base_s0202");
     ASSERT_NE(town, nullptr);
-    view->EnterMapAt(world, town, 12, 12, 2);
+    view->EnterMapAt(world, town, PanelPlayRig::kTownX, PanelPlayRig::kTownY, 2);
     rig.SettleView();
     player.gold = 5000;
     auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));

@@ -76,7 +76,8 @@ TEST(PlayerWays, TheCellarsWaysGoRoundWallsAndThroughDoorsOnlyWhenAsked) {
     EXPECT_EQ(DirectionTowards(view, 17, 16), static_cast<u32>(kNorth));
 }
 
-// People are spoken to from the cell they face: the town's stand facing south, east and west.
+// People are spoken to from the cell they face: the town's stand facing south, east and west, and
+// the innkeeper in her inn south.
 TEST(PlayerWays, ThePeopleAreSpokenToFromTheCellTheyFace) {
     WaysRig rig;
     ASSERT_TRUE(rig.StartInTown());
@@ -86,6 +87,7 @@ TEST(PlayerWays, ThePeopleAreSpokenToFromTheCellTheyFace) {
         i32 dx, dy;
     } people[] = {{"Hesper", 0, 1}, {"Corwen", 1, 0}, {"Aldo", -1, 0}, {"Maren", 0, 1}};
     for (const auto& person : people) {
+        if (std::string(person.npc) == "Maren") ASSERT_TRUE(rig.EnterInnAt(10, 12, 0));
         const CMonster* found = nullptr;
         for (const CMonster& m : view.section->monsters)
             if (m.Type() != nullptr && m.Type()->npcId != nullptr && std::string(m.Type()->npcId) == person.npc)

@@ -200,9 +200,9 @@ TEST(PromptButtonsInPlay, TheFramePresentedByTheClickNoLongerShowsThePrompt) {
 }
 
 bool OpenStealPrompt(PromptRig& rig) {
-    if (!rig.View()->ChangeMap("base_town_arrive", 0)) return false;
+    if (!rig.View()->ChangeMap("base_inn_arrive", 0)) return false;
     rig.SettleView();
-    // The card player sits at (9, 11) facing north: behind his back.
+    // The card player sits at (9, 11) of the inn facing north: behind his back.
     rig.PlaceAt(9, 12, testing_support::kNorth);
     rig.Use();
     rig.SettleView();

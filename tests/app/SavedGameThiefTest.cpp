@@ -119,8 +119,8 @@ TEST(SavedGameThief, AThiefsGameSavedAndLoadedFromTheGameGoesOn) {
     ASSERT_TRUE(rig.SaveTo(1)) << game.saveGames.LastError();
     const std::string inCellar = rig.Where();
 
-    // Up in the town: a theft behind the card player's back, and a walk over the square.
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    // Up in the town: a theft behind the card player's back at the inn, and a walk over the square.
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     rig.SettleView();
     view->facing = view->targetFacing = 0;
     view->SetPosition(9, 12);
@@ -133,6 +133,8 @@ TEST(SavedGameThief, AThiefsGameSavedAndLoadedFromTheGameGoesOn) {
         rig.SettleView();
     }
     EXPECT_GT(game.player.skillUse[kSkillStealth], tries) << "no theft was tried";
+    ASSERT_TRUE(view->ChangeMap("base_inn_front", 0));
+    rig.SettleView();
     rig.Walk(12);
     ASSERT_TRUE(rig.SaveTo(2)) << game.saveGames.LastError();
     const std::string inTown = rig.Where();

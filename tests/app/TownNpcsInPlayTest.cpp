@@ -1,6 +1,7 @@
 // A new player's first day in the town, played in one sitting on the real game: walk up to each of the
-// town's people, "use" them face to face, talk through their topics, take the three quests from those
-// who give them, carry each to its end and take the reward, then rent a room at the inn and sleep.
+// town's people, "use" them face to face, talk through their topics, take the quests from those who
+// give them, carry the three of the town to their end and take the reward, then rent a room at the
+// inn and sleep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/TalkScreen.h"
 #include "tests/app/NewGameRig.h"
+#include "tools/content/WorldScripts.h"
 #include "ui/ScreenIds.h"
 #include "world/Creatures.h"
 #include "world/GameScreen.h"
@@ -64,37 +66,6 @@ struct TownDayRig : testing_support::TownRig {
         }
         return nullptr;
     }
-    static std::string Speech(const CTalkScreen& talk) {
-        std::string speech;
-        for (const CTextViewLineArray* lines : {&talk.speechView.rows, &talk.speechView.pending})
-            for (u32 i = 0; i < lines->Count(); ++i) speech += std::string(lines->At(i).text.GetText()) + " ";
-        return speech;
-    }
-    // A link of the column or an answer under the speech.
-    static bool Shows(const CTalkScreen& talk, const char* link) {
-        std::vector<std::string> shown = talk.ShownLinks();
-        const std::vector<std::string> answers = talk.ShownAnswers();
-        shown.insert(shown.end(), answers.begin(), answers.end());
-        return std::find(shown.begin(), shown.end(), link) != shown.end();
-    }
-    bool TapLink(CTalkScreen& talk, const char* text) {
-        for (const auto* set : {&talk.links, &talk.answerLinks})
-            for (const auto& link : *set)
-                if (link->IsShown() && std::strcmp(link->text.GetText(), text) == 0) {
-                    TapWidget(*link);
-                    Settle();
-                    GoOn(talk);
-                    return true;
-                }
-        return false;
-    }
-    // "Continue" while the speech holds more than its view shows.
-    void GoOn(CTalkScreen& talk) {
-        for (int i = 0; i < 8 && talk.GetConversation()->GetPhase() == CConversation::Phase::Continue; ++i) {
-            TapWidget(talk.continueButton);
-            Settle();
-        }
-    }
     // From a services menu into its talk.
     CTalkScreen* TalkFromMenu(CServicesScreen& services) {
         if (!TapService(services, kServicesTalk)) return nullptr;
@@ -125,6 +96,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     CGameScreen* view = rig.View();
     player.gold = 500;
     const char* town = "base_s0202";
+    const char* inn = "base_inn";  // the innkeeper's and the card player's
 
     // The shepherd: no services, her talk opens at once. A topic, then a question and an answer.
     {
@@ -134,20 +106,24 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         EXPECT_NE(rig.Speech(*talk).find("A traveller"), std::string::npos);
         ASSERT_TRUE(rig.TapLink(*talk, "News"));
         EXPECT_NE(rig.Speech(*talk).find("Wolves came down"), std::string::npos) << rig.Speech(*talk);
+        // The question's lines follow the answer given: "Not today." first, then the errand taken.
         ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
-        EXPECT_TRUE(rig.Shows(*talk, "Not today."));
+        EXPECT_TRUE(rig.Shows(*talk, "I will clear the den."));
+        ASSERT_TRUE(rig.TapLink(*talk, "Not today."));
+        const std::string declined = rig.Speech(*talk);
+        EXPECT_NE(declined.find("Another day, then."), std::string::npos) << declined;
+        EXPECT_EQ(declined.find("May the road"), std::string::npos) << declined;
+        EXPECT_EQ(rig.Quest(content::kWolvesQuestId), nullptr);
+        ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
         ASSERT_TRUE(rig.TapLink(*talk, "I will clear the den."));
         const std::string speech = rig.Speech(*talk);
-        EXPECT_NE(speech.find("I will clear the den."), std::string::npos) << speech;
-        EXPECT_NE(speech.find("May the road be kind"), std::string::npos) << speech;
-        EXPECT_EQ(speech.find("Another day"), std::string::npos) << speech;
+        const size_t yes = speech.find("I will clear the den.");
+        ASSERT_NE(yes, std::string::npos) << speech;
+        EXPECT_NE(speech.find("May the road be kind", yes), std::string::npos) << speech;
+        EXPECT_EQ(speech.find("Another day", yes), std::string::npos) << speech;
         EXPECT_FALSE(rig.Shows(*talk, "Not today."));
-        // The other answer, the other line: the lines after the question ask for the answer given.
-        ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
-        ASSERT_TRUE(rig.TapLink(*talk, "Not today."));
-        const std::string later = rig.Speech(*talk);
-        EXPECT_NE(later.find("Another day, then."), std::string::npos) << later;
-        EXPECT_EQ(later.find("May the road", later.find("Not today.")), std::string::npos) << later;
+        ASSERT_NE(rig.Quest(content::kWolvesQuestId), nullptr);
+        EXPECT_EQ(rig.Quest(content::kWolvesQuestId)->state, 0);
         rig.Leave(*talk);
         ASSERT_EQ(rig.Current(), view);
     }
@@ -266,7 +242,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     // once, and only once, with her reward.
     {
         SCOPED_TRACE("Maren, the quest");
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Maren"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Maren"));
         ASSERT_NE(services, nullptr);
         CTalkScreen* talk = rig.TalkFromMenu(*services);
         ASSERT_NE(talk, nullptr);
@@ -376,7 +352,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     {
         SCOPED_TRACE("Fenn");
         // The card game is a service: the menu comes first, with its button.
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Fenn"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Fenn"));
         ASSERT_NE(services, nullptr);
         EXPECT_TRUE(std::any_of(services->buttons.begin(), services->buttons.end(),
                                 [](const auto& b) { return static_cast<u32>(b.command) == kServicesCards; }));
@@ -392,7 +368,7 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     {
         SCOPED_TRACE("the inn");
         player.hp = 3;
-        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(town, "Maren"));
+        auto* services = dynamic_cast<CServicesScreen*>(rig.UseFaceToFace(inn, "Maren"));
         ASSERT_NE(services, nullptr);
         gold = player.gold;
         const u32 clock = view->gameClock.Minutes();
@@ -411,12 +387,15 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         EXPECT_EQ(rig.Current(), view);
     }
 
-    // The journal holds the three quests, each solved.
+    // The journal holds the three quests ended in town, each solved, and the shepherd's, whose den is
+    // still to be cleared.
     for (const char* id : {"bres_q_ring", "base_q_elder", "base_q_cellar"}) {
         SCOPED_TRACE(id);
         ASSERT_NE(rig.Quest(id), nullptr);
         EXPECT_EQ(rig.Quest(id)->state, 1);
     }
+    ASSERT_NE(rig.Quest(content::kWolvesQuestId), nullptr);
+    EXPECT_EQ(rig.Quest(content::kWolvesQuestId)->state, 0);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "835656f561f9743f"},
-        {fixtures::BaseWorld(), "f51c26e4dafd08b7"},
+        {fixtures::ResourceWorld(), "4fdbe8e5d930b322"},
+        {fixtures::BaseWorld(), "3b57a41055251549"},
         {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
     };
     for (const auto& w : worlds) {

@@ -311,12 +311,13 @@ TEST_F(BuiltSections, EveryCellOfEverySectionResolvesAndEveryMaskBitOccurs) {
     EXPECT_EQ(storedMasks, 0xDFFD) << std::hex << storedMasks;  // 0x0002 and 0x2000 mean nothing there
 }
 
-// The town house keeps a card player: a townsman whose NPC record plays cards for bets.
+// The inn (the town's house, a map of its own) keeps a card player inside its walls: a townsman whose
+// NPC record plays cards for bets.
 TEST_F(BuiltSections, TheTownHouseHasACardPlayer) {
-    CMapSection* town = base->FindSectionAt(2, 2);
-    ASSERT_NE(town, nullptr);
+    CMapSection* inn = base->FindSectionByName("base_inn");
+    ASSERT_NE(inn, nullptr);
     const CNpc* player = nullptr;
-    for (const CMonster& m : town->monsters) {
+    for (const CMonster& m : inn->monsters) {
         const auto* type = static_cast<const CMonsterType*>(m.type);
         const CNpc* npc = type && type->npcId ? built.lists.npcs.FindById(type->npcId) : nullptr;
         // Cards on the talk screen: the flag, and no talk profile (whose services menu the innkeeper has).

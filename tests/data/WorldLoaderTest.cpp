@@ -139,9 +139,10 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // picture table of the resource world.
     // Six objects of the sections, then the old cellars' one of each of the 43 type codes, then the
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
-    // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling and the crypt's
-    // ladder up (a passage by its type).
-    ASSERT_EQ(base->tableC.Count(), 64u);
+    // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling, the crypt's
+    // ladder up (a passage by its type), the boatman in his boat (a sign by its type), the inn's two
+    // doors (passages on a wall) and the upper storey over the square's arcade.
+    ASSERT_EQ(base->tableC.Count(), 68u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -162,7 +163,17 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(63), nullptr);
     EXPECT_STREQ(base->MapObjectAt(63)->id, "base_ladderway");
     EXPECT_EQ(base->MapObjectAt(63)->typeCode, 7);
-    EXPECT_EQ(base->MapObjectAt(64), nullptr);
+    ASSERT_NE(base->MapObjectAt(64), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(64)->id, "base_boatmanboat");
+    EXPECT_EQ(base->MapObjectAt(64)->typeCode, 19);
+    for (u16 door : {65, 66}) {
+        ASSERT_NE(base->MapObjectAt(door), nullptr);
+        EXPECT_EQ(base->MapObjectAt(door)->typeCode, 40);
+    }
+    ASSERT_NE(base->MapObjectAt(67), nullptr);
+    EXPECT_STREQ(base->MapObjectAt(67)->id, "base_wallarcadeupper");
+    EXPECT_EQ(base->MapObjectAt(67)->typeCode, 5);
+    EXPECT_EQ(base->MapObjectAt(68), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);
@@ -179,7 +190,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // first map object of type 1 for its ceiling.
     ASSERT_NE(base->defaultGround, nullptr);
     EXPECT_STREQ(base->defaultGround->id, "base_water");
-    ASSERT_EQ(base->SectionCount(), 11u);
+    ASSERT_EQ(base->SectionCount(), 12u);  // the cellar, the nine pieces of the vale, the crypt, the inn
     ASSERT_NE(base->worldMapPicture, nullptr);
     EXPECT_EQ(base->FindSectionAt(1, 1), base->SectionAt(1));
     EXPECT_TRUE(base->SectionAt(1)->IsSurface());
@@ -195,9 +206,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     EXPECT_EQ(cellar->byteE, 0);
     EXPECT_EQ(cellar->bytes[0], 150);
 
-    EXPECT_EQ(lists.quests.Count(), 3u);
+    EXPECT_EQ(lists.quests.Count(), 4u);
     EXPECT_EQ(lists.scripts.Count(), 2u + content::WorldScripts().size());
-    EXPECT_EQ(lists.globals.Count(), 5u);
+    EXPECT_EQ(lists.globals.Count(), 8u);  // five of the scripts, three of the town's talk
     ASSERT_NE(lists.pageSequences.FindById("bres_intro"), nullptr);
     EXPECT_EQ(lists.pageSequences.FindById("bres_intro")->pages.size(), 3u);
     // The inn's profile: its scene and the three pieces that move over it.

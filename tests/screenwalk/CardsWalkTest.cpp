@@ -38,7 +38,7 @@ TEST(ScreenWalk, Cards) {
     // and no player of the game is without one.
     walk.Player().portrait = "bres_head00_raceetherim";
     CGameScreen* view = walk.View();
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     walk.SettleView();
     walk.PlaceAt(9, 10, testing_support::kSouth);  // the card player sits at (9, 11)
     walk.Use();
@@ -97,11 +97,13 @@ TEST(ScreenWalk, Cards) {
 
 // The money gone at the card player's table, as a player loses it: each game given up as soon as the
 // hands are dealt, the loss said, until the purse is empty; then the bet the purse does not cover,
-// and at the inn the room it does not pay for.
+// and at the inn the room it does not pay for. The card player's table is in the inn, which the player
+// enters from the square by its door.
 TEST(ScreenWalk, CardsLostAndNoMoneyLeft) {
     CardsWalk walk("lost at cards");
     walk.env.clock.SetTime(1700000000);
     ASSERT_TRUE(walk.StartAsCreated());
+    ASSERT_TRUE(walk.EnterTheInn());
     CPlayer& player = walk.Player();
     auto* services = dynamic_cast<CServicesScreen*>(walk.Meet("Fenn"));
     ASSERT_NE(services, nullptr);

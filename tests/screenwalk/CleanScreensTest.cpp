@@ -171,7 +171,7 @@ TEST(CleanScreens, TheCardGamesGiveUpButtonIsDrawnReleasedUnderItsQuestion) {
     ScreenWalk walk("clean cards");
     walk.env.clock.SetTime(1700000000);
     ASSERT_TRUE(walk.StartNewGame());
-    ASSERT_TRUE(walk.View()->ChangeMap("base_town_arrive", 0));
+    ASSERT_TRUE(walk.View()->ChangeMap("base_inn_arrive", 0));
     walk.SettleView();
     walk.PlaceAt(9, 10, testing_support::kSouth);
     walk.Use();

@@ -70,6 +70,7 @@ TEST(ScreenWalk, DialogueOnTheSquare) {
 TEST(ScreenWalk, DialogueInTheInn) {
     ScreenWalk walk("dialogue in the inn");
     ASSERT_TRUE(walk.StartAsCreated());
+    ASSERT_TRUE(walk.EnterTheInn());
     for (const char* npc : {"Maren", "Fenn"}) AskEverything(walk, npc);
     walk.Finish();
 }
@@ -101,17 +102,20 @@ std::string Speech(const CTalkScreen& talk) {
 
 // A topic of two lines, asked again, says its second line: the first stays said, the talk goes on.
 TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
-    GTEST_SKIP() << "waits for content: talk topics that go on";
     ScreenWalk walk("topics asked again");
     ASSERT_TRUE(walk.StartAsCreated());
     const struct {
         const char* npc;
         const char* topic;
         const char* second;  // the beginning of the topic's second line
-    } topics[] = {{"Tamsin", "News", "Three nights"},
-                  {"Hesper", "Rumours", "The boatman"},
-                  {"Fenn", "The game", "Tap a card"}};
+        bool inTheInn;       // met in the inn, which the player enters from the square
+    } topics[] = {{"Tamsin", "News", "Three nights", false},
+                  {"Hesper", "Rumours", "The boatman", false},
+                  {"Fenn", "The game", "Tap a card", true}};
     for (const auto& t : topics) {
+        if (t.inTheInn) {
+            ASSERT_TRUE(walk.EnterTheInn());
+        }
         CTalkScreen* talk = walk.TalkWith(t.npc);
         ASSERT_NE(talk, nullptr) << t.npc;
         walk.TapLink(*talk, t.topic);
@@ -125,7 +129,6 @@ TEST(ScreenWalk, TalkTopicsSayTheirNextLineWhenAskedAgain) {
 // The shepherd's errand, taken with "I will clear the den.", goes into the journal as every other
 // errand of the vale does when it is taken.
 TEST(ScreenWalk, TheShepherdsErrandGoesIntoTheJournal) {
-    GTEST_SKIP() << "waits for content: the shepherd's errand in the journal";
     ScreenWalk walk("shepherd errand");
     ASSERT_TRUE(walk.StartAsCreated());
     const size_t before = walk.Player().quests.size();

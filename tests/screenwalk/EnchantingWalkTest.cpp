@@ -295,7 +295,6 @@ TEST(ScreenWalk, TheEnchantTypesListPagesOnCleanly) {
 // The creatures that a weapon's strike may be made to hurt most are named apart: the crypt's three
 // kinds of skeleton are three names in the list, not "Skeleton" three times.
 TEST(ScreenWalk, TheEnchantersCreatureListNamesEachKindApart) {
-    GTEST_SKIP() << "waits for content: the three skeletons named apart";
     EnchanterWalk walk("creature list");
     CEnchantTypeEntryDialog* entry = walk.OpenEntryByType("base_weap_shortswordcheap");
     ASSERT_NE(entry, nullptr);

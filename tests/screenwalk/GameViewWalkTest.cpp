@@ -57,13 +57,15 @@ TEST(ScreenWalk, GameView) {
     ASSERT_TRUE(walk.StartInTown());
     CGameScreen* view = walk.View();
     CPlayer& player = walk.Player();
-    // The steal prompt behind a townsman's back, answered No.
-    ASSERT_TRUE(view->ChangeMap("base_town_arrive", 0));
+    // The steal prompt behind a townsman's back (the card player's, at the inn), answered No.
+    ASSERT_TRUE(view->ChangeMap("base_inn_arrive", 0));
     walk.SettleView();
     walk.PlaceAt(9, 12, testing_support::kNorth);
     walk.Dialog(
         "game view: the steal prompt", [&] { walk.Use(); walk.SettleView(); },
         [&] { walk.Answer(CButtonBar::kNo); });
+    ASSERT_TRUE(view->ChangeMap("base_inn_front", 0));
+    walk.SettleView();
 
     walk.Calm();
     walk.Look("game view in the town");

@@ -286,8 +286,8 @@ TEST(ScreenWalk, People) {
     walk.Finish();
 }
 
-// A guest with the plague: the innkeeper will not let a room to one so ill, nor does a night in the
-// open come to one. The cellar's giant rats carry the plague, a bite in twenty against the
+// A guest with the plague: the innkeeper in the inn will not let a room to one so ill, nor, back out on
+// the square, does a night in the open come to one. The cellar's giant rats carry the plague, a bite in twenty against the
 // character's resistance; the walk does not wait for it in a fight (a fight is a walk of its chances,
 // not of the screens): the disease is given.
 TEST(ScreenWalk, APlaguedGuestIsRefusedARest) {
@@ -295,12 +295,14 @@ TEST(ScreenWalk, APlaguedGuestIsRefusedARest) {
     ASSERT_TRUE(walk.StartAsCreated());
     walk.Player().InfectDisease("base_disease_plague");
     walk.CloseMessages();
+    ASSERT_TRUE(walk.EnterTheInn());
     auto* services = dynamic_cast<CServicesScreen*>(walk.Meet("Maren"));
     ASSERT_NE(services, nullptr);
     ASSERT_TRUE(walk.Service(*services, kServicesSleep));
     walk.Look("inn: seriously diseased");
     walk.Answer(CButtonBar::kOk);
     walk.Leave(*services);
+    ASSERT_TRUE(walk.LeaveTheInn());
     walk.TapElement(testing_support::kHudGroup, 547);
     walk.TickUntilDialog();
     walk.Look("game view: no rest while seriously diseased");

@@ -357,7 +357,6 @@ TEST(ScreenWalk, ABookOfSeveralPages) {
 
 // A spell book read from the inventory opens on a page that says something, not on an empty one.
 TEST(ScreenWalk, ASpellBookOpensOnAPageWithText) {
-    GTEST_SKIP() << "waits for content: spell books that open on their first page";
     ScreenWalk walk("spell book read");
     ASSERT_TRUE(walk.StartThroughCreation(true));
     walk.Calm();

@@ -62,6 +62,7 @@ TEST(ScreenWalk, AQuestSolved) {
 TEST(ScreenWalk, MessagePaging) {
     ScreenWalk walk("message paging");
     ASSERT_TRUE(walk.StartAsCreated());
+    ASSERT_TRUE(walk.EnterTheInn());
     CTalkScreen* talk = walk.TalkWith("Maren");
     ASSERT_NE(talk, nullptr);
     walk.TapLink(*talk, "The knocking");

@@ -174,7 +174,50 @@ bool ScreenWalk::StartInTown() {
 }
 
 bool ScreenWalk::StartAsCreated() {
-    return StartThroughCreation(true) && InMap("base_s0202", 12, 12, testing_support::kSouth, false);
+    return StartThroughCreation(true) && InMap("base_s0202", kTownX, kTownY, testing_support::kSouth, false);
+}
+
+namespace {
+
+constexpr const char* kTownSquare = "base_s0202";
+constexpr const char* kInnRoom = "base_inn";
+
+bool InSection(const CGameScreen& view, const char* name) {
+    return view.section && std::strcmp(view.section->GetName(), name) == 0;
+}
+
+}  // namespace
+
+bool ScreenWalk::EnterTheInn() {
+    CGameScreen* view = View();
+    if (!InSection(*view, kTownSquare)) InMap(kTownSquare, kTownX, kTownY, testing_support::kSouth, false);
+    // The inn's door on the square is the placement whose text leads to the room's arrival.
+    const CPlacement* door = Placement("base_housedoor");
+    if (!door) {
+        ADD_FAILURE() << walk_ << ": no inn's door on the town square";
+        return false;
+    }
+    PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+    Use();
+    for (int i = 0; i < 40 && !InSection(*view, kInnRoom); ++i) Tick(30);
+    SettleView();
+    if (!InSection(*view, kInnRoom)) ADD_FAILURE() << walk_ << ": the inn's door does not lead in";
+    return InSection(*view, kInnRoom);
+}
+
+bool ScreenWalk::LeaveTheInn() {
+    CGameScreen* view = View();
+    const CPlacement* door = InSection(*view, kInnRoom) ? Placement("base_inn_door") : nullptr;
+    if (!door) {
+        ADD_FAILURE() << walk_ << ": not in the inn, or its door out is gone";
+        return false;
+    }
+    PlaceAt(door->x, door->y - 1, testing_support::kSouth);
+    Use();
+    for (int i = 0; i < 40 && !InSection(*view, kTownSquare); ++i) Tick(30);
+    SettleView();
+    if (!InSection(*view, kTownSquare)) ADD_FAILURE() << walk_ << ": the inn's door does not lead out";
+    return InSection(*view, kTownSquare);
 }
 
 std::vector<CForm*> ScreenWalk::ShownForms() const {

@@ -140,6 +140,12 @@ public:
     // the long operations draw and present it from inside one handler, so that no tick of the walk
     // ever sees it. False, with a failure, when it never showed.
     bool LookAtLoading(const std::string& station, const std::function<void()>& act);
+    // The inn entered as a player enters it from the town square: before its door under the inn's
+    // sign, facing it, the use key, and the ticks until the inn's room is the map; and left again by
+    // its door inside, onto the square before it. False, with a failure, when a door does not lead
+    // there.
+    bool EnterTheInn();
+    bool LeaveTheInn();
     // The person of the current map who stands for the NPC, met as a player meets them: the player on
     // the cell before them, facing them (from behind, the use key would steal), then the use key and
     // the ticks until the talk or the services menu shows. That screen, or null with a failure.

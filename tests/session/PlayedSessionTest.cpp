@@ -2,7 +2,7 @@
 // headless window with a manual clock and a fixed seed, from the main menu through "Start new game",
 // the intro and character creation into the cellar, a fight with the cellar's rat to its death, the
 // bag on the cellar's floor looked into and its helm taken and worn, the stair up into the town, a
-// purchase from the merchant there, the house's door opened and walked through, the game saved
+// purchase from the merchant there, the inn's door used and its room walked into, the game saved
 // through the menu, the window closed, the game started again and the save loaded. The
 // state at the end must be the one that was saved, and two replays, one drawing every frame and one
 // only the frames it hashes, must show the same frames at the same ticks.
@@ -56,12 +56,13 @@ const std::string kState = kFolder + "first-steps.state";
 constexpr u32 kSeed = 20261211;
 
 // What the session meets: the loot on the cellar's floor, the town the stair leads to, the merchant
-// and the house's door there.
+// and the inn's door there, and the inn it leads into.
 constexpr const char* kLootHelm = "base_helm_iron";
 constexpr const char* kLootCoins = "base_money_100";
 constexpr const char* kTown = "base_s0202";
 constexpr const char* kMerchant = "Hesper";
 constexpr const char* kHouseDoor = "base_housedoor";
+constexpr const char* kInn = "base_inn";
 
 bool Wears(const CPlayer& player, const char* itemId) {
     for (const CItemInstance* slot : player.equipment)
@@ -93,7 +94,6 @@ struct Replay {
     std::vector<CFrameHashAt> hashes;
     std::string state;
     bool ratGone = false;
-    bool doorOpen = false;
 };
 
 Replay PlayLog(const std::vector<CInputLogEvent>& events, ESessionFrames frames) {
@@ -107,9 +107,6 @@ Replay PlayLog(const std::vector<CInputLogEvent>& events, ESessionFrames frames)
         // The maps of the loaded game keep what the first run did to them.
         CMapSection* cellar = game->currentWorld->FindSectionByName("base_cellar");
         out.ratGone = cellar != nullptr && cellar->FindMonster(1) == nullptr;
-        CMapSection* town = game->currentWorld->FindSectionByName(kTown);
-        const CPlacement* door = town != nullptr ? town->FindPlacementByName(kHouseDoor) : nullptr;
-        out.doorOpen = door != nullptr && (door->flags & mapobject::kClosed) == 0;
     }
     return out;
 }
@@ -128,11 +125,10 @@ TEST(PlayedSession, TheFirstStepsEndWhereTheyWereSavedAndReplayTheSame) {
     ASSERT_TRUE(ReadInputLogFile(kLog, events, error)) << error;
     const Replay first = PlayLog(events, ESessionFrames::kAll);
     // The game was started twice, and the second run ends in the game view, in the loaded game: in
-    // the town the cellar's stair led to, inside the house whose door the player opened.
+    // the inn whose door on the town's square the player used, after the cellar's stair led there.
     EXPECT_EQ(Field(first.state, "runs"), "2") << first.state;
     EXPECT_EQ(Field(first.state, "screen"), std::to_string(kScreenGame)) << first.state;
-    EXPECT_EQ(Field(first.state, "map"), kTown);
-    EXPECT_TRUE(first.doorOpen);
+    EXPECT_EQ(Field(first.state, "map"), kInn);
     // The rat was fought to its death and its experience kept; the character lives.
     EXPECT_TRUE(first.ratGone);
     EXPECT_NE(Field(first.state, "xp"), "0");
@@ -509,7 +505,8 @@ TEST(PlayedSession, Rerecord) {
     ASSERT_TRUE(p.WaitForScreen(kScreenGame, 300));
     p.Settle();
 
-    // The house's door: walked up to from outside, used, and stepped through once it stands open.
+    // The inn's door: walked up to from outside and used; it leads into the inn, a map of its own,
+    // whose room is walked into a step.
     const CPlacement* door = town->FindPlacementByName(kHouseDoor);
     ASSERT_NE(door, nullptr);
     i32 doorX = 0, doorY = 0;
@@ -517,13 +514,13 @@ TEST(PlayedSession, Rerecord) {
     ASSERT_TRUE(p.WalkTo(doorX, doorY));
     p.Face(0);
     p.Key(32);
-    for (int i = 0; i < 100 && (door->flags & (mapobject::kOpening | mapobject::kClosed)); ++i) p.Wait(30);
-    ASSERT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "the door stays shut";
+    for (int i = 0; i < 100 && view->section == town; ++i) p.Wait(30);
     p.Settle();
-    i32 insideX = 0, insideY = 0;
-    ASSERT_TRUE(p.WindowCell(door->x, door->y - 1, insideX, insideY));
-    ASSERT_TRUE(p.WalkTo(insideX, insideY));
-    ASSERT_EQ(view->playerY, insideY) << "inside the house";
+    ASSERT_STREQ(view->section->GetName(), kInn) << "the inn's door leads nowhere";
+    const i32 inside = view->playerY;
+    p.Key(38);
+    p.Settle();
+    ASSERT_EQ(view->playerY, inside - 1) << "into the inn's room";
     ASSERT_EQ(view->screenMode, CGameScreen::kModeNormal) << view->modalChild;
 
     // Escape, "Save Game" (the fourth entry in a game), the first slot, save; "Game saved.", OK.

@@ -93,7 +93,9 @@ TEST(BookDialog, EachKindHasItsGroupFramesAndSounds) {
         EXPECT_EQ(r.book.pageFrame.frameSet[0], r.stage.game.GetInterfacePicture(c.frameFirst)) << c.kind;
         EXPECT_EQ(r.book.pages.titleColour, c.titleColour) << c.kind;
         EXPECT_EQ(r.book.pages.backgroundColour, c.kind == 3 ? 0x94D6EFu : 0x5A8A87u) << c.kind;
-        EXPECT_EQ(r.book.pages.fill, 0u);
+        // The page frame shows through the text but for a spell book's, whose frame set's inside is
+        // the dark of the dialogs' boxes: its page takes the kind's page colour.
+        EXPECT_EQ(r.book.pages.fill, c.kind == 2 ? CTextBox::kFillColour : 0u) << c.kind;
         EXPECT_STREQ(r.book.pages.title.GetText(), c.kind == 3 ? "" : "The Title");
         ASSERT_EQ(r.data.sounds, std::vector<std::string>{c.open}) << c.kind;
         EXPECT_EQ(r.data.volumes[0], 10u);

@@ -278,7 +278,10 @@ TEST(Automap, DoorsShowOnTheSidesOfTheirCells) {
             if (const CMapObjectRecord* r = object(a.window.Cell(x, y)->centre))
                 houseDoors += std::string_view(r->id) == "base_wallhousedoor";
     ASSERT_GT(houseDoors, 0);
-    check("the town", houseDoors, 2);  // each house door faces open ground; the inn's door
+    // Each house door faces open ground, and so does the inn's, a passage hung on its wall.
+    check("the town", houseDoors + 1, 0);
+    a.ShowWhole(a.built.base->FindSectionByName("base_inn"));
+    check("the inn", 1, 0);  // its door out
     a.ShowWhole(a.built.base->FindSectionByName("base_cellar"));
     // The gallery's two town doors and its gap; the hall's and the chamber's doors; the doors of the
     // old cellars' rooms, each in its wall; the chapel's picture.

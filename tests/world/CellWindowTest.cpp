@@ -110,13 +110,14 @@ TEST_F(CellWindowTest, TheSurfaceWindowComesFromTheNinePiecesAroundThePlayer) {
                 }
             }
         }
-    // The town in the middle: the empty corner cell of the east piece, the house, positions converted.
+    // The town in the middle: the empty corner cell of the east piece, the inn's door, positions
+    // converted.
     CMapSection* town = base->FindSectionAt(2, 2);
     window.SetPlayer(17, 17, 0);
     window.Fill(base.get(), town, refs, 100);
     EXPECT_EQ(window.Cell(28, 7)->layer1, kNoCellIndex);
     EXPECT_NE(window.Cell(29, 7)->layer1, kNoCellIndex);
-    EXPECT_EQ(window.Cell(17, 20)->centreId, 1);
+    EXPECT_EQ(window.Cell(17, 20)->sideId[2], 1);
     i32 wx = 0, wy = 0;
     ASSERT_TRUE(window.SectionToWindowCell(town, 0, 0, wx, wy));
     EXPECT_EQ(std::pair(wx, wy), std::pair(7, 7));
@@ -173,10 +174,49 @@ TEST_F(CellWindowTest, TheTownsHousesShowDoorsAndWindowsInTheirOwnTextures) {
                 ++windowsInSight;
             }
         }
-    // One door for each of the three houses round the square (the inn has its own that opens).
-    const std::vector<std::pair<i32, i32>> expected = {{17, 7}, {4, 16}, {15, 18}};
+    // One door for each of the three houses round the square (the inn has its own that opens); the
+    // north-east house's at the back of its arcade.
+    const std::vector<std::pair<i32, i32>> expected = {{17, 6}, {4, 16}, {15, 18}};
     EXPECT_EQ(doors, expected);
     EXPECT_GE(windowsInSight, 12);
+}
+
+// The north-east house's row on the square is an arcade: its ground storey open paving between two
+// stone piers, under the house's upper storey, whose underside the view draws as a ceiling (its third
+// picture); whoever stands there is under cover from the rain, and a step out onto the square is not.
+TEST_F(CellWindowTest, TheTownsArcadeIsOpenGroundUnderAHousesUpperStorey) {
+    CMapSection* town = base->FindSectionAt(2, 2);
+    window.SetPlayer(17, 17, 0);
+    window.Fill(base.get(), town, refs, 100);
+    const struct {
+        i32 x, y;
+        bool open, roofed;
+    } cases[] = {
+        {15, 7, false, true}, {16, 7, true, true},  {17, 7, true, true},  {18, 7, true, true},
+        {19, 7, false, true}, {17, 6, false, true}, {17, 8, true, false}, {16, 8, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        i32 wx = 0, wy = 0;
+        ASSERT_TRUE(window.SectionToWindowCell(town, c.x, c.y, wx, wy));
+        const CMapCell& cell = *window.Cell(wx, wy);
+        const CStoredCell& upper = *window.StoredCell(wx, wy);
+        EXPECT_EQ(cell.centre == kNoCellIndex, c.open);
+        EXPECT_EQ(upper.centre != kNoCellIndex, c.roofed);
+        if (c.open && c.roofed) {
+            // The record behind the cell's upper object, found by its reference in 'C'.
+            const CMapObjectRecord* storey = nullptr;
+            for (u32 r = 1; r < base->tableC.Count(); ++r)
+                if (refs.Object(static_cast<u16>(r)) == upper.centre) storey = base->MapObjectAt(r);
+            ASSERT_NE(storey, nullptr);
+            EXPECT_EQ(storey->typeCode, 5) << "a solid upper storey";
+            ASSERT_GE(storey->frames.size(), 3u);
+            EXPECT_STREQ(storey->frames[2], "bres_arcadeceiling");
+        }
+        if (!c.open) continue;
+        window.SetPlayer(wx, wy, 0);
+        EXPECT_EQ(window.IsSheltered(), c.roofed);
+    }
 }
 
 // Each piece of a surface window shows its own default ground where its cells leave the ground

@@ -82,16 +82,17 @@ TEST_F(FightTest, TheBuiltCreaturesFightBackDropBagsAndThePeopleAreTalkPartners)
     ASSERT_GT(mage->effects.Count(), 0);
     for (int i = 0; i < mage->effects.Count(); ++i)
         EXPECT_NE(w.rules.spells->FindById(mage->effects.At(i)->id), nullptr) << mage->effects.At(i)->id;
-    // The town: seven people (the card player and the enchanter among them), each the NPC of a talk
-    // screen; only the shepherd walks.
-    CMapSection* town = w.built.base->FindSectionAt(2, 2);
-    ASSERT_NE(town, nullptr);
+    // The town and its inn: seven people (the card player and the enchanter among them; the innkeeper
+    // and the card player at the inn), each the NPC of a talk screen; only the shepherd walks.
     int people = 0, walkers = 0;
-    for (const CMonster& m : town->monsters) {
-        if (!CCreatures::IsPerson(m)) continue;
-        ++people;
-        EXPECT_NE(w.built.lists.npcs.FindById(m.Type()->npcId), nullptr) << m.Type()->GetName();
-        if (!(m.Type()->flags & creature::kTypeStationary)) ++walkers;
+    for (CMapSection* place : {w.built.base->FindSectionAt(2, 2), w.built.base->FindSectionByName("base_inn")}) {
+        ASSERT_NE(place, nullptr);
+        for (const CMonster& m : place->monsters) {
+            if (!CCreatures::IsPerson(m)) continue;
+            ++people;
+            EXPECT_NE(w.built.lists.npcs.FindById(m.Type()->npcId), nullptr) << m.Type()->GetName();
+            if (!(m.Type()->flags & creature::kTypeStationary)) ++walkers;
+        }
     }
     EXPECT_EQ(people, 7);
     EXPECT_EQ(walkers, 1);

@@ -97,6 +97,16 @@ const std::vector<WorldScript>& WorldScripts() {
          "    player.solvequest(\"base_q_elder\");\n"
          "    player.receivegold(50);\n"
          "} else message(\"A letter from the elder? You do not have it with you. Ask him for another.\");\n"},
+        {"base_talk_tamsin_wolves",
+         "// Tamsin's errand, taken when the player says yes to it, once.\n"
+         "if (!player.hasquest(\"base_q_wolves\")) player.addquest(\"base_q_wolves\");\n"},
+        {"base_talk_tamsin_denclear",
+         "// The den is quiet: Tamsin ends her errand, once, with what she can spare.\n"
+         "if (player.hasquest(\"base_q_wolves\")) {\n"
+         "    player.solvequest(\"base_q_wolves\");\n"
+         "    player.receivegold(80);\n"
+         "    player.addxp(60);\n"
+         "}\n"},
         {"base_boatman",
          "// The boatman rows to the additional worlds that are open, for his fare. His list comes first;\n"
          "// the player's choice runs the script again with the list's answer.\n"
@@ -132,17 +142,25 @@ std::vector<uint8_t> CompileWorldScript(const std::string& id) {
     throw std::runtime_error("no world script " + id);
 }
 
+namespace {
+
+std::vector<uint8_t> Compile(const std::string& name, const std::string& source) {
+    scriptasm::Options options;
+    options.lineRecords = true;
+    scriptasm::Result result = scriptasm::Assemble(source, options);
+    if (!result.ok) throw std::runtime_error("script " + name + ": " + result.error);
+    return std::move(result.bytes);
+}
+
+}  // namespace
+
 std::vector<CompiledScript> CompileWorldScripts() {
     std::vector<CompiledScript> compiled;
-    for (const WorldScript& script : WorldScripts()) {
-        scriptasm::Options options;
-        options.lineRecords = true;
-        scriptasm::Result result = scriptasm::Assemble(script.source, options);
-        if (!result.ok) throw std::runtime_error(std::string("script ") + script.id + ": " + result.error);
-        compiled.push_back({script.id, std::move(result.bytes)});
-    }
+    for (const WorldScript& script : WorldScripts()) compiled.push_back({script.id, Compile(script.id, script.source)});
     return compiled;
 }
+
+std::vector<uint8_t> CompileScriptText(const std::string& source) { return Compile("of a line", source); }
 
 void WriteCondition(ByteWriter& out, const std::string& parameter, int16_t value, int8_t kind, uint8_t op,
                     uint8_t extra) {

@@ -17,8 +17,8 @@ struct WorldScript {
 
 // The town's sign, the lever that works the cellar chapel's gate, the pressure plate before the
 // cellar, the ring quest (the merchant's talk: asking about the ring, and bringing it back); the crypt's lever and shrine, and Maren's quest line;
-// the elder's errand, handed over by the elder and ended by the smith; the boatman who rows to the
-// additional worlds.
+// the elder's errand, handed over by the elder and ended by the smith; the shepherd's errand, handed
+// over and ended in her talk; the boatman who rows to the additional worlds.
 const std::vector<WorldScript>& WorldScripts();
 
 struct CompiledScript {
@@ -32,6 +32,9 @@ std::vector<CompiledScript> CompileWorldScripts();
 
 // One of the world's scripts compiled, by id (a dialogue line carries it); std::runtime_error when none.
 std::vector<uint8_t> CompileWorldScript(const std::string& id);
+// Script text compiled as a dialogue line carries it (a line's own small script, with no id of its
+// own); std::runtime_error with the assembler's error when it does not assemble.
+std::vector<uint8_t> CompileScriptText(const std::string& source);
 
 // A stored condition at the writer's position: parameter text, then at the record's next even offset
 // the value, the kind, the operator and the extra operand.
@@ -46,5 +49,8 @@ inline constexpr const char* kElderQuestId = "base_q_elder";
 inline constexpr const char* kElderLetterId = "base_letter_elder";
 // Maren's quest below her cellar.
 inline constexpr const char* kCellarQuestId = "base_q_cellar";
+// Tamsin's errand: the wolves' den on the stony rise, whose three wolves go by these placement names.
+inline constexpr const char* kWolvesQuestId = "base_q_wolves";
+inline constexpr const char* kDenWolves[3] = {"base_denwolf1", "base_denwolf2", "base_denwolf3"};
 
 }  // namespace content

@@ -300,20 +300,48 @@ BaseRuleContent MakeBaseRules() {
                                "bres_item_quiver", "bres_usequiver");
     quiver.outfit = 0;
     quiver.weight = 400;
+    // Spell books: reading one teaches its spell, and the reader shows what its pages say of it.
     const struct {
         const char* id;
         const char* name;
         const char* spell;
-    } books[] = {{"base_spbookcurelightwounds", "Cure Light Wounds", "base_spellcurelightwounds"},
-                 {"base_spbookstoneskin", "Stoneskin", "base_spellstoneskin"},
-                 {"base_spbookburninghand", "Burning Hand", "base_spellburninghand"},
-                 {"base_spbookcurse", "Curse", "base_spellcurse"},
-                 {"base_spbookdrainhealth", "Drain Health", "base_spelldrainhealth"},
-                 {"base_spbookfeather", "Feather", "base_spellfeather"},
-                 {"base_spbookmark", "Mark", "base_spellmark"},
-                 {"base_spbookrecall", "Recall", "base_spellrecall"}};
+        const char* text;
+    } books[] = {
+        {"base_spbookcurelightwounds", "Cure Light Wounds", "base_spellcurelightwounds",
+         "A healer's primer, its corners soft with thumbing.\r\rLay the palm over the hurt and speak the "
+         "three words of mending; the skin draws together under the hand. It closes cuts and bruises, not "
+         "broken bones: rest and a good bed still do the rest."},
+        {"base_spbookstoneskin", "Stoneskin", "base_spellstoneskin",
+         "A slim book bound in grey board, heavy for its size.\r\rThe spell hardens the skin like granite "
+         "for a while, so that blades skid where they would bite. The caster feels it as a coldness and "
+         "a stiffness in the joints; it passes when the spell does."},
+        {"base_spbookburninghand", "Burning Hand", "base_spellburninghand",
+         "The pages are scorched at their edges.\r\rClose on the foe, open the hand and let the fire out "
+         "of the palm: a short burst of flame, as hot as a forge's heart. Mind your sleeves, the author "
+         "warns, twice."},
+        {"base_spbookcurse", "Curse", "base_spellcurse",
+         "Black ink on grey paper, in a cramped and hurried hand.\r\rThe curse clouds a foe's luck: its "
+         "blows lose their force for a time. Speak it from a distance; it needs no touch, only a will "
+         "set against the one it falls on."},
+        {"base_spbookdrainhealth", "Drain Health", "base_spelldrainhealth",
+         "The binding is cold to the touch.\r\rWith a hand on the living, the spell draws their strength "
+         "out and into the caster. The risen use it to mend themselves, for no healing spell will take "
+         "on them; it is a spell of the undead only."},
+        {"base_spbookfeather", "Feather", "base_spellfeather",
+         "A traveller's book, small enough for a coat pocket.\r\rThe spell lightens whatever the caster "
+         "carries, so that a full pack weighs like an empty one for a while. Carters swear by it; "
+         "so do thieves."},
+        {"base_spbookmark", "Mark", "base_spellmark",
+         "A surveyor's notebook with a spell copied on its first leaf.\r\rCast where you stand, the spell "
+         "remembers the place: its stones, its air, the way you face. Recall brings you back to it from "
+         "anywhere; a new mark replaces the old."},
+        {"base_spbookrecall", "Recall", "base_spellrecall",
+         "The companion to the book of marking, its pages worn thin.\r\rThe spell takes the caster back "
+         "to the place last marked, in a blink and a breath of cold air. Without a mark it has nowhere to "
+         "go."}};
     for (const auto& b : books)
-        m.WithEffects(m.Add(b.id, b.name, 9, 2, "bres_item_spellbook", 60, 80), {E(31, 1, kCast, b.spell)});
+        m.WithEffects(m.Add(b.id, b.name, 9, 2, "bres_item_spellbook", 60, 80), {E(31, 1, kCast, b.spell)})
+            .texts[0] = b.text;
     ItemDef& hammer =
         m.Add("base_repair_hammerapprentice", "Apprentice hammer", 12, 1, "bres_item_hammer", 15, 150);
     hammer.maxCondition = 40;
@@ -322,23 +350,28 @@ BaseRuleContent MakeBaseRules() {
     ItemDef& mortar =
         m.Add("base_alc_mortarbeginner", "Beginner's mortar", 6, 1, "bres_item_mortar", 20, 300);
     mortar.maxCondition = 100;
+    // Each ingredient has a picture of its own (a herb's picture is also the plant a flower of the
+    // world shows, which finds the herb it yields by it).
     const struct {
         const char* id;
         const char* name;
+        const char* picture;
         std::vector<EffectDef> effects;
     } herbs[] = {
-        {"base_alc_alkieberries", "Alkie berries", {E(3, 5, kUse), E(57, 110, kUse), E(10, 5, kUse)}},
-        {"base_alc_criminivulgaris", "Criminis vulgaris", {E(15, 110, kUse), E(26, 2, kUse)}},
-        {"base_alc_ladyslipper", "Lady slipper", {E(3, 5, kUse), E(16, 110, kUse), E(20, 5, kUse)}},
-        {"base_alc_moonshinemushies", "Moonshine mushies", {E(9, 5, kUse), E(57, 120, kUse)}},
-        {"base_alc_powerberries", "Power berries", {E(2, 1, kUse, "", 1), E(38, 105, kUse)}},
-        {"base_alc_purplefairyring",
-         "Purple fairy ring",
+        {"base_alc_alkieberries", "Alkie berries", kAlkieBerriesPicture,
+         {E(3, 5, kUse), E(57, 110, kUse), E(10, 5, kUse)}},
+        {"base_alc_criminivulgaris", "Criminis vulgaris", "bres_item_herb_criminis", {E(15, 110, kUse), E(26, 2, kUse)}},
+        {"base_alc_ladyslipper", "Lady slipper", "bres_item_herb_ladyslipper",
+         {E(3, 5, kUse), E(16, 110, kUse), E(20, 5, kUse)}},
+        {"base_alc_moonshinemushies", "Moonshine mushies", "bres_item_herb_moonshine", {E(9, 5, kUse), E(57, 120, kUse)}},
+        {"base_alc_powerberries", "Power berries", "bres_item_herb_powerberries",
+         {E(2, 1, kUse, "", 1), E(38, 105, kUse)}},
+        {"base_alc_purplefairyring", "Purple fairy ring", "bres_item_herb_fairyring",
          {E(9, 5, kUse), E(22, 110, kUse), E(36, 105, kUse)}},
     };
     // Herbs grow in the world as flowers, which name the herbs' use style.
     for (const auto& h : herbs) {
-        ItemDef& herb = m.Add(h.id, h.name, 7, 1, "bres_item_herb", 4, 10);
+        ItemDef& herb = m.Add(h.id, h.name, 7, 1, h.picture, 4, 10);
         herb.useStyle = "bres_useherb";
         m.WithEffects(herb, h.effects);
     }
@@ -376,7 +409,7 @@ BaseRuleContent MakeBaseRules() {
     food("base_food_cheese", "Cheese", 1, false, "bres_item_cheese");
     food("base_food_bloodvial", "Vial of blood", 1, true, "bres_item_vial");
     food("base_food_apple", "Apple", 2, false, "bres_item_apple");
-    food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb");
+    food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb_gravemoss");
     food("base_drink_water", "Water", 3, false, "bres_item_water");
     food("base_drink_darkwater", "Dark water", 3, true, "bres_item_water");
     // The random groups' further goods, which random drops draw from too; and the merchants' wares.
@@ -436,11 +469,12 @@ BaseRuleContent MakeBaseRules() {
     };
     kind("base_rat", "Giant rat", 1, 7, 20, "rat");
     kind("base_wolf", "Grey wolf", 1, 7, 28, "wolf");
-    kind("base_skeleton", "Skeleton", 3, 7, 31, "bones");
-    // The crypt's armed dead and its caster each have a look of their own, so that a player tells
-    // them from the weak bones of the cellar before the fight rather than by it.
-    kind("base_skeletonwarrior", "Skeleton", 3, 7, 31, "bones");
-    kind("base_skeletonmage", "Skeleton", 3, 7, 31, "bones");
+    // The cellar's weak bones, the crypt's armed dead and its caster each have a look of their own, so
+    // that a player tells them apart before the fight rather than by it, and a name of their own, by
+    // which the enchanter's list of creatures and the texts of strikes against them tell them apart.
+    kind("base_skeleton", "Restless bones", 3, 7, 31, "bones");
+    kind("base_skeletonwarrior", "Skeleton warrior", 3, 7, 31, "bones");
+    kind("base_skeletonmage", "Skeleton mage", 3, 7, 31, "bones");
     // The town's people: each a figure of their own, dressed as their portrait shows them.
     const struct {
         const char* id;
@@ -565,10 +599,13 @@ BaseRuleContent MakeBaseRules() {
     herRumours.name = "base_npc_merchant_rumours";
     herRumours.textA = "Rumours";
     herRumours.textB = "Heard anything lately?";
-    herRumours.lines = {line("Maren at the inn says something knocks under her cellar at night, deeper than "
-                             "any cellar goes. And the rats down there are the size of dogs."),
-                        line("The boatman on the square will row anyone across the still water for fifty "
-                             "gold. Where to, he will tell you himself.")};
+    // Asked again, she goes on to her next rumour, as the town's other talkers do.
+    herRumours.lines = LinesInTurn(
+        kMerchantRumoursTurn,
+        {line("Maren at the inn says something knocks under her cellar at night, deeper than any cellar goes. "
+              "And the rats down there are the size of dogs."),
+         line("The boatman on the square will row anyone across the still water for fifty gold. Where to, he "
+              "will tell you himself.")});
     // Her lost ring: asking about it hands over the quest; bringing it back ends it, with her thanks.
     // Which line she speaks follows whether the player carries the ring (condition kind 18, the count
     // of an item); the topic goes once the quest is solved.

@@ -28,6 +28,9 @@ struct BaseRuleContent {
 
 const BaseRuleContent& BaseRules();
 
+// The picture of the alchemy ingredient that the old cellars' flower grows and yields.
+inline constexpr const char* kAlkieBerriesPicture = "bres_item_herb_alkieberries";
+
 // The visual effect record the potions name: a picture set of the resource world, its frames played
 // over the player's portrait as a potion acts.
 inline constexpr const char* kDrinkEffect = "bres_fx_drink";

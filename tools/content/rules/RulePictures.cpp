@@ -76,10 +76,107 @@ void Blade(ItemCanvas& c, float length, float width) {
     c.Line({3, 29}, {6, 26}, 3, kLeather);
 }
 
+// A leaf: a pointed oval from its stalk end along a direction, as a polygon.
+std::vector<Pt> Leaf(Pt from, float angle, float length, float width) {
+    const float dx = std::cos(angle), dy = std::sin(angle);
+    const Pt tip{from.x + dx * length, from.y + dy * length};
+    const Pt mid{from.x + dx * length * 0.45f, from.y + dy * length * 0.45f};
+    return {from, {mid.x - dy * width, mid.y + dx * width}, tip, {mid.x + dy * width, mid.y - dx * width}};
+}
+
+// A mushroom seen from the side: a stem and a domed cap with a lighter rim under it.
+void Mushroom(ItemCanvas& c, float x, float foot, float size, Rgba cap, Rgba stem) {
+    const float base = foot - size * 1.1f;
+    c.Line({x, foot}, {x, base}, size * 0.55f, stem);
+    std::vector<Pt> dome;
+    for (int i = 0; i <= 12; ++i) {
+        const float a = 3.14159265f * static_cast<float>(i) / 12.0f;
+        dome.push_back({x - std::cos(a) * size, base - std::sin(a) * size * 0.85f});
+    }
+    c.Polygon(dome, cap);
+    c.Line({x - size, base}, {x + size, base}, 1.2f, Shade(cap, 0.7f));
+}
+
+// The alchemy ingredients, each a plant or a find of its own, so that the pack, the alchemy dialog
+// and the shop tell them apart at a glance: berries on a sprig, a thistle, an orchid, pale mushrooms,
+// a ring of purple toadstools, moss on a stone.
+void PaintHerb(ItemCanvas& c, const std::string& name) {
+    const Rgba leaf = Rgb(0x3E8A36), stalk = Rgb(0x2E6A2A);
+    if (Has(name, "berries")) {
+        // A bent twig with leaves and a cluster of berries: amber for the alkie berries, deep red for
+        // the power berries.
+        const bool power = Has(name, "power");
+        const Rgba berry = power ? Rgb(0xC01C28) : Rgb(0xE89A28);
+        c.Line({8, 29}, {14, 16}, 2, Rgb(0x6A4A2A));
+        c.Line({14, 16}, {24, 8}, 1.6f, Rgb(0x6A4A2A));
+        c.Polygon(Leaf({14, 16}, -2.6f, 11, 3.5f), power ? Rgb(0x2A5A2A) : leaf);
+        c.Polygon(Leaf({19, 12}, -0.6f, 10, 3), power ? Rgb(0x2A5A2A) : leaf);
+        const float at[][2] = {{18, 20}, {22, 18}, {21, 23}, {25, 21}, {17, 24}, {24, 25}, {20, 27}};
+        for (const auto& b : at) {
+            c.Disc(b[0], b[1], power ? 3.0f : 2.6f, berry);
+            c.Disc(b[0] - 0.8f, b[1] - 0.8f, 0.8f, Rgb(0xFFF0D0));
+        }
+    } else if (Has(name, "criminis")) {
+        // A thistle: a straight stalk, jagged grey-green leaves and a purple tuft on a spiny head.
+        const Rgba grey = Rgb(0x6A8A5A);
+        c.Line({16, 30}, {16, 10}, 2, stalk);
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 2; ++k) {
+                const float y = 26.0f - 7.0f * static_cast<float>(k);
+                c.Polygon({{16, y}, {16 + side * 5.0f, y - 4}, {16 + side * 7.0f, y - 1}, {16 + side * 10.0f, y - 5},
+                           {16 + side * 11.0f, y - 1}, {16 + side * 4.0f, y + 2}},
+                          grey);
+            }
+        c.Disc(16, 10, 4.5f, Rgb(0x5A7A4A));
+        for (int i = 0; i < 7; ++i) {
+            const float a = -2.6f + 0.35f * static_cast<float>(i);
+            c.Line({16, 7}, {16 + std::cos(a) * 7, 7 + std::sin(a) * 7}, 1.4f, Rgb(0xA03AB0));
+        }
+    } else if (Has(name, "ladyslipper")) {
+        // The orchid: two leaves at the foot, a nodding stalk, maroon petals round a yellow pouch.
+        c.Polygon(Leaf({16, 30}, -2.3f, 13, 3.5f), leaf);
+        c.Polygon(Leaf({16, 30}, -0.8f, 13, 3.5f), leaf);
+        c.Line({16, 30}, {17, 12}, 1.6f, stalk);
+        c.Line({17, 12}, {20, 9}, 1.4f, stalk);
+        c.Polygon(Leaf({20, 10}, -1.2f, 9, 1.8f), Rgb(0x7A2A3A));
+        c.Polygon(Leaf({20, 10}, -2.4f, 9, 1.6f), Rgb(0x7A2A3A));
+        c.Polygon(Leaf({20, 10}, 0.1f, 8, 1.6f), Rgb(0x7A2A3A));
+        c.Disc(20, 16, 5, Rgb(0xF0D040));
+        c.Disc(19, 15, 1.6f, Rgb(0xFFF4A0));
+    } else if (Has(name, "moonshine")) {
+        // Two pale mushrooms that glow as moonlight does: a faint halo round blue-white caps.
+        c.Disc(15, 16, 13, Rgb(0x9AC8F0, 70));
+        Mushroom(c, 12, 29, 6, Rgb(0xD8ECFF), Rgb(0xE8E4D8));
+        Mushroom(c, 22, 28, 4.5f, Rgb(0xC0DCF8), Rgb(0xE8E4D8));
+        c.Disc(10, 11, 1, Rgb(0xFFFFFF));
+        c.Disc(21, 16, 0.8f, Rgb(0xFFFFFF));
+    } else if (Has(name, "fairyring")) {
+        // A ring of small purple toadstools on a patch of grass, seen from a little above.
+        std::vector<Pt> lawn;
+        for (int i = 0; i < 24; ++i) {
+            const float a = 6.2832f * static_cast<float>(i) / 24.0f;
+            lawn.push_back({16 + std::cos(a) * 14, 22 + std::sin(a) * 8});
+        }
+        c.Polygon(lawn, Rgb(0x4A7A3A));
+        for (int i = 0; i < 8; ++i) {
+            const float a = 6.2832f * static_cast<float>(i) / 8.0f;
+            const float x = 16 + std::cos(a) * 10, y = 22 + std::sin(a) * 5;
+            Mushroom(c, x, y + 2, 2.6f, Rgb(0x8A3AC0), Rgb(0xE0D8C8));
+        }
+    } else if (Has(name, "gravemoss")) {
+        // A grey stone with a cushion of pale grave moss on its top.
+        c.Disc(16, 23, 10, Rgb(0x7A7870));
+        c.Fill(4, 26, 24, 8, kClear);
+        for (int i = 0; i < 9; ++i) c.Disc(8.0f + 2.0f * static_cast<float>(i), 15.5f + (i % 3), 3, Rgb(0x8AA07A));
+    }
+}
+
 Canvas PaintItem(const std::string& name) {
     Canvas picture(kItemPicture, kItemPicture, kClear);
     ItemCanvas c(picture);
-    if (Has(name, "sword") || Has(name, "dagger")) {
+    if (Has(name, "item_herb_")) {
+        PaintHerb(c, name);
+    } else if (Has(name, "sword") || Has(name, "dagger")) {
         Blade(c, Has(name, "dagger") ? 12.0f : 20.0f, 3);
     } else if (Has(name, "club")) {
         c.Line({5, 28}, {24, 7}, 7, kOutline);
@@ -136,9 +233,6 @@ Canvas PaintItem(const std::string& name) {
     } else if (Has(name, "gem") || Has(name, "ring") || Has(name, "amulet")) {
         if (!Has(name, "gem")) c.Ring(16, 18, 8, 2, kGold);
         c.Polygon({{16, 4}, {24, 12}, {16, 22}, {8, 12}}, Rgb(0x9A4AD0));
-    } else if (Has(name, "herb")) {
-        c.Line({16, 28}, {16, 8}, 2, Rgb(0x2E6A2A));
-        for (int i = 0; i < 3; ++i) c.Disc(11.0f + 5 * i, 9.0f + (i % 2) * 4, 4, Rgb(0x3E9A3A));
     } else if (Has(name, "mortar")) {
         c.Disc(16, 20, 10, Rgb(0x8A8A8A));
         c.Fill(4, 6, 24, 12, kClear);

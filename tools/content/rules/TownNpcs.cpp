@@ -1,5 +1,7 @@
 #include "tools/content/rules/TownNpcs.h"
 
+#include <utility>
+
 #include "tools/content/WorldScripts.h"
 
 // Named, not anonymous: the tests compile the builder's sources into one unit.
@@ -44,38 +46,99 @@ NpcDef Person(const std::string& id, const std::string& portrait, const std::str
 }
 
 // Condition kinds and the "equals" operator of stored conditions.
-constexpr int kKindAnswer = 2, kKindHasQuest = 42, kKindQuestSolved = 43, kEquals = 1;
+constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindAggressive = 41, kKindHasQuest = 42, kKindQuestSolved = 43,
+              kEquals = 1;
+
+// The script variables that remember which line of a topic comes next.
+constexpr const char* kNewsTurn = "base_tamsin_newsturn";
+constexpr const char* kRulesTurn = "base_fenn_rulesturn";
+
+// A stored condition: the value of the kind (for the named thing) equals the word.
+ConditionDef Equals(int kind, const std::string& name, int word) {
+    ConditionDef c;
+    c.name = name;
+    c.word = word;
+    c.bytes[0] = kind;
+    c.bytes[1] = kEquals;
+    return c;
+}
 
 // The line is spoken after the answer of that number (1 the first answer of the line before).
 LineDef Answered(int answer, LineDef line) {
     line.conditionPresent[0] = true;
-    line.conditions[0].word = answer;
-    line.conditions[0].bytes[0] = kKindAnswer;
-    line.conditions[0].bytes[1] = kEquals;
+    line.conditions[0] = Equals(kKindAnswer, "", answer);
     return line;
+}
+
+// A topic's lines said one per asking, in turn, and from the first again after the last: the game
+// speaks a topic's first line whose conditions pass, so each line passes only while the variable
+// holds its place, and moves the variable on as it is said.
+std::vector<LineDef> InTurn(const char* variable, std::vector<LineDef> lines) {
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        LineDef& line = lines[static_cast<size_t>(i)];
+        line.conditionPresent[0] = true;
+        line.conditions[0] = Equals(kKindGlobal, variable, i);
+        line.script = content::CompileScriptText("setglobal(\"" + std::string(variable) + "\", " +
+                                                 std::to_string((i + 1) % count) + ");\n");
+    }
+    return lines;
 }
 
 }  // namespace town_npcs
 
 using namespace town_npcs;
 
-ConditionDef QuestHeld(const std::string& questId) {
-    ConditionDef c;
-    c.name = questId;
-    c.word = 1;
-    c.bytes[0] = kKindHasQuest;
-    c.bytes[1] = kEquals;
-    return c;
+std::vector<std::string> TownTalkVariables() { return {kNewsTurn, kRulesTurn, kMerchantRumoursTurn}; }
+
+std::vector<LineDef> LinesInTurn(const char* variable, std::vector<LineDef> lines) {
+    return InTurn(variable, std::move(lines));
 }
 
-ConditionDef QuestNotSolved(const std::string& questId) {
-    ConditionDef c;
-    c.name = questId;
-    c.word = 0;
-    c.bytes[0] = kKindQuestSolved;
-    c.bytes[1] = kEquals;
-    return c;
+ConditionDef QuestHeld(const std::string& questId) { return Equals(kKindHasQuest, questId, 1); }
+
+ConditionDef QuestNotHeld(const std::string& questId) { return Equals(kKindHasQuest, questId, 0); }
+
+// A creature of the maps, by the name of the placement that stands for it, is gone or no longer
+// fights (a slain creature leaves its map).
+ConditionDef NoLongerFights(const std::string& placement) { return Equals(kKindAggressive, placement, 0); }
+
+ConditionDef QuestNotSolved(const std::string& questId) { return Equals(kKindQuestSolved, questId, 0); }
+
+namespace town_npcs {
+
+// Tamsin's errand: asked, she sends the player to the wolves' den; until it is done she says where it
+// is, and once its wolves are gone she ends it. Its lines after the question follow the answer.
+DialogueEntryDef WolvesTopic() {
+    LineDef ask = Say("Would you? Their den is up on the stony rise, north-east of the town, by the old "
+                      "watch house. Will you clear it?",
+                      {"I will clear the den.", "Not today."});
+    ask.conditionPresent[0] = true;
+    ask.conditions[0] = QuestNotHeld(content::kWolvesQuestId);
+    LineDef taken = Answered(1, Say("May the road be kind to you. Come back when it is done."));
+    taken.script = content::CompileWorldScript("base_talk_tamsin_wolves");
+    LineDef cleared = Say("The howling has stopped. You cleared the den! Take this, and the thanks of "
+                          "every shepherd in the vale.");
+    cleared.conditionPresent[0] = true;
+    cleared.conditions[0] = QuestHeld(content::kWolvesQuestId);
+    for (int i = 0; i < 3; ++i) {
+        cleared.conditionPresent[i + 1] = true;
+        cleared.conditions[i + 1] = NoLongerFights(content::kDenWolves[i]);
+    }
+    cleared.script = content::CompileWorldScript("base_talk_tamsin_denclear");
+    LineDef waiting = Say("They are still up there, on the stony rise by the old watch house. Three of "
+                          "them, at the least.");
+    waiting.conditionPresent[0] = true;
+    waiting.conditions[0] = QuestHeld(content::kWolvesQuestId);
+    DialogueEntryDef topic = Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
+                                   {ask, taken, Answered(2, Say("Another day, then. Keep to the roads after dusk.")),
+                                    cleared, waiting});
+    topic.hasCondition = true;
+    topic.condition = QuestNotSolved(content::kWolvesQuestId);
+    return topic;
 }
+
+}  // namespace town_npcs
 
 void AddTownNpcs(std::vector<NpcDef>& npcs) {
     // The talker: no services and no profile, so the talk screen opens at once with "Goodbye".
@@ -84,12 +147,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_shepherd_hello", "Greeting", "", {Say("Oh! A traveller. Good.")})};
     talker.dialogue.topics = {
         Entry("base_npc_shepherd_news", "News", "What is the news?",
-              {Say("Wolves came down from the ridge again."), Say("Three nights running now.")}),
-        Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
-              {Say("Would you? Their den is in the cave past the old mill. Will you clear it?",
-                   {"I will clear the den.", "Not today."}),
-               Answered(1, Say("May the road be kind to you. Come back when it is done.")),
-               Answered(2, Say("Another day, then. Keep to the roads after dusk."))}),
+              InTurn(kNewsTurn, {Say("Wolves came down from the ridge again."), Say("Three nights running now.")})),
+        WolvesTopic(),
     };
     npcs.push_back(talker);
 
@@ -159,10 +218,11 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
                                         {Say("Sit, sit. The cards are warm and so is the ale. A hand?")})};
     gambler.dialogue.topics = {
         Entry("base_npc_cardplayer_rules", "The game", "How is the game played?",
-              {Say("We each draw a deck: warrior, sorcerer or necromancer. Five cards in hand, forty hit "
-                   "points each."),
-               Say("Tap a card to read it, tap it again to lay it down. Whoever falls to nothing loses; the "
-                   "winner takes twice the stake.")}),
+              InTurn(kRulesTurn,
+                     {Say("We each draw a deck: warrior, sorcerer or necromancer. Five cards in hand, forty hit "
+                          "points each."),
+                      Say("Tap a card to read it, tap it again to lay it down. Whoever falls to nothing loses; "
+                          "the winner takes twice the stake.")})),
     };
     npcs.push_back(gambler);
 

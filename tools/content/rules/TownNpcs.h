@@ -8,13 +8,21 @@
 #include "tools/content/rules/RuleRecords.h"
 
 // Stored conditions on a quest (the answer words of the condition kinds 42 and 43): the player holds
-// it; the player has not solved it (held or not). A quest's topic carries the second, so that it is
+// it; the player does not hold it; the player has not solved it (held or not). A quest's topic carries the second, so that it is
 // no longer offered once the quest is done.
 ConditionDef QuestHeld(const std::string& questId);
+ConditionDef QuestNotHeld(const std::string& questId);
 ConditionDef QuestNotSolved(const std::string& questId);
 
 // Appends the town's NPCs, and the elder who lives by the north road.
 void AddTownNpcs(std::vector<NpcDef>& npcs);
+// The script variables the town's talk keeps (which line of a topic comes next); the world declares
+// them.
+std::vector<std::string> TownTalkVariables();
+// A topic's lines said one per asking, in turn, and from the first again after the last, their turn
+// kept in one of those variables; the merchant's rumours keep theirs in this one.
+std::vector<LineDef> LinesInTurn(const char* variable, std::vector<LineDef> lines);
+inline constexpr const char* kMerchantRumoursTurn = "base_hesper_rumoursturn";
 
 // One line per NPC whose service flags ask for more buttons than the services menu has places
 // ("Talk" and five services before "Leave"); the menu would drop the last ones.

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "tools/content/Canvas.h"
 #include "tools/content/PictureEncoder.h"
 #include "tools/content/Wav.h"
 #include "tools/content/WorldScripts.h"
+#include "tools/content/rules/TownNpcs.h"
 #include "tools/content/world/FrontEndPages.h"
 #include "tools/content/world/Music.h"
 #include "tools/content/world/ProfileScenes.h"
@@ -225,10 +227,45 @@ Canvas SkyPicture(Rgba top, Rgba horizon, bool stars, bool clouds, uint32_t seed
     return c;
 }
 
-// The world map: the vale at one pixel a cell in the top-left corner, where the dialog's grid of
-// 21-pixel pieces lies over it, and the country round it filling the dialog's frame: the ridges that
-// close the vale, the forest to the south, the mountains to the north-east and the still water to
-// the east, with the caves' island beyond it where the boatman rows.
+// Each channel brought to `levels` evenly spaced values, with a 4 x 4 ordered dither so that areas
+// keep their mean colour.
+void Posterize(Canvas& c, int levels) {
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const float step = 255.0f / static_cast<float>(levels - 1);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            Rgba p = c.Get(x, y);
+            const float threshold = (static_cast<float>(kBayer[y & 3][x & 3]) + 0.5f) / 16.0f;
+            for (uint8_t* channel : {&p.r, &p.g, &p.b}) {
+                const float v = static_cast<float>(*channel) / step;
+                const float low = std::floor(v);
+                *channel = static_cast<uint8_t>(std::lround((v - low > threshold ? low + 1 : low) * step));
+            }
+            c.Set(x, y, p);
+        }
+}
+
+// Whether a point lies inside a polygon (even-odd rule).
+bool Inside(const std::vector<Pt>& polygon, Pt p) {
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Pt a = polygon[i], b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+}  // namespace
+
+std::vector<Pt> WorldMapLake() {
+    return {{150, 40},  {230, 22},  {330, 36},  {400, 70},  {420, 140}, {396, 210},
+            {330, 246}, {250, 240}, {196, 210}, {168, 160}, {140, 110}};
+}
+
+// The vale lies in the top-left corner, where the dialog's grid of 21-pixel pieces lies over it, and
+// the country round it fills the dialog's frame: the ridges that close the vale, the forest to the
+// south, the mountains to the north-east and the still water to the east, with the caves' island
+// beyond it where the boatman rows.
 Canvas WorldMapPicture() {
     constexpr int kW = 520, kH = 320, kVale = 63;
     Canvas c(kW, kH, Rgb(0x6A8E46));
@@ -242,10 +279,9 @@ Canvas WorldMapPicture() {
         const float x = next(kW), y = next(kH), r = 6 + next(18);
         c.Disc(x, y, r, Rgb(i % 2 ? 0x5E8440 : 0x76985A, 120));
     }
-    // The still water east of the vale, its shore ragged, and the caves' island of dark rock in it.
-    c.Polygon({{150, 40}, {230, 22}, {330, 36}, {400, 70}, {420, 140}, {396, 210}, {330, 246}, {250, 240},
-               {196, 210}, {168, 160}, {140, 110}},
-              Rgb(0x3A6E9C));
+    // The still water east of the vale, its shore ragged.
+    const std::vector<Pt> lake = WorldMapLake();
+    c.Polygon(lake, Rgb(0x3A6E9C));
     c.Polygon({{160, 52}, {228, 34}, {320, 48}, {386, 80}, {404, 140}, {382, 200}, {326, 232}, {254, 226},
                {206, 198}, {180, 156}, {156, 108}},
               Rgb(0x2E5E8C));
@@ -253,9 +289,6 @@ Canvas WorldMapPicture() {
         const float x = 190 + next(180), y = 70 + next(140);
         c.Line({x, y}, {x + 8, y}, 1.0f, Rgb(0x7AA4C8, 160));
     }
-    c.Polygon({{300, 120}, {322, 108}, {346, 116}, {352, 138}, {334, 152}, {308, 148}}, Rgb(0x4A3A32));
-    c.Disc(326, 130, 5, Rgb(0xE06020));
-    c.Disc(326, 130, 2.5f, Rgb(0xFFB040));
     // The mountains to the north-east, snow on their peaks.
     for (int i = 0; i < 9; ++i) {
         const float x = 400 + 15 * i + next(10), base = 64 + next(24), top = 8 + next(20);
@@ -263,25 +296,44 @@ Canvas WorldMapPicture() {
         c.Polygon({{x, top}, {x + 34, base}, {x + 8, base}}, Rgb(0x5E5A56));
         c.Polygon({{x - 8, top + 12}, {x, top}, {x + 8, top + 12}}, Rgb(0xF0F0F4));
     }
-    // The forest to the south and south-west.
+    // The forest to the south and south-west, up to the shore: a tree whose crown would reach the
+    // water stands nowhere. (The draws are made for every tree alike, so that the others keep their
+    // places.)
+    auto ashore = [&lake](float x, float y, float r) {
+        for (int k = 0; k < 8; ++k) {
+            const float a = 0.7854f * static_cast<float>(k);
+            if (Inside(lake, {x + std::cos(a) * r, y + std::sin(a) * r})) return false;
+        }
+        return !Inside(lake, {x, y});
+    };
     for (int i = 0; i < 420; ++i) {
-        const float x = next(240), y = 110 + next(205);
-        c.Disc(x, y, 3 + next(3), Rgb(i % 3 ? 0x2E5A26 : 0x3A6A2E));
+        const float x = next(240), y = 110 + next(205), r = 3 + next(3);
+        if (ashore(x, y, r)) c.Disc(x, y, r, Rgb(i % 3 ? 0x2E5A26 : 0x3A6A2E));
     }
     for (int i = 0; i < 160; ++i) {
-        const float x = 250 + next(270), y = 250 + next(70);
-        c.Disc(x, y, 2 + next(3), Rgb(0x2E5A26));
+        const float x = 250 + next(270), y = 250 + next(70), r = 2 + next(3);
+        if (ashore(x, y, r)) c.Disc(x, y, r, Rgb(0x2E5A26));
     }
-    // The ridges that close the vale on the east and the south, and the road out over them to the
-    // boatman's landing.
+    // The ridges that close the vale on the east and the south, and the stream that runs out through
+    // them from the town's landing (the fields' southern row) to the still water, down which the
+    // boatman rows.
     for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i) / 13;
         c.Disc(kVale + 10 + next(6), 4 + t * 70, 9, Rgb(0x8A7A5A));
         c.Disc(4 + t * 70, kVale + 10 + next(6), 9, Rgb(0x8A7A5A));
     }
-    c.Line({52, 40}, {150, 96}, 2.0f, Rgb(0xB89A6A));
-    c.Fill(148, 94, 10, 3, Rgb(0x6A4A2A));  // the landing
+    const Pt stream[] = {{kVale, 40.5f}, {84, 42}, {104, 38}, {124, 44}, {140, 46}, {156, 48}};
+    for (size_t i = 0; i + 1 < std::size(stream); ++i) c.Line(stream[i], stream[i + 1], 2.0f, Rgb(0x3A6E9C));
+    // The caves' island of dark rock, with their ember.
+    c.Polygon({{300, 120}, {322, 108}, {346, 116}, {352, 138}, {334, 152}, {308, 148}}, Rgb(0x4A3A32));
+    c.Disc(326, 130, 5, Rgb(0xE06020));
+    c.Disc(326, 130, 2.5f, Rgb(0xFFB040));
     c.Grain(0, 0, kW, kH, 0.05f, 12);
+    // The picture is stored with a table of 256 colours. Left to the encoder's reduction, whose boxes
+    // follow the pixel counts, the grained country's thousands of shades of green took the table, and
+    // what is small on the map (the island) came out green. Six levels a channel,
+    // ordered-dithered, keep every hue where it is drawn, in at most 216 colours.
+    Posterize(c, 6);
 
     // The vale itself, a pixel a cell, piece by piece as the sections lay it out.
     c.Fill(0, 0, kVale, kVale, Rgb(0x5E8C3A));
@@ -312,6 +364,8 @@ Canvas WorldMapPicture() {
     c.Frame(0, 0, kVale, kVale, Rgb(0x3A2A1A, 160), 1);
     return c;
 }
+
+namespace {
 
 void AddPicture(Content& c, const std::string& name, const Canvas& canvas) {
     c.pictures.push_back({name, Encode(canvas)});
@@ -479,9 +533,10 @@ Content ResourceWorld() {
     }
     AddPicture(c, "bres_winerack", WineRack(wall));
     AddPicture(c, "bres_innceiling", InnCeiling());
+    AddPicture(c, "bres_arcadeceiling", ArcadeCeiling());
     // The herb that the cellar's flower shows, by the name its item type gives as its picture.
     for (const RulePicture& p : PaintRulePictures())
-        if (p.name == "bres_item_herb") c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});
+        if (p.name == kAlkieBerriesPicture) c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});
     // Each sky: time class, weather level, visibility percent, moving flag and, as the fog colour, its
     // own horizon. A clear day sees as far as the surface lets anyone see (fog from two cells out).
     // The thunder sky is found by its id while lightning flashes; the storm sky by level.
@@ -507,8 +562,10 @@ Content BaseWorld() {
     c.baseRules = true;
     c.stringC = "base";
     c.headerWord = 1;
-    // The last one is the floor plate's: it warns once.
+    // "cellar_warned" is the floor plate's (it warns once), "base_crypt_rested" the crypt shrine's; the
+    // town's talk keeps its own after them.
     c.globals = {"base_metelder", "base_cellarkey", "base_ratskilled", "cellar_warned", "base_crypt_rested"};
+    for (const std::string& variable : TownTalkVariables()) c.globals.push_back(variable);
     MapObject floor;
     floor.typeCode = 1;
     floor.id = "base_floorstone";
@@ -546,7 +603,10 @@ Content BaseWorld() {
          "square."},
         {content::kRingQuestId, "Lost Ring",
          "Hesper the merchant on the town square lost her ring by the well in the fields east of the town. "
-         "She will pay for its return."}};
+         "She will pay for its return."},
+        {content::kWolvesQuestId, "The Wolves' Den",
+         "Tamsin the shepherd asked me to clear the wolves' den up on the stony rise, north-east of the town, "
+         "by the old watch house, and to come back to her when it is done."}};
     for (const std::string& id : FrontEndPageIds()) c.pageIds.push_back(id);
     c.pageSequences = FrontEndPageSequences();
     c.scripts = {{"base_startgame1", 5, ScriptCode({})}, {"base_cellarenter", 5, ScriptCode({})}};

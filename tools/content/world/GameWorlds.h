@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/Canvas.h"
 #include "tools/content/world/WorldWriter.h"
 
 namespace world {
@@ -15,6 +16,11 @@ Content MusicWorld();
 Content SoundWorld();
 Content ResourceWorld();
 Content BaseWorld();
+
+// The world map: the vale at one pixel a cell in the top-left corner, and the country round it; and
+// the shore of the still water on it.
+Canvas WorldMapPicture();
+std::vector<Pt> WorldMapLake();
 
 // A compiled script of the given tokens with an empty string table.
 std::vector<uint8_t> ScriptCode(std::initializer_list<uint8_t> tokens);

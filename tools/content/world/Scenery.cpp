@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/content/FigurePainter.h"
 #include "tools/content/art3d/WorldArt.h"
 
 namespace world {
@@ -360,6 +361,34 @@ Canvas BoatSprite() {
             if (t < 1.0f) c.Blend(x, y, Rgb(0x000000), 0.5f * (1.0f - t * t));
         }
     LightFromUpperLeft(c, 332);
+    return c;
+}
+
+// The boatman in his boat, seen from the side as the boat is: a weathered man in a broad hat and a
+// long coat standing in the stern with his pole, the hull hiding him from the knees down. The keel
+// lies on the picture's foot, where the view stands a sprite on the ground; on water, the boat floats.
+Canvas BoatmanSprite() {
+    const Canvas boat = BoatSprite();
+    constexpr int kW = 236, kH = 196;
+    const int boatLeft = (kW - boat.Width()) / 2, boatTop = kH - boat.Height();
+    figure::Look look;
+    look.height = 164;
+    look.breadth = 1.05f;
+    look.skin = Rgb(0xB8865E);
+    look.hair = Rgb(0x5A5450);
+    look.style = figure::Hair::Hat;
+    look.headwear = Rgb(0x3A3026);
+    look.top = look.sleeve = Rgb(0x3A4A5A);
+    look.bottom = Rgb(0x4A3E34);
+    look.over = figure::Over::Cloak;
+    look.overColour = Rgb(0x2E3A44);
+    look.beard = figure::Beard::Full;
+    look.beardColour = Rgb(0x6A625A);
+    look.prop = figure::Prop::Staff;
+    // He stands in the stern half, his soles on the boards inside the hull.
+    const float centre = static_cast<float>(boatLeft) + boat.Width() * 0.62f, sole = kH - 16.0f;
+    Canvas c = figure::Paint(look, figure::View::Side, 0, kW, kH, centre, sole);
+    c.Draw(boat, boatLeft, boatTop);
     return c;
 }
 
@@ -812,10 +841,14 @@ Canvas HouseUpperWindow(const Canvas& stone) {
 // Billboards stand on the ground at the cell's middle; their sizes are in the view's scale, some
 // 336 texels to a cell's width and 260 to a level's height.
 
+// The archway's size, and its opening: a half disc over a rectangle down to the step.
+constexpr int kArchWidth = 200, kArchHeight = 236;
+constexpr float kOpeningX = 100, kOpeningY = 104, kOpeningRadius = 55;
+
 // A way out: a freestanding arch of dressed stone, its opening black where the passage runs off
 // into the dark, a worn step at its foot.
 Canvas Archway() {
-    constexpr int kW = 200, kH = 236;
+    constexpr int kW = kArchWidth, kH = kArchHeight;
     Canvas c(kW, kH, kClear);
     Canvas outer(kW, kH, kClear);
     outer.Disc(100, 96, 92, Rgb(0xFFFFFF));
@@ -831,7 +864,7 @@ Canvas Archway() {
     c.Polygon({{92, 28}, {108, 28}, {105, 46}, {95, 46}}, Rgb(0x9A9284));
     // The opening: black at the top and far in, the floor of the passage faintly catching the light.
     Canvas inner(kW, kH, kClear);
-    inner.Disc(100, 104, 55, Rgb(0xFFFFFF));
+    inner.Disc(kOpeningX, kOpeningY, kOpeningRadius, Rgb(0xFFFFFF));
     inner.Fill(45, 104, 110, kH - 104, Rgb(0xFFFFFF));
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -1081,19 +1114,38 @@ Canvas Barricade() {
     return c;
 }
 
-// The fire that a way through the flames shows: a sheet of flames a cell wide and a level high that
-// stands across its cell in front of everything else there and flickers between two frames, clear
-// above and between the tongues, the coals and a ring of blackened stones at its foot.
+// The fire's pictures lie on a sheet of the cell's size (336 x 240) over its arch, which stands in the
+// sheet's middle on its foot: the arch's opening on that sheet, where the hearth burns.
+constexpr int kFireSheetWidth = 336, kFireSheetHeight = 240;
+constexpr float kSheetArchLeft = (kFireSheetWidth - kArchWidth) / 2, kSheetArchTop = kFireSheetHeight - kArchHeight;
+constexpr float kHearthCentreX = kSheetArchLeft + kOpeningX, kHearthCentreY = kSheetArchTop + kOpeningY;
+constexpr int kHearthLeft = static_cast<int>(kHearthCentreX - kOpeningRadius) + 2,
+              kHearthRight = static_cast<int>(kHearthCentreX + kOpeningRadius) - 2;
+// Where the view lays a fire's first picture (its sparks) on the sheet: the texel offsets it gives
+// every fire.
+constexpr int kSparksAt = 44;
+
+bool InHearth(float x, float y, float margin) {
+    if (x < kHearthLeft + margin || x > kHearthRight - margin) return false;
+    const float dx = x - kHearthCentreX, dy = y - kHearthCentreY;
+    return y >= kHearthCentreY || dx * dx + dy * dy < (kOpeningRadius - margin) * (kOpeningRadius - margin);
+}
+
+// Flames for the way through the fire, drawn large (a cell wide, a level high) as they lie on their
+// arch: tongues of fire that burn in the arch's opening and flicker between two frames, clear above
+// and between the tongues and beside the opening, the coals and a ring of blackened stones at their
+// foot.
 Canvas Flames(uint32_t seed) {
-    constexpr int kW = 336, kH = 240, kCoals = kH - 20;
+    constexpr int kW = kFireSheetWidth, kH = kFireSheetHeight, kCoals = kH - 20;
+    constexpr int kWide = kHearthRight - kHearthLeft;
     Canvas c(kW, kH, kClear);
-    for (int x = 0; x < kW; ++x) {
-        // The height of the fire over each column: tongues of several widths.
+    for (int x = kHearthLeft; x <= kHearthRight; ++x) {
+        // The height of the fire over each column: tongues of several widths, lower towards the jambs.
         const float tongue = 0.55f * Soft(x, 0, 28, kW, 8, seed) + 0.45f * Soft(x, 0, 11, kW, 8, seed + 1);
-        const float edge =
-            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(kW - 1 - x)) / 40.0f);
-        const int top = kCoals - static_cast<int>((30 + 150 * tongue * tongue) * (0.35f + 0.65f * edge));
+        const float edge = std::min(1.0f, static_cast<float>(std::min(x - kHearthLeft, kHearthRight - x)) / 24.0f);
+        const int top = kCoals - static_cast<int>((30 + 120 * tongue * tongue) * (0.35f + 0.65f * edge));
         for (int y = std::max(0, top); y < kCoals; ++y) {
+            if (!InHearth(static_cast<float>(x), static_cast<float>(y), 2)) continue;
             const float t = static_cast<float>(y - top) / static_cast<float>(kCoals - top + 1);
             const Rgba col = t < 0.25f
                                  ? Mix(Rgb(0xC8280C), Rgb(0xF07818), t * 4)
@@ -1101,35 +1153,40 @@ Canvas Flames(uint32_t seed) {
             c.Set(x, y, col);
         }
     }
-    // Sparks flying up above the tongues.
-    for (int i = 0; i < 26; ++i) {
-        const float x = 10 + Noise(i, 1, seed) * (kW - 20), y = 30 + Noise(i, 2, seed) * 110;
-        c.Disc(x, y, 1.5f + 2 * Noise(i, 3, seed), Rgb(0xFFC040));
+    // Sparks flying up above the tongues, inside the arch.
+    for (int i = 0; i < 14; ++i) {
+        const float x = kHearthLeft + 8 + Noise(i, 1, seed) * (kWide - 16), y = kHearthCentreY - 30 + Noise(i, 2, seed) * 80;
+        if (InHearth(x, y, 6)) c.Disc(x, y, 1.5f + 2 * Noise(i, 3, seed), Rgb(0xFFC040));
     }
-    for (int x = 14; x < kW - 14; ++x)
+    for (int x = kHearthLeft + 2; x <= kHearthRight - 2; ++x)
         for (int y = kCoals - 4; y < kH - 6; ++y)
             c.Set(x, y, Noise(x / 3, y / 3, seed + 2) > 0.5f ? Rgb(0xFF8A20) : Rgb(0x8A2008));
-    for (int i = 0; i < 11; ++i) {
-        const float x = 10 + 29.0f * static_cast<float>(i) + 4 * Noise(i, 0, 282);
-        c.RoundRect(static_cast<int>(x), kH - 14, 30, 14, 5,
-                    Shade(Rgb(0x4A4440), 0.8f + 0.4f * Noise(i, 1, 282)));
+    // The blackened stones round the coals, across the opening.
+    constexpr int kStones = kWide / 28;
+    for (int i = 0; i < kStones; ++i) {
+        const float x = kHearthLeft + 2 + (kWide - 28.0f) * static_cast<float>(i) / (kStones - 1) +
+                        2 * Noise(i, 0, 282);
+        c.RoundRect(static_cast<int>(x), kH - 14, 26, 14, 5, Shade(Rgb(0x4A4440), 0.8f + 0.4f * Noise(i, 1, 282)));
     }
     return c;
 }
 
-// A few sparks, lying behind the flames a little in from their upper left corner.
+// A few sparks, lying behind the flames in the arch's opening, on a picture the view lays at its
+// fixed offsets on the sheet.
 Canvas Sparks() {
     Canvas c(248, 90, kClear);
-    for (int i = 0; i < 20; ++i)
-        c.Disc(4 + Noise(i, 1, 271) * 240, 4 + Noise(i, 2, 271) * 82, 1.5f + Noise(i, 3, 271), Rgb(0xFFD060));
+    for (int i = 0; i < 40; ++i) {
+        const float x = 4 + Noise(i, 1, 271) * 240, y = 4 + Noise(i, 2, 271) * 82;
+        if (InHearth(x + kSparksAt, y + kSparksAt, 6)) c.Disc(x, y, 1.5f + Noise(i, 3, 271), Rgb(0xFFD060));
+    }
     return c;
 }
 
 // What shows through the flames: the dark arch that the way through the fire leads into, in the
 // sheet's size, so that it lies behind the flames across the cell.
 Canvas FireArch(const Canvas& arch) {
-    Canvas c(336, 240, kClear);
-    c.Draw(arch, (336 - arch.Width()) / 2, 240 - arch.Height());
+    Canvas c(kFireSheetWidth, kFireSheetHeight, kClear);
+    c.Draw(arch, static_cast<int>(kSheetArchLeft), static_cast<int>(kSheetArchTop));
     return c;
 }
 
@@ -1219,6 +1276,7 @@ std::vector<ScenerySprite> PaintScenery() {
             {"bres_doorleaf", DoorLeaf()},
             {"bres_gate", IronGate()},
             {"bres_signpost", Signpost()},
+            {"bres_boatman", BoatmanSprite()},
             {"bres_shrinebell", ShrineBell()},
             {"bres_trapblades", TrapBlades()},
             {"bres_ladder", Ladder()},
@@ -1286,34 +1344,52 @@ Canvas ValeWater() {
     return c;
 }
 
-Canvas InnCeiling() {
+namespace ceiling_paint {
+
+// Boards running along the texture's width, each its own shade, with dark seams between them, and two
+// beams across them, lit along one edge; the hearth's soot between the beams where a fire burns below.
+struct CeilingWood {
+    Rgba board, seam, beam, beamShadow;
+};
+
+Canvas BoardedCeiling(const CeilingWood& wood, bool soot) {
     using scenery_paint::Noise;
     using scenery_paint::Soft;
     Canvas c(256, 128);
-    // Boards running along the texture's width, each its own shade, with dark seams between them.
     constexpr int kBoard = 16;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             const int board = y / kBoard;
             const float shade = 0.8f + 0.25f * Noise(board, 0, 141) + 0.12f * (Soft(x, y * 6, 16, 256, 768, 142) - 0.5f);
-            Rgba p = Shade(Rgb(0x5A3E26), shade);
-            if (y % kBoard == 0 || (y % kBoard == 1 && Noise(x / 8, board, 143) < 0.5f)) p = Rgb(0x1E140C);
+            Rgba p = Shade(wood.board, shade);
+            if (y % kBoard == 0 || (y % kBoard == 1 && Noise(x / 8, board, 143) < 0.5f)) p = wood.seam;
             c.Set(x, y, p);
         }
     c.Grain(0, 0, 256, 128, 0.1f, 144, true);
-    // Two beams across the boards, lit along one edge, with a soot stain between them.
     for (int beam : {64, 192}) {
-        c.Fill(beam - 12, 0, 24, 128, Rgb(0x3A2616));
-        c.Fill(beam - 12, 0, 3, 128, Rgb(0x5A3E26));
-        c.Fill(beam + 10, 0, 2, 128, Rgb(0x1A100A));
+        c.Fill(beam - 12, 0, 24, 128, wood.beam);
+        c.Fill(beam - 12, 0, 3, 128, wood.board);
+        c.Fill(beam + 10, 0, 2, 128, wood.beamShadow);
         c.Grain(beam - 9, 0, 19, 128, 0.12f, 145 + static_cast<uint32_t>(beam), true);
     }
-    for (int y = 0; y < 128; ++y)
-        for (int x = 100; x < 156; ++x) {
-            const float d = std::hypot((static_cast<float>(x) - 128) / 28, (static_cast<float>(y) - 64) / 60);
-            if (d < 1) c.Set(x, y, Shade(c.Get(x, y), 0.75f + 0.25f * d));
-        }
+    if (soot)
+        for (int y = 0; y < 128; ++y)
+            for (int x = 100; x < 156; ++x) {
+                const float d =
+                    std::hypot((static_cast<float>(x) - 128) / 28, (static_cast<float>(y) - 64) / 60);
+                if (d < 1) c.Set(x, y, Shade(c.Get(x, y), 0.75f + 0.25f * d));
+            }
     return c;
+}
+
+}  // namespace ceiling_paint
+
+Canvas InnCeiling() {
+    return ceiling_paint::BoardedCeiling({Rgb(0x5A3E26), Rgb(0x1E140C), Rgb(0x3A2616), Rgb(0x1A100A)}, true);
+}
+
+Canvas ArcadeCeiling() {
+    return ceiling_paint::BoardedCeiling({Rgb(0x7A5E44), Rgb(0x2E2218), Rgb(0x56402C), Rgb(0x2A1E14)}, false);
 }
 
 }  // namespace world

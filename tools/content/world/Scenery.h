@@ -55,5 +55,8 @@ Canvas ValeWater();
 // The inn's ceiling seen from below, in the same size: boards laid across two heavy beams, dark with
 // the smoke of the hearth.
 Canvas InnCeiling();
+// The arcade's ceiling under a house's upper storey on the square, in the same size: the same boards
+// and beams, weathered lighter in the open air and unstained, for no fire burns under it.
+Canvas ArcadeCeiling();
 
 }  // namespace world

@@ -6,6 +6,7 @@
 
 #include "tools/content/MapPictures.h"
 #include "tools/content/WorldScripts.h"
+#include "tools/content/rules/BaseRules.h"
 #include "tools/content/world/Scenery.h"
 
 namespace world {
@@ -575,7 +576,7 @@ std::vector<MapObject> GalleryObjects() {
             break;
         case 3: o.frames = {"bres_pool1", "bres_pool2"}; break;
         case 13:
-            o.frames = {"bres_item_herb", "bres_item_herb"};
+            o.frames = {kAlkieBerriesPicture, kAlkieBerriesPicture};
             o.text3 = "bres_useherb";
             break;
         case 20:
@@ -823,7 +824,7 @@ const char* const kValeLayouts[9][21] = {
         "..#..T.........T.....",
     },
     {},  // Vantrel Town: laid out by hand below
-    {  // East Fields
+    {  // East Fields, with the stream from the town's landing running out east along their south
         "...b.b.b.b.b.b.b.b...",
         ".....................",
         "...b.b.b.b.b.b.b.#...",
@@ -843,7 +844,7 @@ const char* const kValeLayouts[9][21] = {
         "...b.b.b.b.b.b.b.....",
         ".................#...",
         "..T......T.......T...",
-        ".....................",
+        "~~~~~~~~~~~~~~~~~~~~~",
         "..T..r....T..r...T...",
     },
     {  // Reed Marsh
@@ -930,11 +931,28 @@ namespace {
 struct HouseBlock {
     int x0, y0, x1, y1, doorX, doorY;
 };
-constexpr HouseBlock kTownHouses[] = {{1, 15, 4, 18, 4, 16}, {15, 6, 19, 7, 17, 7}, {14, 18, 16, 19, 15, 18}};
+constexpr HouseBlock kTownHouses[] = {{1, 15, 4, 18, 4, 16}, {15, 6, 19, 7, 17, 6}, {14, 18, 16, 19, 15, 18}};
+
+// The north-east house's arcade: the ground storey of its row on the square left open under its upper
+// storey between the row's end cells, which stand as its piers, so that whoever is caught by the rain
+// on the square has a roof to stand under. The house's door is at the back of the arcade.
+constexpr int kArcadeY = 7, kArcadeFirstX = 16, kArcadeLastX = 18;
+// The arcade's row with its piers, which are plain stone, as the houses' corners are.
+bool OnArcadeRow(int x, int y) { return y == kArcadeY && x >= kArcadeFirstX - 1 && x <= kArcadeLastX + 1; }
+
+}  // namespace
+
+namespace {
+
+// The town's landing: the water in the square's south-east corner, where the boatman's boat lies at
+// the quay and the stream runs out east through the fields towards the still water.
+constexpr int kLandingX = 17, kLandingY = 17;
+bool OnLanding(int x, int y) { return x >= kLandingX && y >= kLandingY; }
 
 }  // namespace
 
 char TownMapCell(int x, int y) {
+    if (OnLanding(x, y)) return '~';
     const bool innWall = x >= 7 && x <= 13 && y >= 7 && y <= 13 && (x == 7 || x == 13 || y == 7 || y == 13);
     if (innWall) return 'H';
     for (const HouseBlock& h : kTownHouses)
@@ -998,13 +1016,12 @@ Section ValePiece(int column, int row) {
     std::vector<MonsterSpec> monsters;
     std::vector<BagSpec> bags;
     if (column == 2 && row == 2) {
-        // The town house: walls round 7..13, a door on the south, a banner inside.
-        for (int i = 7; i <= 13; ++i) at(i, 7) = at(i, 13) = at(7, i) = at(13, i) = WallBlock();
-        at(10, 13) = Door(1);
-        // The upper storey runs on over the door, as over the walls beside it.
-        at(10, 13).hasStored = true;
-        at(10, 13).stored.centre = kWall;
-        at(10, 13).stored.centrePicture = kTexWall;
+        // The inn: a house on the square whose inside is a map of its own; its door on the south, under
+        // the inn's sign, leads in.
+        for (int y = kInnFirst - 1; y <= kInnLast + 1; ++y)
+            for (int x = kInnFirst - 1; x <= kInnLast + 1; ++x) at(x, y) = WallBlock();
+        placements.push_back({0, "base_housedoor", kInnArrivalPlacement, "", 1, 0, kInnDoorX, kInnLast + 1, 0x01});
+        placements.push_back({0, kInnFrontPlacement, "", "", 8, 0, kInnDoorX, kInnLast + 2, 0x01});
         // Houses along the square's edges, so that it reads as a town from its middle; they keep clear
         // of the roads that meet the piece's sides, the stair, the sign, the boatman and the people.
         // Each has a shut door on the side that faces the square (nobody goes in) and windows on both
@@ -1013,26 +1030,31 @@ Section ValePiece(int column, int row) {
             for (int y = h.y0; y <= h.y1; ++y)
                 for (int x = h.x0; x <= h.x1; ++x) {
                     const bool door = x == h.doorX && y == h.doorY;
-                    const bool window = (x + y + h.doorX + h.doorY) % 2 == 1;
+                    const bool window = (x + y + h.doorX + h.doorY) % 2 == 1 && !OnArcadeRow(x, y);
                     at(x, y) = door     ? HouseWallCell(kHouseDoor, kTexHouseDoor)
                                : window ? HouseWallCell(kHouseWindow, kTexHouseWindow)
                                         : WallBlock();
                 }
+        // The arcade: open paving under the upper storey, which shows its windows to the square as
+        // the other houses' upper storeys do, and its boards to whoever stands beneath.
+        for (int x = kArcadeFirstX; x <= kArcadeLastX; ++x) {
+            CellSpec& cell = at(x, kArcadeY);
+            cell = Floor();
+            cell.hasStored = true;
+            cell.stored.centre = kArcadeUpper;
+            cell.stored.centrePicture = kTexHouseUpper;
+        }
         // The inn's windows, likewise every other cell, its corners plain.
-        for (int i = 7; i <= 13; ++i)
-            for (auto [x, y] : {std::pair{i, 7}, std::pair{i, 13}, std::pair{7, i}, std::pair{13, i}})
+        for (int i = kInnFirst - 1; i <= kInnLast + 1; ++i)
+            for (auto [x, y] : {std::pair{i, kInnFirst - 1}, std::pair{i, kInnLast + 1}, std::pair{kInnFirst - 1, i},
+                                std::pair{kInnLast + 1, i}})
                 if ((x + y) % 2 == 1 && at(x, y).centre == kWall)
                     at(x, y) = HouseWallCell(kHouseWindow, kTexHouseWindow);
-        // The inn is a room: a ceiling over its floor at the top of the ground storey, which also
-        // keeps the rain off whoever is inside.
-        for (int y = 8; y <= 12; ++y)
-            for (int x = 8; x <= 12; ++x) {
-                at(x, y).hasStored = true;
-                at(x, y).stored.centre = kInnCeiling;
-            }
-        at(11, 7).side[2] = kBanner;  // inside the inn, on its north wall
-        at(11, 7).sidePicture[2] = kTexWall;
-        placements.push_back({0, "base_housedoor", "", "", 1, 0, 10, 13, kClosedDoor});
+        CellSpec& innDoor = at(kInnDoorX, kInnLast + 1);
+        innDoor = WallBlock();
+        innDoor.side[2] = kInnEntrance;
+        innDoor.sidePicture[2] = kTexWall;
+        innDoor.sideId[2] = 1;
         // The stair down into the cellar, where it arrives back up, and the town's sign.
         at(4, 4).centre = kStairs;
         at(4, 4).centreId = 2;
@@ -1044,9 +1066,11 @@ Section ValePiece(int column, int row) {
         placements.push_back({0, "base_townsign", "", "bres_sign_town", 4, 0, 16, 4, 0x01});
         // Where the town portal sets the player down: on the square before the house door.
         placements.push_back({0, "base_s0202townportal", "", "", 5, 0, 10, 16, 0x01});
-        // The boatman's post on the square's south-east: he rows to the worlds beyond the vale, and
-        // whoever he brings back steps ashore on the cell before it.
-        at(18, 17).centre = GalleryRef(19);
+        // The boatman in his boat at the landing in the square's south-east corner: he rows to the
+        // worlds beyond the vale, and whoever he brings back steps ashore on the quay before him.
+        for (int y = kLandingY; y < 21; ++y)
+            for (int x = kLandingX; x < 21; ++x) at(x, y) = ValeCell('~');
+        at(18, 17).centre = kBoatman;
         at(18, 17).centrePicture = kTexWall;
         at(18, 17).centreId = 6;
         placements.push_back({0, "base_boatman", "", "base_boatman", 6, 0, 18, 17, 0x01});
@@ -1059,23 +1083,31 @@ Section ValePiece(int column, int row) {
     if (column == 3 && row == 3) monsters.push_back({1, 1, 0x02, 0, 15, 15, 0});
     // A grey wolf on the western meadow that leaves the player alone until it is struck.
     if (column == 1 && row == 2) monsters.push_back({3, 1, 0x00, 0, 6, 14, 0});
+    // The wolves' den by the old watch house on the stony rise, that the shepherd's errand sends the
+    // player to: three grey wolves that come at whoever climbs up. Each stands for a placement of its
+    // own name, by which the shepherd's talk asks whether it still fights.
+    if (column == 3 && row == 1) {
+        const uint8_t den[3][2] = {{10, 6}, {12, 6}, {11, 7}};
+        for (uint8_t i = 0; i < 3; ++i) {
+            const uint8_t id = static_cast<uint8_t>(i + 1);
+            placements.push_back({0, content::kDenWolves[i], "", "", id, 0, den[i][0], den[i][1], 0x01});
+            monsters.push_back({3, id, 0x02, id, den[i][0], den[i][1], 0});
+        }
+    }
     // The elder keeps to his cottage garden by the north road, facing the road; he sends the player
     // to the smith with a letter.
     if (column == 2 && row == 1) monsters.push_back({12, 1, 0x0A, 0, 12, 8, 0});
     // The merchant's lost ring lies in the grass beside the well of the eastern fields.
     if (column == 3 && row == 2) bags.push_back({1, 0, 10, 9, {content::kRingItemId}});
     if (column == 2 && row == 2) {
-        // The town's people: the innkeeper behind the house's banner, the smith and the trainer at
-        // their places on the square, the merchant by the house door and the shepherd who wanders.
-        // Each stands for the NPC the talk screens show; only the shepherd walks.
+        // The town's people: the smith and the trainer at their places on the square, the merchant
+        // by the inn's door and the shepherd who wanders (the innkeeper and the card player are at
+        // the inn). Each stands for the NPC the talk screens show; only the shepherd walks.
         // The two who trade keep their stock in a bag of their own, lying nowhere.
-        monsters.push_back({7, 1, 0x12, 0, 10, 9, 0});   // facing south, into the room
         monsters.push_back({8, 2, 0x1A, 0, 3, 10, 2});   // facing east
         monsters.push_back({9, 3, 0x0A, 0, 17, 10, 0});  // facing west
         monsters.push_back({5, 4, 0x12, 0, 12, 15, 1});
         monsters.push_back({6, 5, 0x02, 0, 15, 4, 0});
-        // The card player keeps a table in the house, facing the innkeeper.
-        monsters.push_back({10, 6, 0x02, 0, 9, 11, 0});
         // The enchanter keeps to the square's north-east corner, facing west.
         monsters.push_back({11, 7, 0x0A, 0, 17, 2, 0});
         // Their wares are laid in by hand (the bags' stock-made flag, 0x80, is set, so the shop adds
@@ -1126,7 +1158,7 @@ void AddBaseSections(Content& c) {
         c.mapObjects.push_back(o);
         c.tableC.push_back(o.id);
     }
-    c.tableF.push_back("bres_item_herb");
+    c.tableF.push_back(kAlkieBerriesPicture);
     c.tableF.push_back("bres_tex_grass");
     c.tableF.push_back("bres_tex_water");
     // The vale's scenery, in the order of its references: sprites that block the way, but for the
@@ -1177,29 +1209,29 @@ void AddBaseSections(Content& c) {
         c.tableF.push_back(texture);
     if (c.tableC.size() != kHouseUpper || c.tableF.size() != kTexHouseUpper)
         throw std::logic_error("the town's references moved");
-    // The shrine's bell after them, so that no earlier reference moves.
-    MapObject bell;
-    bell.typeCode = 19;
-    bell.id = "base_shrinebell";
-    bell.frames = {"bres_shrinebell"};
-    c.mapObjects.push_back(bell);
-    c.tableC.push_back(bell.id);
-    if (c.tableC.size() != kShrineBell) throw std::logic_error("the shrine's reference moved");
-    MapObject ceiling;
-    ceiling.typeCode = 1;
-    ceiling.id = "base_innceiling";
-    ceiling.frames = {"bres_innceiling"};
-    c.mapObjects.push_back(ceiling);
-    c.tableC.push_back(ceiling.id);
-    if (c.tableC.size() != kInnCeiling) throw std::logic_error("the inn ceiling's reference moved");
-    MapObject ladder;
-    ladder.typeCode = 7;
-    ladder.id = "base_ladderway";
-    ladder.frames = {"bres_ladder"};
-    ladder.viewFlags = 0x4000 | 0x40;
-    c.mapObjects.push_back(ladder);
-    c.tableC.push_back(ladder.id);
-    if (c.tableC.size() != kLadderWay) throw std::logic_error("the ladder's reference moved");
+    // Each after the ones before, so that no earlier reference moves.
+    auto append = [&c](uint8_t typeCode, const char* id, std::vector<std::string> frames, uint16_t viewFlags,
+                       uint16_t reference, const char* what) {
+        MapObject o;
+        o.typeCode = typeCode;
+        o.id = id;
+        o.frames = std::move(frames);
+        o.viewFlags = viewFlags;
+        o.params[0] = typeCode == 40 ? 1 : 0;  // a passage on a wall: its foot on the floor
+        c.mapObjects.push_back(o);
+        c.tableC.push_back(o.id);
+        if (c.tableC.size() != reference) throw std::logic_error(std::string("the reference of ") + what + " moved");
+    };
+    append(19, "base_shrinebell", {"bres_shrinebell"}, 0, kShrineBell, "the shrine's bell");
+    append(1, "base_innceiling", {"bres_innceiling"}, 0, kInnCeiling, "the inn's ceiling");
+    append(7, "base_ladderway", {"bres_ladder"}, 0x4000 | 0x40, kLadderWay, "the crypt's ladder");
+    append(19, "base_boatmanboat", {"bres_boatman"}, 0, kBoatman, "the boatman");
+    // The inn's doors: passages on a wall's face that move the player at the use key.
+    append(40, "base_innentrance", {"bres_walldoorsign"}, 0x4000 | 0x40, kInnEntrance, "the inn's door in");
+    append(40, "base_innexit", {"bres_walldoor"}, 0x4000 | 0x40, kInnExit, "the inn's door out");
+    // Its third picture is the underside the view draws over an open cell below it.
+    append(5, "base_wallarcadeupper", {"bres_houseupper", "bres_houseupper", "bres_arcadeceiling"}, 0,
+           kArcadeUpper, "the arcade's upper storey");
     c.sectionPrefix = "base_s";
     c.gridWidth = 3;
     c.gridHeight = 3;
@@ -1208,6 +1240,7 @@ void AddBaseSections(Content& c) {
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 3; ++column) c.sections.push_back(ValePiece(column, row));
     c.sections.push_back(Crypt());
+    c.sections.push_back(Inn());
 }
 
 }  // namespace world

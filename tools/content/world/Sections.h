@@ -71,7 +71,8 @@ std::vector<SideMark> MarkSides(const Content& c, const std::vector<CellSpec>& c
                                 bool paving = false);
 
 // The layout of a vale piece (column and row 1..3) as 21 rows of 21 characters, null for the town's
-// piece; and what the town piece's cell holds for the world map: 'H' a house wall, 's' the square.
+// piece; and what the town piece's cell holds for the world map: 'H' a house wall, '~' the water of
+// the boatman's landing, 's' the square.
 const char* const* ValeLayout(int column, int row);
 char TownMapCell(int x, int y);
 
@@ -103,6 +104,20 @@ inline constexpr uint16_t kInnCeiling = kShrineBell + 1;
 // The crypt's ladder up: a passage (type 7) that shows a ladder, so that it answers the use key from
 // the cell in front as well as a walk into it.
 inline constexpr uint16_t kLadderWay = kInnCeiling + 1;
+// The boatman in his boat at the town's landing: a sign by its type (the use key runs his script),
+// drawn by his picture.
+inline constexpr uint16_t kBoatman = kLadderWay + 1;
+// The inn's doors, passages hung on a wall (type 40): in from the square, under the inn's sign, and
+// out again from inside.
+inline constexpr uint16_t kInnEntrance = kBoatman + 1, kInnExit = kBoatman + 2;
+// The upper storey of a house over the arcade on the square: the houses' upper storey seen from
+// outside, and from below, where it roofs the open ground storey, a ceiling of boards.
+inline constexpr uint16_t kArcadeUpper = kInnExit + 1;
+// The inn's room (its floor, on the square's cells and on its own map alike), its door in the middle
+// of its south wall, and the places its doors lead to: inside before the door, outside before it.
+inline constexpr int kInnFirst = 8, kInnLast = 12, kInnDoorX = 10;
+inline constexpr const char* kInnArrivalPlacement = "base_inn_arrive";
+inline constexpr const char* kInnFrontPlacement = "base_inn_front";
 // Monster types ('E' table) that the maps place by hand.
 inline constexpr uint16_t kBones = 13;
 // Level words: the lock level in bits 6..9, the trap level in 10..13; a floor trap's damage level in
@@ -128,5 +143,7 @@ Section Underground(const char* id, const char* name, uint16_t light, uint8_t le
 
 // The crypt below the cellar, reached by the ladder in the cellar's side chamber.
 Section Crypt();
+// The inn, the house in the middle of the town square, a map of its own that its door leads into.
+Section Inn();
 
 }  // namespace world

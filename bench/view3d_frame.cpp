@@ -16,6 +16,7 @@
 // found apart from the filler, kept inside the texture, so it needs no clamp and no bounds check.
 #include "bench/scenes/ViewScene.cpp"
 #include "bench/scenes/DressedScenes.h"
+#include "bench/PlainPass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,38 +30,15 @@
 
 namespace {
 
+using bench_support::BM_PlainTexturedPass;
+using bench_support::PlainPass;
+using bench_support::PlainTexture;
 using scene::DressHall;
 using scene::DressKinds;
 using scene::Hall;
 using scene::PoseOf;
 using scene::Reencode;
 using scene::ScenePose;
-
-// A 256 x 256 texture of one byte per texel and its 256-entry table, for the plain textured loops.
-struct PlainTexture {
-    PlainTexture() : texels(256 * 256), table(256) {
-        u32 seed = 5;
-        for (u8& t : texels) t = static_cast<u8>((seed = seed * 1103515245u + 12345u) >> 16);
-        for (u16& c : table) c = static_cast<u16>((seed = seed * 1103515245u + 12345u) >> 8);
-    }
-    std::vector<u8> texels;
-    std::vector<u16> table;
-};
-
-// The plain textured loop: one span from `start`, `length` pixels `step` apart, each pixel a table
-// lookup of the texel under (u, v), both stepped with 12 fraction bits and wrapped at 256.
-inline void PlainSpan(const PlainTexture& t, u16* start, i32 length, i32 step, u32 u, u32 v, u32 du, u32 dv) {
-    const u8* __restrict texels = t.texels.data();
-    const u16* __restrict table = t.table.data();
-    for (i32 k = 0; k < length; ++k, start += step, u += du, v += dv)
-        *start = table[texels[((v >> 4) & 0xFF00) | ((u >> 12) & 0xFF)]];
-}
-
-// One plain textured pass over the whole view, row by row.
-void PlainPass(const PlainTexture& t, u16* pixels, i32 w, i32 h) {
-    for (i32 y = 0; y < h; ++y)
-        PlainSpan(t, pixels + static_cast<size_t>(y) * w, w, 1, 0, y << 12, 3000, 700);
-}
 
 // Processor time, not wall time: on a shared machine the time the process waits for a core is not
 // its own.
@@ -127,26 +105,13 @@ void BM_Frame(benchmark::State& state) {
                                                  });
 }
 
-// The yardsticks of a view: a memset of it, and one plain textured pass over it.
+// The yardsticks of a view: a memset of it, and one plain textured pass over it (bench/PlainPass.h).
 void BM_ViewMemset(benchmark::State& state) {
     const i32 w = static_cast<i32>(state.range(0)), h = static_cast<i32>(state.range(1));
     std::vector<u16> view(static_cast<size_t>(w) * h);
     int value = 0;
     for (auto _ : state) {
         std::memset(view.data(), ++value, view.size() * 2);
-        benchmark::DoNotOptimize(view.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_PlainTexturedPass(benchmark::State& state) {
-    const i32 w = static_cast<i32>(state.range(0)), h = static_cast<i32>(state.range(1));
-    PlainTexture plain;
-    std::vector<u16> view(static_cast<size_t>(w) * h);
-    for (auto _ : state) {
-        PlainPass(plain, view.data(), w, h);
         benchmark::DoNotOptimize(view.data());
         benchmark::ClobberMemory();
     }

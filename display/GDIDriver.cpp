@@ -83,23 +83,20 @@ void GDIDriver::Present(u32) {
         window_->Present(surface_->pixels, width, height, pitch);
         return;
     }
-    // Only the dirty rectangle may have changed since the last present; of it, only the rows and
-    // columns that really differ from what the window shows are handed over.
+    // Only the dirty rectangle may have changed since the last present; of it, only the run of each
+    // row that really differs from what the window shows is handed over.
     const i32 left = std::max(blitX_, 0), top = std::max(blitY_, 0);
     const i32 right = std::min(blitX_ + blitWidth_, width), bottom = std::min(blitY_ + blitHeight_, height);
-    i32 x0 = right, x1 = left, y0 = bottom, y1 = top;
+    runs_.clear();
     for (i32 y = top; y < bottom; ++y) {
         const u16* now = surface_->pixels + y * stride;
-        const u16* was = shown_.data() + y * stride;
+        u16* was = shown_.data() + y * stride;
         if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
         const i32 a = FirstDifference(now, was, left, right), b = EndOfDifference(now, was, left, right);
-        x0 = std::min(x0, a), x1 = std::max(x1, b);
-        y0 = std::min(y0, y), y1 = y + 1;
+        std::copy_n(now + a, b - a, was + a);
+        runs_.push_back(plat::PixelRun{y, a, b});
     }
-    if (x1 <= x0 || y1 <= y0) return;
-    for (i32 y = y0; y < y1; ++y)
-        std::copy_n(surface_->pixels + y * stride + x0, x1 - x0, shown_.data() + y * stride + x0);
-    window_->PresentPart(surface_->pixels, width, height, pitch, x0, y0, x1 - x0, y1 - y0);
+    if (!runs_.empty()) window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
 }
 
 void GDIDriver::SetDirtyRect(const DisplayRect* rect) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/Display.h"
+#include "platform/Window.h"
 
 #include <vector>
 
@@ -30,5 +31,7 @@ private:
     // handed over, so an idle screen that draws nothing, or the same picture again, costs no upload
     // and no present.
     std::vector<u16> shown_;
+    // The runs of the present being made, kept to spare an allocation per frame.
+    std::vector<plat::PixelRun> runs_;
     i32 blitX_ = 0, blitY_ = 0, blitWidth_ = 0, blitHeight_ = 0;
 };

@@ -7,7 +7,8 @@
 // drawing, and the present through SDL's window surface (the conversion of the frame to the server's
 // pixels, the upload and the wait for the server). The CPU column is the main thread's processor time
 // per period of the timer; "changed_us" is that time per frame that changed ("changed": their share),
-// and "shown" the share of the frames checked that the window showed whole. Beside it, timed in the
+// "median_us" the median of the changed frames' own times, and "shown" the share of the frames
+// checked that the window showed whole. Beside it, timed in the
 // same iterations, a plain textured pass over a 480 x 400 view (bench/PlainPass.h): "plain_passes"
 // is a changed frame over that pass.
 //
@@ -252,21 +253,25 @@ void BM_GameFrameTurning(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) scene.RunToTimer();
     bench_support::PlainTexture plain;
     std::vector<u16> view(480 * 400);
-    std::vector<double> passes;
+    std::vector<double> passes, changedFrames;
     std::vector<u16> last = FrameBufferOf(*scene.View());
     double cpu = 0, changed = 0, checked = 0, shown = 0;
     u64 frames = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
         const bool running = scene.RunToTimer();
-        cpu += ThreadSeconds() - t0;
+        const double frame = ThreadSeconds() - t0;
+        cpu += frame;
         state.PauseTiming();
         if (!running) {
             state.SkipWithError("the game window closed");
             break;
         }
         std::vector<u16> now = FrameBufferOf(*scene.View());
-        changed += now != last ? 1 : 0;
+        if (now != last) {
+            changed += 1;
+            changedFrames.push_back(frame);
+        }
         // Every eighth frame: does the window show it whole? (Reading the window back costs a whole
         // conversion, kept out of most frames' caches.)
         if (frames++ % 8 == 0) {
@@ -283,14 +288,19 @@ void BM_GameFrameTurning(benchmark::State& state) {
     }
     scene.Keyboard().Release(keysym);
     if (frames == 0 || passes.empty()) return;
-    std::sort(passes.begin(), passes.end());
-    const double pass = passes[passes.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const double pass = median(passes);
     // A turn of a quarter ends with a frame that only takes the next turn's command and changes
     // nothing; its time is counted to the frames that do change, as per presented frame.
     const double perChanged = changed > 0 ? cpu / changed : 0;
     state.counters["changed"] = changed / static_cast<double>(frames);
     state.counters["shown"] = checked ? shown / checked : 0;
     state.counters["changed_us"] = perChanged * 1e6;
+    // The middle changed frame alone, which a moment of another process on the core does not move.
+    state.counters["median_us"] = median(changedFrames) * 1e6;
     state.counters["plain_pass_us"] = pass * 1e6;
     state.counters["plain_passes"] = pass > 0 ? perChanged / pass : 0;
     state.SetLabel(std::string(spot.name) + ", turning in the real window");

@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/XLink.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #include <SDL.h>
@@ -99,6 +100,7 @@ public:
             Close();
             return false;
         }
+        xLink_ = XLink::Of(window_);
         x_ = clientX;
         y_ = clientY;
         width_ = clientWidth;
@@ -285,7 +287,10 @@ public:
 protected:
     bool NextQueuedEvent(Event& event) override {
         SDL_Event e;
-        while (window_ && SDL_PollEvent(&e)) {
+        // A wait that ran out with nothing from the server leaves nothing to read.
+        const bool quiet = quiet_;
+        quiet_ = false;
+        while (window_ && !quiet && SDL_PollEvent(&e)) {
             if (Translate(e, event)) return true;
         }
         if (window_ && pendingExpose_) {
@@ -299,6 +304,10 @@ protected:
 
     void WaitForQueuedEvent(uint32_t maxMs) override {
         if (!window_ || pendingExpose_) return;
+        if (xLink_) {
+            quiet_ = !xLink_->Wait(maxMs);
+            return;
+        }
         SDL_WaitEventTimeout(nullptr, static_cast<int>(maxMs));  // leaves the event queued
     }
 
@@ -448,6 +457,8 @@ private:
     }
 
     void Close() {
+        xLink_.reset();
+        quiet_ = false;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
@@ -458,6 +469,10 @@ private:
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
+    // The window's X server connection (null on other window systems), and whether the last wait for
+    // it ran out with nothing sent.
+    std::unique_ptr<XLink> xLink_;
+    bool quiet_ = false;
     // The surface last seen, and whether it still has to be filled with the picture.
     SDL_Surface* surface_ = nullptr;
     bool surfaceFresh_ = false;

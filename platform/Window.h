@@ -160,10 +160,10 @@ public:
         (void)x, (void)y, (void)partWidth, (void)partHeight;
         Present(pixels, width, height, pitchBytes);
     }
-    // The same when only these runs of the buffer changed since the last present, at most one per row
-    // and rows from the top down: the window may take the runs alone, which is less than their
-    // bounding rectangle where the change is not square (a turning view beside a still map). By
-    // default it takes the rectangle.
+    // The same when only these runs of the buffer changed since the last present: rows from the top
+    // down, a row's runs from left to right and apart. The window may take the runs alone, which is
+    // less than their bounding rectangle where the change is not square (a turning view beside a
+    // still map). By default it takes the rectangle.
     virtual void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes, const PixelRun* runs,
                              size_t count);
     // Shows the last presented frame again (after the client area was uncovered), without a new one.

@@ -98,7 +98,7 @@ TEST(ClippedReplay, DrawsInsideTheClipWhatTheWholeReplayDrawsAndNothingElse) {
                     ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside") << " the clip";
             }
         EXPECT_EQ(wrong, 0);
-        const CDirtyRect& marked = part.view.unpresented;
+        const CDirtyRect marked = part.view.unpresented.Bounds();
         if (!marked.Empty()) {
             EXPECT_GE(marked.left, clip.left);
             EXPECT_GE(marked.top, clip.top);

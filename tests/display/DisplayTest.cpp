@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include <vector>
 
 namespace {
@@ -130,6 +133,41 @@ TEST(Display, TheWindowIsHandedTheRectangleOfWhatChanged) {
     const u32 presents = window->PresentCount();
     ASSERT_TRUE(display->Present(0));
     EXPECT_EQ(window->PresentCount(), presents);
+}
+
+// Drawn in a few areas (the view and a compass beside it), a frame is compared inside them alone:
+// what changed there is handed over, as the rectangle of those changes, and a change between the
+// areas that nothing drew is not looked for.
+TEST(Display, OnlyTheAreasDrawnAreComparedWithWhatTheWindowShows) {
+    constexpr int W = 40, H = 12;
+    auto window = MakeWindow(W, H);
+    DisplayParams params{W, H, 0, 1};
+    auto display = Display::Create(window.get(), &params);
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->Lock());
+    FillSurface(*display->GetBackBuffer(), 0);
+    ASSERT_TRUE(display->Present(0));
+    const DisplayRect areas[] = {{2, 1, 15, 10}, {30, 4, 38, 6}, {12, 8, 20, 11}};
+    ASSERT_TRUE(display->Lock());
+    Surface& s = *display->GetBackBuffer();
+    auto flip = [&](int x, int y) { reinterpret_cast<u16*>(reinterpret_cast<u8*>(s.pixels) + y * s.pitch)[x] ^= 0x8000; };
+    flip(3, 2), flip(14, 9), flip(33, 5), flip(19, 10);
+    flip(36, 1);  // between the areas, inside their bounds: not drawn by the game, not looked for
+    const u32 presents = window->PresentCount();
+    display->SetDirtyRects(areas, std::size(areas));
+    ASSERT_TRUE(display->Present(0));
+    EXPECT_EQ(window->PresentCount(), presents + 1);
+    EXPECT_EQ(window->LastPart(), (plat::HeadlessWindow::Part{3, 2, 31, 9}));
+    for (auto [x, y] : {std::pair{3, 2}, {14, 9}, {33, 5}, {19, 10}})
+        EXPECT_EQ(window->Shown().At(x, y),
+                  reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(s.pixels) + y * s.pitch)[x])
+            << x << "," << y;
+
+    // No area drawn: nothing is handed over.
+    ASSERT_TRUE(display->Lock());
+    display->SetDirtyRects(nullptr, 0);
+    ASSERT_TRUE(display->Present(0));
+    EXPECT_EQ(window->PresentCount(), presents + 1);
 }
 
 TEST(Display, SuspendedWhileInactiveAndRepaintedWhenUncovered) {

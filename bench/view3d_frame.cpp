@@ -596,7 +596,8 @@ void BM_Filler(benchmark::State& state) {
     for (auto _ : state) own();
     // A filler whose spans are all fogged (the pit sides) has no unfogged pixel to check, and one that
     // fogs nothing no fogged pixel: the counter is left out then rather than shown as 0.
-    if (compared[0]) state.counters["agree"] = static_cast<double>(same[0]) / static_cast<double>(compared[0]);
+    if (compared[0])
+        state.counters["agree"] = static_cast<double>(same[0]) / static_cast<double>(compared[0]);
     if (compared[1])
         state.counters["agree_fogged"] = static_cast<double>(same[1]) / static_cast<double>(compared[1]);
     state.counters["calls"] = static_cast<double>(mine.size());

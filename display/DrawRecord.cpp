@@ -61,8 +61,10 @@ void DisjointCover(const std::vector<CDirtyRect>& rects, std::vector<CDirtyRect>
         for (size_t i = 0; i < runs.size();) {
             i32 left = runs[i].first, right = runs[i].second;
             for (++i; i < runs.size() && runs[i].first <= right; ++i) right = std::max(right, runs[i].second);
-            auto same = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(above), out.begin() + static_cast<std::ptrdiff_t>(band),
-                                     [&](const CDirtyRect& o) { return o.left == left && o.right == right && o.bottom == top; });
+            auto same = std::find_if(
+                out.begin() + static_cast<std::ptrdiff_t>(above),
+                out.begin() + static_cast<std::ptrdiff_t>(band),
+                [&](const CDirtyRect& o) { return o.left == left && o.right == right && o.bottom == top; });
             if (same != out.begin() + static_cast<std::ptrdiff_t>(band))
                 same->bottom = bottom;
             else
@@ -150,7 +152,8 @@ void CRenderer::ReplayMoved(const CDrawRecord& record, i32 dx, i32 dy) {
         const auto op = static_cast<CDrawOp>(in.Get<u8>());
         switch (op) {
         case CDrawOp::kFillRect: {
-            const i32 x = Moved(in.Get<i32>(), dx), y = Moved(in.Get<i32>(), dy), w = in.Get<i32>(), h = in.Get<i32>();
+            const i32 x = Moved(in.Get<i32>(), dx), y = Moved(in.Get<i32>(), dy), w = in.Get<i32>(),
+                      h = in.Get<i32>();
             FillRect(x, y, w, h, in.Get<u16>());
             break;
         }
@@ -213,7 +216,8 @@ void CRenderer::ReplayMoved(const CDrawRecord& record, i32 dx, i32 dy) {
             break;
         }
         case CDrawOp::kPixels16: {
-            const i32 x = Moved(in.Get<i32>(), dx), y = Moved(in.Get<i32>(), dy), w = in.Get<i32>(), h = in.Get<i32>();
+            const i32 x = Moved(in.Get<i32>(), dx), y = Moved(in.Get<i32>(), dy), w = in.Get<i32>(),
+                      h = in.Get<i32>();
             const size_t count = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
             if (!in.Has(count * 2)) return;
             pixels.resize(count);

@@ -89,7 +89,8 @@ void GDIDriver::Present(u32) {
     i32 top = height, bottom = 0;
     for (DisplayRect& a : areas_) {
         a = {std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, width), std::min(a.bottom, height)};
-        if (a.right > a.left && a.bottom > a.top) top = std::min(top, a.top), bottom = std::max(bottom, a.bottom);
+        if (a.right > a.left && a.bottom > a.top)
+            top = std::min(top, a.top), bottom = std::max(bottom, a.bottom);
     }
     for (i32 y = top; y < bottom; ++y) {
         // The columns of the areas over this row, joined where they meet.
@@ -102,14 +103,16 @@ void GDIDriver::Present(u32) {
         for (size_t i = 0; i < columns_.size();) {
             const i32 left = columns_[i].first;
             i32 right = columns_[i].second;
-            for (++i; i < columns_.size() && columns_[i].first <= right; ++i) right = std::max(right, columns_[i].second);
+            for (++i; i < columns_.size() && columns_[i].first <= right; ++i)
+                right = std::max(right, columns_[i].second);
             if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
             const i32 a = FirstDifference(now, was, left, right), b = EndOfDifference(now, was, left, right);
             std::copy_n(now + a, b - a, was + a);
             runs_.push_back(plat::PixelRun{y, a, b});
         }
     }
-    if (!runs_.empty()) window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
+    if (!runs_.empty())
+        window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
 }
 
 void GDIDriver::SetDirtyRect(const DisplayRect* rect) {

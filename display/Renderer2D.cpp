@@ -381,8 +381,8 @@ bool CRenderer::Intercept(u8 op, CDirtyRect bounds, Write&& write) {
     if (bounds.Empty()) bounds.Clear();
     if (!recording_) {
         if (viewState && !bounds.Empty())
-            viewState->MarkDrawn(CDirtyRect{bounds.left + originX_, bounds.top + originY_, bounds.right + originX_,
-                                            bounds.bottom + originY_});
+            viewState->MarkDrawn(CDirtyRect{bounds.left + originX_, bounds.top + originY_,
+                                            bounds.right + originX_, bounds.bottom + originY_});
         return false;
     }
     recording_->Put(op);

@@ -61,7 +61,9 @@ struct CDirtyAreas {
             rects[count++] = r;
             return;
         }
-        auto size = [](const CDirtyRect& a) { return static_cast<i64>(a.right - a.left) * (a.bottom - a.top); };
+        auto size = [](const CDirtyRect& a) {
+            return static_cast<i64>(a.right - a.left) * (a.bottom - a.top);
+        };
         size_t best = 0;
         i64 least = 0;
         for (size_t i = 0; i < count; ++i) {

@@ -164,8 +164,8 @@ public:
     // down, a row's runs from left to right and apart. The window may take the runs alone, which is
     // less than their bounding rectangle where the change is not square (a turning view beside a
     // still map). By default it takes the rectangle.
-    virtual void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes, const PixelRun* runs,
-                             size_t count);
+    virtual void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes,
+                             const PixelRun* runs, size_t count);
     // Shows the last presented frame again (after the client area was uncovered), without a new one.
     virtual void RepaintLastFrame() = 0;
     // What the client area shows now, as far as the backend can tell. False when it cannot.

@@ -1,10 +1,9 @@
 #include "bench/support/XKeyboard.h"
 
 #if VANTREL_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
+
+#include "tests/support/XWindows.h"
 #endif
 
 namespace bench_support {
@@ -13,39 +12,6 @@ namespace bench_support {
 namespace {
 
 ::Display* Dpy(void* display) { return static_cast<::Display*>(display); }
-
-unsigned long WindowPid(::Display* display, ::Window window) {
-    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None) return 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0, pid = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
-
-// A request about a window that is not (yet) shown is refused with an error, which Xlib's default
-// handler would make fatal; the caller sees the failure otherwise.
-int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
-
-// The first window below `root` that says it belongs to process `pid`.
-::Window FindWindowOf(::Display* display, ::Window root, unsigned long pid) {
-    ::Window rootReturn = 0, parent = 0, found = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (WindowPid(display, children[i]) == pid) found = children[i];
-        if (found == 0) found = FindWindowOf(display, children[i], pid);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 }  // namespace
 
@@ -60,11 +26,13 @@ XKeyboard::~XKeyboard() {
 bool XKeyboard::FocusOwnWindow() {
     if (!display_) return false;
     ::Display* display = Dpy(display_);
-    window_ = FindWindowOf(display, DefaultRootWindow(display), static_cast<unsigned long>(getpid()));
+    window_ = testing_support::FindWindowOf(display, DefaultRootWindow(display),
+                                            static_cast<unsigned long>(getpid()));
     if (window_ == 0) return false;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window_, &attributes) || attributes.map_state != IsViewable) return false;
-    auto* previous = XSetErrorHandler(IgnoreErrors);
+    if (!XGetWindowAttributes(display, window_, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    auto* previous = XSetErrorHandler(testing_support::IgnoreXErrors);
     XSetInputFocus(display, window_, RevertToParent, CurrentTime);
     XSync(display, False);
     XSetErrorHandler(previous);

@@ -9,7 +9,8 @@ namespace {
 
 inline uint32_t Widen(uint16_t p) {
     const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    const uint32_t r8 = 8 * r + ((29 * r) >> 7), g8 = 4 * g + ((21 * g + 16) >> 9), b8 = 8 * b + ((29 * b) >> 7);
+    const uint32_t r8 = 8 * r + ((29 * r) >> 7), g8 = 4 * g + ((21 * g + 16) >> 9),
+                   b8 = 8 * b + ((29 * b) >> 7);
     return 0xFF000000u | r8 << 16 | g8 << 8 | b8;
 }
 
@@ -29,8 +30,8 @@ void WidenRgb565Row(const uint16_t* from, uint32_t* to, int count) {
         const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), mask6);
         const __m128i b = _mm_and_si128(p, mask5);
         const __m128i r8 = _mm_add_epi16(_mm_slli_epi16(r, 3), _mm_srli_epi16(_mm_mullo_epi16(r, k29), 7));
-        const __m128i g8 =
-            _mm_add_epi16(_mm_slli_epi16(g, 2), _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g, k21), k16), 9));
+        const __m128i g8 = _mm_add_epi16(_mm_slli_epi16(g, 2),
+                                         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g, k21), k16), 9));
         const __m128i b8 = _mm_add_epi16(_mm_slli_epi16(b, 3), _mm_srli_epi16(_mm_mullo_epi16(b, k29), 7));
         const __m128i low = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
         const __m128i high = _mm_or_si128(alpha, r8);

@@ -401,20 +401,23 @@ private:
         const SDL_Rect bounds{0, 0, surface->w, surface->h};
         if (SDL_IntersectRect(&into, &bounds, &into) == SDL_FALSE) return;
         if (IsWidened(surface)) {
-            for (int y = into.y; y < into.y + into.h; ++y) WidenRun(surface, pixels, pitchBytes, y, into.x, into.x + into.w);
+            for (int y = into.y; y < into.y + into.h; ++y)
+                WidenRun(surface, pixels, pitchBytes, y, into.x, into.x + into.w);
             return;
         }
-        SDL_ConvertPixels(into.w, into.h, SDL_PIXELFORMAT_RGB565, At(pixels, pitchBytes, into.x, into.y), pitchBytes,
-                          surface->format->format, At(surface, into.x, into.y), surface->pitch);
+        SDL_ConvertPixels(into.w, into.h, SDL_PIXELFORMAT_RGB565, At(pixels, pitchBytes, into.x, into.y),
+                          pitchBytes, surface->format->format, At(surface, into.x, into.y), surface->pitch);
     }
 
     // The X server's usual visual, which the game's own conversion serves; SDL converts to any other.
     static bool IsWidened(const SDL_Surface* surface) {
-        return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        return surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+               surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     }
 
     // Pixels [x0, x1) of row y of an RGB565 frame into the surface, inside both.
-    static void WidenRun(SDL_Surface* surface, const uint16_t* pixels, int pitchBytes, int y, int x0, int x1) {
+    static void WidenRun(SDL_Surface* surface, const uint16_t* pixels, int pitchBytes, int y, int x0,
+                         int x1) {
         if (!IsWidened(surface)) {
             SDL_ConvertPixels(x1 - x0, 1, SDL_PIXELFORMAT_RGB565, At(pixels, pitchBytes, x0, y), pitchBytes,
                               surface->format->format, At(surface, x0, y), surface->pitch);
@@ -425,7 +428,8 @@ private:
     }
 
     static const void* At(const uint16_t* pixels, int pitchBytes, int x, int y) {
-        return reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes + static_cast<size_t>(x) * 2;
+        return reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes +
+               static_cast<size_t>(x) * 2;
     }
     static void* At(SDL_Surface* surface, int x, int y) {
         return static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
@@ -438,15 +442,16 @@ private:
         keptWidth_ = std::min(frameWidth_, surface_->w);
         keptHeight_ = std::min(frameHeight_, surface_->h);
         kept_.assign(static_cast<size_t>(keptWidth_) * keptHeight_, 0);
-        if (SDL_ConvertPixels(keptWidth_, keptHeight_, surface_->format->format, surface_->pixels, surface_->pitch,
-                              SDL_PIXELFORMAT_RGB565, kept_.data(), keptWidth_ * 2) != 0)
+        if (SDL_ConvertPixels(keptWidth_, keptHeight_, surface_->format->format, surface_->pixels,
+                              surface_->pitch, SDL_PIXELFORMAT_RGB565, kept_.data(), keptWidth_ * 2) != 0)
             kept_.clear();
     }
 
     // A surface made anew shows what the old one showed, black where that does not reach.
     void Restore(SDL_Surface* surface) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (!kept_.empty()) Convert(surface, kept_.data(), keptWidth_ * 2, SDL_Rect{0, 0, keptWidth_, keptHeight_});
+        if (!kept_.empty())
+            Convert(surface, kept_.data(), keptWidth_ * 2, SDL_Rect{0, 0, keptWidth_, keptHeight_});
     }
 
     // Hands the whole surface to the window system.

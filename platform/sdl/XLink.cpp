@@ -16,7 +16,8 @@ namespace plat {
 std::unique_ptr<XLink> XLink::Of(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        !info.info.x11.display)
         return nullptr;
     std::unique_ptr<XLink> link(new XLink);
     link->display_ = info.info.x11.display;

@@ -23,9 +23,9 @@
 #include "tests/support/TempDir.h"
 
 #if VANTREL_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/XWindows.h"
 #endif
 
 namespace {
@@ -69,42 +69,8 @@ TEST(Executable, WithoutTheInterfaceDatabaseItSaysWhichFileIsMissingAndFails) {
 #if VANTREL_HAVE_X11
 namespace {
 
-// The process id that a top-level window carries in _NET_WM_PID, or 0.
-unsigned long WindowPid(Display* display, Window window) {
-    Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None) return 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
-
-// Windows of other tests on the same server come and go while the tree is walked; a request about one
-// that vanished must not end the test.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// Finds the window of one process below the root, so that games of other test runs on the same X
-// server are never touched.
-Window FindWindowOf(Display* display, Window root, pid_t pid) {
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (WindowPid(display, children[i]) == static_cast<unsigned long>(pid)) found = children[i];
-        if (found == 0) found = FindWindowOf(display, children[i], pid);
-    }
-    if (children) XFree(children);
-    return found;
-}
+using testing_support::FindWindowOf;
+using testing_support::IgnoreXErrors;
 
 std::string WindowTitle(Display* display, Window window) {
     char* name = nullptr;

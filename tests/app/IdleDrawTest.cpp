@@ -183,8 +183,9 @@ TEST(IdleDraw, TurningDrawsTheHudOnlyWhereItChanged) {
     const u32 width = rig.Game()->video->Width();
     auto at = [&](i32 x, i32 y) { return static_cast<size_t>(y) * width + static_cast<size_t>(x); };
     std::vector<size_t> spots;
-    for (const CWidget* w : {static_cast<const CWidget*>(&view->hpBar), static_cast<const CWidget*>(&view->manaBar),
-                             static_cast<const CWidget*>(&view->portrait), static_cast<const CWidget*>(&view->hudBottom)})
+    for (const CWidget* w :
+         {static_cast<const CWidget*>(&view->hpBar), static_cast<const CWidget*>(&view->manaBar),
+          static_cast<const CWidget*>(&view->portrait), static_cast<const CWidget*>(&view->hudBottom)})
         if (w->IsShown()) spots.push_back(at(w->x + w->w / 2, w->y + w->h / 2));
     // The side panel's lowest corner, below the compass and the map.
     const CWidget& side = view->hudSide;

@@ -47,7 +47,8 @@ struct Frame {
 TEST(ClippedReplay, DrawsInsideTheClipWhatTheWholeReplayDrawsAndNothingElse) {
     std::vector<std::vector<u8>> records;
     std::vector<CPictureData> pictures;
-    for (u8 encoding = 0; encoding < 3; ++encoding) records.push_back(EncodePicture(encoding, 24, 18, Colours(24, 18, encoding * 5000)));
+    for (u8 encoding = 0; encoding < 3; ++encoding)
+        records.push_back(EncodePicture(encoding, 24, 18, Colours(24, 18, encoding * 5000)));
     records.push_back(EncodePicture(0, 50, 50, Colours(50, 50, 777)));
     for (const auto& r : records) pictures.push_back(Read(r));
     const std::vector<u16> raw = Colours(16, 10, 4242);
@@ -81,11 +82,11 @@ TEST(ClippedReplay, DrawsInsideTheClipWhatTheWholeReplayDrawsAndNothingElse) {
 
     const CDirtyRect clips[] = {
         {0, 0, kWidth, kHeight}, {10, 7, 41, 33},   {37, 21, 38, 70},    {1, 1, 119, 2},
-        {55, 40, 91, 77},         {-20, -9, 13, 11}, {100, 60, 400, 300}, {63, 44, 63, 80},
+        {55, 40, 91, 77},        {-20, -9, 13, 11}, {100, 60, 400, 300}, {63, 44, 63, 80},
     };
     for (const CDirtyRect& clip : clips) {
-        SCOPED_TRACE(testing::Message() << "clip " << clip.left << "," << clip.top << " - " << clip.right << ","
-                                        << clip.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << "clip " << clip.left << "," << clip.top << " - " << clip.right << "," << clip.bottom);
         Frame part;
         const std::vector<u16> background = part.pixels;
         part.renderer.Replay(record, clip);
@@ -95,7 +96,8 @@ TEST(ClippedReplay, DrawsInsideTheClipWhatTheWholeReplayDrawsAndNothingElse) {
                 const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
                 const size_t i = static_cast<size_t>(y) * kWidth + x;
                 if (part.pixels[i] != (inside ? whole.pixels[i] : background[i]) && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside") << " the clip";
+                    ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside")
+                                  << " the clip";
             }
         EXPECT_EQ(wrong, 0);
         const CDirtyRect marked = part.view.unpresented.Bounds();

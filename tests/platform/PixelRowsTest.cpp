@@ -33,7 +33,8 @@ TEST(PixelRows, EveryColourWidensAsSdlWidensIt) {
         for (size_t at = 0; at + length <= colours.size(); at += length) {
             plat::WidenRgb565Row(&colours[at], row.data(), length);
             for (int k = 0; k < length; ++k)
-                ASSERT_EQ(row[k], AsSdlWidensIt(colours[at + k])) << "colour " << at + k << ", row of " << length;
+                ASSERT_EQ(row[k], AsSdlWidensIt(colours[at + k]))
+                    << "colour " << at + k << ", row of " << length;
             ASSERT_EQ(row[length], 0x12345678u) << "written past the row of " << length;
         }
     }

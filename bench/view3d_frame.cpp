@@ -11,12 +11,15 @@
 // BM_Filler then takes each textured filler alone, per encoding of its first texture, over the polygons
 // that the four scenes and a hall of every ground and wall kind (in all three encodings) hand it, and
 // reports "ratio": its time over a plain textured loop over exactly the pixels it covered, in the same
-// run. The plain loop does the texel work the filler must do and no more: the textures and masks its
-// polygon type reads, in its encoding, the fog blend on the spans the filler fogged, the see-through
-// test where the type has one; its coordinates are stepped along the same texture axis from values
-// found apart from the filler, kept inside the texture, so it needs no clamp and no bounds check.
+// run, and "agree" and "agree_fogged": the shares of the unfogged and of the fogged pixels where the
+// plain loop reads the filler's texel (both drawn without fog for that check). The plain loop does the
+// texel work the filler must do and no more: the textures and masks its polygon type reads, in its
+// encoding, the fog blend on the spans the filler fogged, the see-through test where the type has one;
+// its coordinates are stepped along the same texture axis from values found apart from the filler,
+// kept inside the texture, so it needs no clamp and no bounds check.
 #include "bench/scenes/ViewScene.cpp"
 #include "bench/scenes/DressedScenes.h"
+#include "bench/PlainPass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,38 +33,15 @@
 
 namespace {
 
+using bench_support::BM_PlainTexturedPass;
+using bench_support::PlainPass;
+using bench_support::PlainTexture;
 using scene::DressHall;
 using scene::DressKinds;
 using scene::Hall;
 using scene::PoseOf;
 using scene::Reencode;
 using scene::ScenePose;
-
-// A 256 x 256 texture of one byte per texel and its 256-entry table, for the plain textured loops.
-struct PlainTexture {
-    PlainTexture() : texels(256 * 256), table(256) {
-        u32 seed = 5;
-        for (u8& t : texels) t = static_cast<u8>((seed = seed * 1103515245u + 12345u) >> 16);
-        for (u16& c : table) c = static_cast<u16>((seed = seed * 1103515245u + 12345u) >> 8);
-    }
-    std::vector<u8> texels;
-    std::vector<u16> table;
-};
-
-// The plain textured loop: one span from `start`, `length` pixels `step` apart, each pixel a table
-// lookup of the texel under (u, v), both stepped with 12 fraction bits and wrapped at 256.
-inline void PlainSpan(const PlainTexture& t, u16* start, i32 length, i32 step, u32 u, u32 v, u32 du, u32 dv) {
-    const u8* __restrict texels = t.texels.data();
-    const u16* __restrict table = t.table.data();
-    for (i32 k = 0; k < length; ++k, start += step, u += du, v += dv)
-        *start = table[texels[((v >> 4) & 0xFF00) | ((u >> 12) & 0xFF)]];
-}
-
-// One plain textured pass over the whole view, row by row.
-void PlainPass(const PlainTexture& t, u16* pixels, i32 w, i32 h) {
-    for (i32 y = 0; y < h; ++y)
-        PlainSpan(t, pixels + static_cast<size_t>(y) * w, w, 1, 0, y << 12, 3000, 700);
-}
 
 // Processor time, not wall time: on a shared machine the time the process waits for a core is not
 // its own.
@@ -134,26 +114,13 @@ void BM_Frame(benchmark::State& state) { Frames(state, 7); }
 // As far as an underground map's view can reach (15 cells); every scene looks about north.
 void BM_LongFrame(benchmark::State& state) { Frames(state, kMaxVisibleCells); }
 
-// The yardsticks of a view: a memset of it, and one plain textured pass over it.
+// The yardsticks of a view: a memset of it, and one plain textured pass over it (bench/PlainPass.h).
 void BM_ViewMemset(benchmark::State& state) {
     const i32 w = static_cast<i32>(state.range(0)), h = static_cast<i32>(state.range(1));
     std::vector<u16> view(static_cast<size_t>(w) * h);
     int value = 0;
     for (auto _ : state) {
         std::memset(view.data(), ++value, view.size() * 2);
-        benchmark::DoNotOptimize(view.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_PlainTexturedPass(benchmark::State& state) {
-    const i32 w = static_cast<i32>(state.range(0)), h = static_cast<i32>(state.range(1));
-    PlainTexture plain;
-    std::vector<u16> view(static_cast<size_t>(w) * h);
-    for (auto _ : state) {
-        PlainPass(plain, view.data(), w, h);
         benchmark::DoNotOptimize(view.data());
         benchmark::ClobberMemory();
     }
@@ -606,22 +573,40 @@ void BM_Filler(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     };
-    // How many of the unfogged pixels the plain loop draws as the filler does: a check that it walks the
-    // same texels (it differs where its floating-point coordinates round to a neighbouring texel).
+    // How many of the pixels the plain loop draws as the filler does: a check that it walks the same
+    // texels (it differs where its floating-point coordinates round to a neighbouring texel, more often
+    // far off, where a pixel steps over several texels). The plain loop blends a fogged span by a fixed
+    // amount, not by the filler's, so both draw without fog here: the filler with every vertex's fog
+    // weight far past "none" (128, which rounds to a trace of fog), the plain loop with its clear loops
+    // (the pit sides' blend at factor 32, which leaves the texel). So the fogged spans are checked too,
+    // apart from the others.
+    std::vector<std::vector<i16>> noFog;
+    noFog.reserve(mine.size());
+    std::vector<CFillArgs> clearArgs = args;
+    for (CFillArgs& a : clearArgs)
+        if (a.fog) a.fog = noFog.emplace_back(static_cast<size_t>(a.count), i16{1024}).data();
     std::vector<u16> filled;
-    own();
+    for (const CFillArgs& a : clearArgs) filler(a);
     for (size_t i : mine)
         for (const PlainRun& s : all.plain[i].spans)
             for (i32 k = 0; k < s.length; ++k) filled.push_back(s.start[k * s.step]);
-    base();
-    u64 same = 0, compared = 0;
+    for (size_t i : mine)
+        for (const PlainRun& s : all.plain[i].spans) all.plain[i].clear(all.plain[i], s);
+    u64 same[2] = {}, compared[2] = {};  // unfogged, fogged
     size_t at = 0;
     for (size_t i : mine)
         for (const PlainRun& s : all.plain[i].spans)
-            for (i32 k = 0; k < s.length; ++k, ++at)
-                if (!s.fogged) ++compared, same += filled[at] == s.start[k * s.step];
+            for (i32 k = 0; k < s.length; ++k, ++at) {
+                ++compared[s.fogged];
+                same[s.fogged] += filled[at] == s.start[k * s.step];
+            }
     for (auto _ : state) own();
-    state.counters["agree"] = compared ? static_cast<double>(same) / static_cast<double>(compared) : 0;
+    // A filler whose spans are all fogged (the pit sides) has no unfogged pixel to check, and one that
+    // fogs nothing no fogged pixel: the counter is left out then rather than shown as 0.
+    if (compared[0])
+        state.counters["agree"] = static_cast<double>(same[0]) / static_cast<double>(compared[0]);
+    if (compared[1])
+        state.counters["agree_fogged"] = static_cast<double>(same[1]) / static_cast<double>(compared[1]);
     state.counters["calls"] = static_cast<double>(mine.size());
     state.counters["spans"] = static_cast<double>(spans);
     state.counters["pixels"] = static_cast<double>(pixels);

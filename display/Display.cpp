@@ -217,6 +217,22 @@ void DisplayImpl::SetDirtyRect(const DisplayRect* rect) {
     fullRows_ = driver_ && static_cast<u32>(r.right - r.left) * 2 == driver_->desc.pitch ? 1 : 0;
 }
 
+void DisplayImpl::SetDirtyRects(const DisplayRect* rects, size_t count) {
+    DisplayRect bounds{};
+    for (size_t i = 0; i < count; ++i) {
+        const DisplayRect& r = rects[i];
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (bounds.right <= bounds.left) {
+            bounds = r;
+            continue;
+        }
+        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                  std::max(bounds.bottom, r.bottom)};
+    }
+    SetDirtyRect(&bounds);
+    if (driver_ && count > 1) driver_->SetDirtyAreas(rects, count);
+}
+
 bool DisplayImpl::Present(u32 flags) {
     if (!locked_ || !active_) return false;
     if (backBuffer_) {

@@ -82,6 +82,9 @@ public:
     virtual Surface* Lock() = 0;
     virtual void Present(u32 flags) = 0;
     virtual void SetDirtyRect(const DisplayRect* rect) = 0;
+    // The dirty rectangle as the few rectangles it was drawn in (inside it, after SetDirtyRect with
+    // their bounds): a driver that compares what it shows may look at those alone.
+    virtual void SetDirtyAreas(const DisplayRect* rects, size_t count) { (void)rects, (void)count; }
     virtual void BeforeCopy() = 0;
     const DriverDesc& Desc() const { return desc; }
 
@@ -103,6 +106,7 @@ public:
     const DisplayParams* GetParams() const { return &params_; }
     bool Present(u32 flags);
     void SetDirtyRect(const DisplayRect* rect);
+    void SetDirtyRects(const DisplayRect* rects, size_t count);
 
     bool IsActive() const { return active_ != 0; }
     VideoDriver* Driver() const { return driver_.get(); }
@@ -148,6 +152,9 @@ public:
     // The part of the picture that the next presents show (null: the whole picture); an empty
     // rectangle shows nothing.
     void SetDirtyRect(const DisplayRect* rect) { impl_->SetDirtyRect(rect); }
+    // The same as the few rectangles that were drawn: the dirty rectangle is their bounds, and a
+    // driver may look inside those alone. No rectangle shows nothing.
+    void SetDirtyRects(const DisplayRect* rects, size_t count) { impl_->SetDirtyRects(rects, count); }
     DisplayImpl* Impl() const { return impl_.get(); }
 
 private:

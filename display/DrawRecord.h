@@ -30,6 +30,11 @@ enum class CDrawOp : u8 {
     kGlyph,
 };
 
+// The ground that rectangles cover, as rectangles that do not overlap, into `out` (cleared first):
+// a part drawn again over each of them is drawn once on every pixel, and a half-transparent picture
+// blends once.
+void DisjointCover(const std::vector<CDirtyRect>& rects, std::vector<CDirtyRect>& out);
+
 class CDrawRecord {
 public:
     void Clear() {

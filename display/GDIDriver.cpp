@@ -83,31 +83,44 @@ void GDIDriver::Present(u32) {
         window_->Present(surface_->pixels, width, height, pitch);
         return;
     }
-    // Only the dirty rectangle may have changed since the last present; of it, only the rows and
-    // columns that really differ from what the window shows are handed over.
-    const i32 left = std::max(blitX_, 0), top = std::max(blitY_, 0);
-    const i32 right = std::min(blitX_ + blitWidth_, width), bottom = std::min(blitY_ + blitHeight_, height);
-    i32 x0 = right, x1 = left, y0 = bottom, y1 = top;
-    for (i32 y = top; y < bottom; ++y) {
-        const u16* now = surface_->pixels + y * stride;
-        const u16* was = shown_.data() + y * stride;
-        if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
-        const i32 a = FirstDifference(now, was, left, right), b = EndOfDifference(now, was, left, right);
-        x0 = std::min(x0, a), x1 = std::max(x1, b);
-        y0 = std::min(y0, y), y1 = y + 1;
+    // Only the areas drawn since the last present may have changed; of each row, only the runs that
+    // really differ from what the window shows are handed over.
+    runs_.clear();
+    i32 top = height, bottom = 0;
+    for (DisplayRect& a : areas_) {
+        a = {std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, width), std::min(a.bottom, height)};
+        if (a.right > a.left && a.bottom > a.top)
+            top = std::min(top, a.top), bottom = std::max(bottom, a.bottom);
     }
-    if (x1 <= x0 || y1 <= y0) return;
-    for (i32 y = y0; y < y1; ++y)
-        std::copy_n(surface_->pixels + y * stride + x0, x1 - x0, shown_.data() + y * stride + x0);
-    window_->PresentPart(surface_->pixels, width, height, pitch, x0, y0, x1 - x0, y1 - y0);
+    for (i32 y = top; y < bottom; ++y) {
+        // The columns of the areas over this row, joined where they meet.
+        columns_.clear();
+        for (const DisplayRect& a : areas_)
+            if (a.top <= y && y < a.bottom && a.left < a.right) columns_.emplace_back(a.left, a.right);
+        std::sort(columns_.begin(), columns_.end());
+        const u16* now = surface_->pixels + y * stride;
+        u16* was = shown_.data() + y * stride;
+        for (size_t i = 0; i < columns_.size();) {
+            const i32 left = columns_[i].first;
+            i32 right = columns_[i].second;
+            for (++i; i < columns_.size() && columns_[i].first <= right; ++i)
+                right = std::max(right, columns_[i].second);
+            if (std::memcmp(now + left, was + left, static_cast<size_t>(right - left) * 2) == 0) continue;
+            const i32 a = FirstDifference(now, was, left, right), b = EndOfDifference(now, was, left, right);
+            std::copy_n(now + a, b - a, was + a);
+            runs_.push_back(plat::PixelRun{y, a, b});
+        }
+    }
+    if (!runs_.empty())
+        window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
 }
 
 void GDIDriver::SetDirtyRect(const DisplayRect* rect) {
-    if (!rect) return;
-    blitX_ = rect->left;
-    blitY_ = rect->top;
-    blitWidth_ = rect->right - rect->left;
-    blitHeight_ = rect->bottom - rect->top;
+    if (rect) areas_.assign(1, *rect);
+}
+
+void GDIDriver::SetDirtyAreas(const DisplayRect* rects, size_t count) {
+    if (rects && count) areas_.assign(rects, rects + count);
 }
 
 void GDIDriver::Repaint() {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "display/Display.h"
+#include "platform/Window.h"
 
+#include <utility>
 #include <vector>
 
 class GDIDriver final : public VideoDriver {
@@ -17,6 +19,7 @@ public:
     Surface* Lock() override { return surface_.get(); }
     void Present(u32 flags) override;
     void SetDirtyRect(const DisplayRect* rect) override;
+    void SetDirtyAreas(const DisplayRect* rects, size_t count) override;
     void BeforeCopy() override {}
     // An uncovered window shows the last presented frame again, also while the display is suspended.
     void Repaint() override;
@@ -30,5 +33,9 @@ private:
     // handed over, so an idle screen that draws nothing, or the same picture again, costs no upload
     // and no present.
     std::vector<u16> shown_;
-    i32 blitX_ = 0, blitY_ = 0, blitWidth_ = 0, blitHeight_ = 0;
+    // What the next present compares: the dirty rectangle, or the areas drawn inside it.
+    std::vector<DisplayRect> areas_;
+    // The runs of the present being made and the columns of a row, kept to spare allocations.
+    std::vector<plat::PixelRun> runs_;
+    std::vector<std::pair<i32, i32>> columns_;
 };

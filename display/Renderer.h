@@ -81,8 +81,13 @@ public:
     bool IsRecording() const { return recording_ != nullptr; }
     // Draws what a record holds, as the operations themselves would have.
     void Replay(const CDrawRecord& record);
+    // The same within `clip` alone: the pixels inside it are those the whole replay gives, and none
+    // outside it is touched.
+    void Replay(const CDrawRecord& record, const CDirtyRect& clip);
 
 private:
+    // The replay, every operation moved by (-dx, -dy).
+    void ReplayMoved(const CDrawRecord& record, i32 dx, i32 dy);
     void Mark();
     void Shrink(i32 x, i32 y, const CPictureData& picture, int n);
     // Cuts an operation's rectangle to the target; then either records the operation (true: it is
@@ -90,6 +95,9 @@ private:
     template <typename Write>
     bool Intercept(u8 op, CDirtyRect bounds, Write&& write);
     CDrawRecord* recording_ = nullptr;
+    // Where the 2D target's logical (0, 0) lies on the frame: other than (0, 0) while a clipped
+    // replay draws into a target cut to its clip, so that what is drawn is marked where it lies.
+    i32 originX_ = 0, originY_ = 0;
 };
 
 // The half-and-half blend of the half-transparent blit, all three fields in one 32-bit addition.

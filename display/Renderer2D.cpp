@@ -380,7 +380,9 @@ bool CRenderer::Intercept(u8 op, CDirtyRect bounds, Write&& write) {
     bounds.bottom = std::min(bounds.bottom, target2D.height);
     if (bounds.Empty()) bounds.Clear();
     if (!recording_) {
-        if (viewState && !bounds.Empty()) viewState->MarkDrawn(bounds);
+        if (viewState && !bounds.Empty())
+            viewState->MarkDrawn(CDirtyRect{bounds.left + originX_, bounds.top + originY_,
+                                            bounds.right + originX_, bounds.bottom + originY_});
         return false;
     }
     recording_->Put(op);

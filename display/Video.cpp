@@ -21,9 +21,13 @@ void CVideo::PresentDisplay() {
     // Only what was drawn since the last present is shown again: on a picture that stands still
     // nothing is handed to the window. A turned frame buffer is shown whole.
     if (view && view->frameBuffer.orientation == 0) {
-        const CDirtyRect& r = view->unpresented;
-        const DisplayRect rect{r.left, r.top, r.right, r.bottom};
-        display_->SetDirtyRect(&rect);
+        const CDirtyAreas& drawn = view->unpresented;
+        DisplayRect rects[CDirtyAreas::kMost];
+        for (size_t i = 0; i < drawn.count; ++i) {
+            const CDirtyRect& r = drawn.rects[i];
+            rects[i] = DisplayRect{r.left, r.top, r.right, r.bottom};
+        }
+        display_->SetDirtyRects(rects, drawn.count);
     } else {
         display_->SetDirtyRect(nullptr);
     }

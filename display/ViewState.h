@@ -6,6 +6,7 @@
 #include "core/Types.h"
 
 #include <algorithm>
+#include <cstddef>
 
 struct CFrameBufferDesc {
     u16* pixels = nullptr;
@@ -40,6 +41,46 @@ struct CDirtyRect {
     bool operator==(const CDirtyRect&) const = default;
 };
 
+// What drawing touched as a few rectangles rather than one: the 3D view and a compass that turned
+// beside it are two, not one across the panel between them. Beyond kMost, the rectangle that grows
+// least takes the next one in.
+struct CDirtyAreas {
+    static constexpr size_t kMost = 4;
+    CDirtyRect rects[kMost];
+    size_t count = 0;
+
+    bool Empty() const { return count == 0; }
+    void Clear() { count = 0; }
+    void Add(const CDirtyRect& r) {
+        if (r.Empty()) return;
+        for (size_t i = 0; i < count; ++i) {
+            const CDirtyRect& a = rects[i];
+            if (a.left <= r.left && a.top <= r.top && a.right >= r.right && a.bottom >= r.bottom) return;
+        }
+        if (count < kMost) {
+            rects[count++] = r;
+            return;
+        }
+        auto size = [](const CDirtyRect& a) {
+            return static_cast<i64>(a.right - a.left) * (a.bottom - a.top);
+        };
+        size_t best = 0;
+        i64 least = 0;
+        for (size_t i = 0; i < count; ++i) {
+            CDirtyRect joined = rects[i];
+            joined.Add(r);
+            const i64 growth = size(joined) - size(rects[i]);
+            if (i == 0 || growth < least) best = i, least = growth;
+        }
+        rects[best].Add(r);
+    }
+    CDirtyRect Bounds() const {
+        CDirtyRect b;
+        for (size_t i = 0; i < count; ++i) b.Add(rects[i]);
+        return b;
+    }
+};
+
 struct CViewState {
     CFrameBufferDesc frameBuffer;
     // Bit 0x0002: something was drawn in 2D over the frame since the flag was last cleared.
@@ -49,7 +90,7 @@ struct CViewState {
     // What the 2D drawing and the 3D view wrote into the frame buffer (logical coordinates): since the
     // frame was last presented, which is all a present need show; and since the main game view last
     // drew, which tells the view what others drew over it meanwhile.
-    CDirtyRect unpresented;
+    CDirtyAreas unpresented;
     CDirtyRect drawnSinceView;
     void MarkDrawn(const CDirtyRect& r) {
         unpresented.Add(r);

@@ -7,6 +7,14 @@
 
 namespace plat {
 
+void Window::PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes, const PixelRun* runs,
+                         size_t count) {
+    if (count == 0) return;
+    int x0 = runs[0].x0, x1 = runs[0].x1;
+    for (size_t i = 1; i < count; ++i) x0 = std::min(x0, runs[i].x0), x1 = std::max(x1, runs[i].x1);
+    PresentPart(pixels, width, height, pitchBytes, x0, runs[0].y, x1 - x0, runs[count - 1].y + 1 - runs[0].y);
+}
+
 void Window::StartTimer(uint32_t periodMs) {
     timerPeriod_ = periodMs;
     timerLast_ = TickCount();

@@ -92,6 +92,13 @@ public:
     virtual void OnWindowEvent(Window& window, const Event& event) = 0;
 };
 
+// The pixels [x0, x1) of row y of a frame: a run that changed since the last present.
+struct PixelRun {
+    int y = 0;
+    int x0 = 0;
+    int x1 = 0;
+};
+
 // A picture as the client area shows it, RGB565, rows packed (pitch = width).
 struct ClientImage {
     int width = 0;
@@ -155,6 +162,12 @@ public:
         (void)x, (void)y, (void)partWidth, (void)partHeight;
         Present(pixels, width, height, pitchBytes);
     }
+    // The same when only these runs of the buffer changed since the last present: rows from the top
+    // down, a row's runs from left to right and apart. The window may take the runs alone, which is
+    // less than their bounding rectangle where the change is not square (a turning view beside a
+    // still map). By default it takes the rectangle.
+    virtual void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes,
+                             const PixelRun* runs, size_t count);
     // Shows the last presented frame again (after the client area was uncovered), without a new one.
     virtual void RepaintLastFrame() = 0;
     // What the client area shows now, as far as the backend can tell. False when it cannot.

@@ -10,6 +10,12 @@
 # the recorded first steps of a new game (tests/session/first-steps.txt) with tools/replay, whose
 # automatic save on closing the window the game then continues.
 #
+# Two more places measure the game while it moves: "turn" holds the turn-right key (E, the game's
+# first-run key) down on that street, and "walk" the forward key (W), walking south through the town
+# (the street lasts about five seconds of walking: its sample is cut to 4 s). For these the line also
+# gives the main thread's run time per presented frame: the frames handed to the window are counted
+# by a small library preloaded into the game (compiled here with cc) that counts SDL's surface updates.
+#
 #   scripts/idle-cpu.sh [--tree build] [--core 7] [--seconds 20] [--samples 5] [--places "menu inn street"]
 #                       [--threads] [--shots DIR] [--perf DIR]
 #
@@ -36,10 +42,10 @@ while [ $# -gt 0 ]; do
     --threads) threads=1; shift ;;
     --shots) shots=$2; shift 2 ;;
     --perf) perfdir=$2; shift 2 ;;
-    *) echo "usage: $0 [--tree DIR] [--core N] [--seconds S] [--samples N] [--places LIST] [--threads] [--shots DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--tree DIR] [--core N] [--seconds S] [--samples N] [--places LIST] [--threads] [--shots DIR] [--perf DIR]" >&2; exit 2 ;;
     esac
 done
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool cc; do
     command -v $tool >/dev/null || { echo "$0: $tool is needed (apt-get install xvfb xdotool)" >&2; exit 1; }
 done
 game=$(realpath "$tree/vantrel")
@@ -79,7 +85,46 @@ for place in inn street; do
     [ -s "$work/$place.save" ] || { echo "$0: the replay to the $place wrote no saved game" >&2; exit 1; }
 done
 # The prompt: the street, with the rest button's prompt (or the message refusing the rest) left open.
-cp "$work/street.save" "$work/prompt.save"
+# Turning and walking start on the street too.
+for place in prompt turn walk; do cp "$work/street.save" "$work/$place.save"; done
+
+# Counts the frames the game hands to the window: every present ends in one of SDL's two surface
+# updates. The count lives in a file the script reads, so that counting costs the game no system call.
+cat >"$work/presents.c" <<'SHIM'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+static volatile unsigned long* counter;
+static void Count(void) {
+    if (!counter) {
+        const char* path = getenv("VANTREL_PRESENT_COUNT");
+        int fd = path ? open(path, O_RDWR) : -1;
+        if (fd < 0) return;
+        void* map = mmap(0, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        if (map == MAP_FAILED) return;
+        counter = map;
+    }
+    ++*counter;
+}
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
+    static int (*next)(void*, const void*, int);
+    if (!next) next = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    Count();
+    return next(window, rects, count);
+}
+int SDL_UpdateWindowSurface(void* window) {
+    static int (*next)(void*);
+    if (!next) next = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    Count();
+    return next(window);
+}
+SHIM
+cc -O2 -shared -fPIC -o "$work/presents.so" "$work/presents.c" -ldl
+presents_of() { od -An -tu8 -N8 "$work/presents" | tr -d ' '; }
 
 display=:$((90 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -101,13 +146,22 @@ median() {
 for place in $places; do
     results=()
     runs=()
+    frames=()
+    held=""
+    span=$seconds
+    case "$place" in
+    turn) held=e ;;
+    walk) held=w; span=$((seconds < 4 ? seconds : 4)) ;;
+    esac
     for ((s = 1; s <= samples; s++)); do
         # A fresh home each time: the game saves automatically when it is closed.
         home="$work/home"
         rm -rf "$home"
         mkdir -p "$home/data/vantrel" "$home/config"
         [ "$place" = menu ] || cp "$work/$place.save" "$home/data/vantrel/VantrelSave0.pdb"
-        XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config taskset -c "$core" "$game" \
+        head -c 4096 /dev/zero >"$work/presents"
+        VANTREL_PRESENT_COUNT=$work/presents LD_PRELOAD=$work/presents.so \
+            XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config taskset -c "$core" "$game" \
             >"$work/game.log" 2>&1 &
         pid=$!
         win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
@@ -130,29 +184,43 @@ for place in $places; do
             mkdir -p "$shots"
             xwd -silent -id "$win" | convert xwd:- "$shots/$place.png"
         fi
+        if [ -n "$held" ]; then
+            xdotool keydown "$held"
+            sleep 1  # the key's first commands taken, the view moving
+        fi
         declare -A before=()
         for task in /proc/$pid/task/*; do before[$(basename "$task")]=$(awk '{print $1}' "$task/schedstat"); done
         start=$(ticks_of /proc/$pid/stat)
         start_ns=$(run_ns "$pid")
+        start_frames=$(presents_of)
         if [ -n "$perfdir" ] && [ "$s" = 1 ]; then
             mkdir -p "$perfdir"
-            perf record -q -g -p "$pid" -o "$perfdir/$place.data" -- sleep "$seconds" >/dev/null 2>&1
+            perf record -q -g -p "$pid" -o "$perfdir/$place.data" -- sleep "$span" >/dev/null 2>&1
         else
-            sleep "$seconds"
+            sleep "$span"
         fi
         end=$(ticks_of /proc/$pid/stat)
         end_ns=$(run_ns "$pid")
-        pct=$(awk -v a="$start" -v b="$end" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", (b - a) * 100 / hz / s}')
-        run=$(awk -v a="$start_ns" -v b="$end_ns" -v s="$seconds" 'BEGIN {printf "%.2f", (b - a) / 1e7 / s}')
+        end_frames=$(presents_of)
+        main_ns=$(($(awk '{print $1}' "/proc/$pid/task/$pid/schedstat") - ${before[$pid]}))
+        [ -z "$held" ] || xdotool keyup "$held"
+        pct=$(awk -v a="$start" -v b="$end" -v hz="$hz" -v s="$span" 'BEGIN {printf "%.2f", (b - a) * 100 / hz / s}')
+        run=$(awk -v a="$start_ns" -v b="$end_ns" -v s="$span" 'BEGIN {printf "%.2f", (b - a) / 1e7 / s}')
         results+=("$pct")
         runs+=("$run")
         line="$place sample $s: $pct% of a core (utime+stime), $run% (run time)"
+        if [ -n "$held" ]; then
+            count=$((end_frames - start_frames))
+            per=$(awk -v n="$main_ns" -v c="$count" 'BEGIN {printf "%.3f", c ? n / c / 1e6 : 0}')
+            frames+=("$per")
+            line+=", $count frames presented, main thread $per ms per presented frame"
+        fi
         if [ "$threads" = 1 ]; then
             for task in /proc/$pid/task/*; do
                 id=$(basename "$task")
                 name=$(cat "$task/comm")
                 now=$(awk '{print $1}' "$task/schedstat")
-                line+=$(awk -v a="${before[$id]:-0}" -v b="$now" -v s="$seconds" -v n="$name" \
+                line+=$(awk -v a="${before[$id]:-0}" -v b="$now" -v s="$span" -v n="$name" \
                     'BEGIN {printf "  %s %.2f%%", n, (b - a) / 1e7 / s}')
             done
         fi
@@ -162,6 +230,8 @@ for place in $places; do
         wait "$pid" 2>/dev/null || true
         pid=""
     done
+    per_frame=""
+    [ ${#frames[@]} -eq 0 ] || per_frame=", $(median "${frames[@]}") ms of the main thread per presented frame"
     echo "$place median: $(median "${results[@]}")% of a core by utime+stime, $(median "${runs[@]}")% by run time" \
-        "($samples samples of ${seconds}s)"
+        "($samples samples of ${span}s)$per_frame"
 done

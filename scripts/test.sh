@@ -16,11 +16,13 @@ jobs=$(nproc)
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 
+# Both trees treat warnings as errors (VANTREL_WERROR; a player's build leaves it off), so that
+# neither compiler's warnings come back.
 # The plain tree (a folder of its own, so that a developer's build/ keeps its tests and full debug
 # information) keeps line tables only, as the sanitized one does: a fifth less compile time, and a
 # backtrace still names file and line.
 cmake -S . -B build-plain "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVANTREL_TESTS=OFF
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVANTREL_TESTS=OFF -DVANTREL_WERROR=ON
 cmake --build build-plain -j "$jobs"
 
 # The sanitized tree keeps line tables only (all that a sanitizer's report needs to name file and line)
@@ -28,7 +30,7 @@ cmake --build build-plain -j "$jobs"
 cmake -S . -B build-asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON \
-  -DVANTREL_BENCHMARKS=OFF
+  -DVANTREL_BENCHMARKS=OFF -DVANTREL_WERROR=ON
 cmake --build build-asan -j "$jobs"
 
 export SDL_AUDIODRIVER=dummy

@@ -314,30 +314,15 @@ void CGameScreen::Draw() {
             for (const CDirtyRect& r : parts[i].record.Areas()) skyOnly = skyOnly && !r.Intersects(sky);
         add(skyOnly ? sky : viewRect);
     }
+    // The parts are drawn again only inside the damage (see below), so a part drawn again adds no
+    // damage of its own: what lies outside the damage keeps its pixels, the parts over them included.
+    // Only the 3D view, which is drawn whole (or its sky alone), widens the damage to itself.
     bool drawView = false;
-    auto grow = [&] {
-        for (bool grew = true; grew;) {
-            grew = false;
-            if (hasView && !drawView && damaged(viewRect)) {
-                drawView = grew = true;
-                if (!skyOnly) add(viewRect);
-            }
-            for (size_t i = 0; i < count; ++i) {
-                if (redraw[i] || !touches(parts[i].record.Areas())) continue;
-                redraw[i] = grew = true;
-                for (const CDirtyRect& r : parts[i].record.Areas()) add(r);
-            }
-        }
-    };
-    grow();
-    // A part over the view drawn again for another reason needs the view under it drawn afresh.
-    for (size_t i = 0; skyOnly && i < count; ++i)
-        if (redraw[i])
-            for (const CDirtyRect& r : parts[i].record.Areas()) skyOnly = skyOnly && !r.Intersects(viewRect);
-    if (hasView && drawView && !skyOnly && !damage.empty()) {
-        add(viewRect);
-        grow();
+    if (hasView && damaged(viewRect)) {
+        drawView = true;
+        if (!skyOnly) add(viewRect);
     }
+    for (size_t i = 0; i < count; ++i) redraw[i] = touches(parts[i].record.Areas());
 
     if (full && video) video->FillRect(0, 0, video->Width(), video->Height(), 0);
     // A frame nobody sees needs no 3D picture: nothing the game does reads it.
@@ -352,9 +337,19 @@ void CGameScreen::Draw() {
         renderer.MoveWeatherParticles(ParticleElapsed(now - lastParticleTick));
         lastParticleTick = now;
     }
-    if (kit)
-        for (size_t i = 0; i < count; ++i)
-            if (redraw[i]) kit->Replay(parts[i].record);
+    // Each part drawn again is drawn within the damage alone, in the parts' order, over rectangles
+    // that do not overlap: a half-transparent picture blends once. Under a compass that turned, the
+    // panel's picture is drawn where the compass lies, not across the whole panel and all on it.
+    if (kit) {
+        DisjointCover(damage, damageCover_);
+        for (size_t i = 0; i < count; ++i) {
+            if (!redraw[i]) continue;
+            for (const CDirtyRect& d : damageCover_)
+                if (std::any_of(parts[i].record.Areas().begin(), parts[i].record.Areas().end(),
+                                [&](const CDirtyRect& a) { return a.Intersects(d); }))
+                    kit->Replay(parts[i].record, d);
+        }
+    }
     // The records of this frame are the ones the next compares with.
     drawnParts_.swap(parts);
     drawnParts_.resize(count);

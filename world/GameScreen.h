@@ -593,6 +593,7 @@ private:
     bool partsKept_ = false;
     u32 picturesKept_ = 0;
     std::vector<CDirtyRect> damage_;
+    std::vector<CDirtyRect> damageCover_;  // the damage as rectangles that do not overlap
     // The 3D view's rectangle inside the frame buffer.
     CDirtyRect ViewRect() const;
     friend class CGameMapObjects;  // opens the view's dialogs for the doors and the travel events

@@ -1,15 +1,19 @@
 // The SDL2 backend of the game window: one fixed-size window whose surface each present fills 1:1 from
 // the game's RGB565 frame. Only the part that changed is converted and handed to the window system: a
 // renderer would draw and show the whole client area for every present, which on a display without a
-// GPU (Xvfb, a remote X server) costs far more than the game's own drawing.
+// GPU (Xvfb, a remote X server) costs far more than the game's own drawing. The surface itself keeps
+// the picture for repaints; only when a new size replaces it is the picture copied out.
 #include "platform/Window.h"
 #include "platform/EndSignals.h"
 #include "platform/sdl/DisplayConnection.h"
+#include "platform/sdl/PixelRows.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/XLink.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -103,6 +107,7 @@ public:
             Close();
             return false;
         }
+        xLink_ = XLink::Of(window_);
         x_ = clientX;
         y_ = clientY;
         width_ = clientWidth;
@@ -141,6 +146,8 @@ public:
 
     void SetClientSize(int clientWidth, int clientHeight) override {
         if (!window_ || clientWidth <= 0 || clientHeight <= 0) return;
+        // SDL replaces the surface of a window of another size: what the old one shows is kept.
+        if (clientWidth != width_ || clientHeight != height_) KeepSurface();
         width_ = clientWidth;
         height_ = clientHeight;
         SDL_SetWindowSize(window_, clientWidth, clientHeight);
@@ -213,14 +220,18 @@ public:
         if (!window_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
         frameWidth_ = width;
         frameHeight_ = height;
-        frame_.resize(static_cast<size_t>(width) * height);
-        Keep(pixels, pitchBytes, SDL_Rect{0, 0, width, height});
-        ShowFrame();
+        SDL_Surface* surface = Surface();
+        if (!surface) return;
+        // Black where the frame does not reach.
+        if (width < surface->w || height < surface->h)
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        Convert(surface, pixels, pitchBytes, SDL_Rect{0, 0, width, height});
+        Upload();
     }
 
     void PresentPart(const uint16_t* pixels, int width, int height, int pitchBytes, int x, int y,
                      int partWidth, int partHeight) override {
-        if (frame_.empty() || width != frameWidth_ || height != frameHeight_) {
+        if (frameWidth_ == 0 || width != frameWidth_ || height != frameHeight_) {
             Present(pixels, width, height, pitchBytes);
             return;
         }
@@ -228,26 +239,55 @@ public:
         const SDL_Rect whole{0, 0, width, height};
         SDL_Rect part{x, y, partWidth, partHeight};
         if (SDL_IntersectRect(&part, &whole, &part) == SDL_FALSE) return;
-        Keep(pixels, pitchBytes, part);
         SDL_Surface* surface = Surface();
         if (!surface) return;
         if (surfaceFresh_) {
             // A surface made anew (the window was resized) holds nothing of the frame yet.
-            ShowFrame();
+            Restore(surface);
+            Convert(surface, pixels, pitchBytes, part);
+            Upload();
             return;
         }
-        Convert(surface, part);
+        Convert(surface, pixels, pitchBytes, part);
         SDL_UpdateWindowSurfaceRects(window_, &part, 1);
     }
 
+    void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes, const PixelRun* runs,
+                     size_t count) override {
+        if (count == 0) return;
+        SDL_Surface* surface = window_ ? Surface() : nullptr;
+        // A first frame, one of another size or a new surface is shown whole.
+        if (!surface || surfaceFresh_ || frameWidth_ == 0 || width != frameWidth_ || height != frameHeight_ ||
+            !pixels || pitchBytes < width * 2) {
+            Window::PresentRuns(pixels, width, height, pitchBytes, runs, count);
+            return;
+        }
+        const int w = std::min(width, surface->w), h = std::min(height, surface->h);
+        SDL_Rect changed{w, h, 0, 0};  // the bounding rectangle, as left, top, right, bottom first
+        for (size_t i = 0; i < count; ++i) {
+            const PixelRun& run = runs[i];
+            const int x0 = std::max(run.x0, 0), x1 = std::min(run.x1, w);
+            if (run.y < 0 || run.y >= h || x1 <= x0) continue;
+            WidenRun(surface, pixels, pitchBytes, run.y, x0, x1);
+            changed.x = std::min(changed.x, x0), changed.w = std::max(changed.w, x1);
+            changed.y = std::min(changed.y, run.y), changed.h = std::max(changed.h, run.y + 1);
+        }
+        if (changed.w <= changed.x) return;
+        changed.w -= changed.x, changed.h -= changed.y;
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+
     void RepaintLastFrame() override {
-        if (window_) ShowFrame();
+        SDL_Surface* surface = window_ ? Surface() : nullptr;
+        if (!surface) return;
+        if (surfaceFresh_) Restore(surface);
+        Upload();
     }
 
     bool ReadClientImage(ClientImage& out) override {
         SDL_Surface* surface = window_ ? Surface() : nullptr;
         if (!surface) return false;
-        if (surfaceFresh_) ShowFrame();
+        if (surfaceFresh_) RepaintLastFrame();
         // The surface is what the window system was given to show.
         out.width = surface->w;
         out.height = surface->h;
@@ -260,7 +300,10 @@ public:
 protected:
     bool NextQueuedEvent(Event& event) override {
         SDL_Event e;
-        while (window_ && !DisplayConnectionLost() && SDL_PollEvent(&e)) {
+        // A wait that ran out with nothing from the server leaves nothing to read.
+        const bool quiet = quiet_;
+        quiet_ = false;
+        while (window_ && !quiet && !DisplayConnectionLost() && SDL_PollEvent(&e)) {
             if (Translate(e, event)) return true;
         }
         if (window_ && DisplayConnectionLost()) {
@@ -280,6 +323,10 @@ protected:
 
     void WaitForQueuedEvent(uint32_t maxMs) override {
         if (!window_ || pendingExpose_) return;
+        if (xLink_) {
+            quiet_ = !xLink_->Wait(maxMs);
+            return;
+        }
         SDL_WaitEventTimeout(nullptr, static_cast<int>(maxMs));  // leaves the event queued
     }
 
@@ -359,15 +406,6 @@ private:
         }
     }
 
-    // Copies the part of the game's frame into the frame kept for repaints.
-    void Keep(const uint16_t* pixels, int pitchBytes, const SDL_Rect& part) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
-        for (int y = part.y; y < part.y + part.h; ++y)
-            std::memcpy(&frame_[static_cast<size_t>(y) * frameWidth_ + part.x],
-                        bytes + static_cast<size_t>(y) * pitchBytes + static_cast<size_t>(part.x) * 2,
-                        static_cast<size_t>(part.w) * 2);
-    }
-
     // The window's surface; SDL makes a new one after the window changed its size.
     SDL_Surface* Surface() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -378,26 +416,70 @@ private:
         return surface;
     }
 
-    // Converts a part of the kept frame into the surface, both with their origin at the top left.
-    void Convert(SDL_Surface* surface, const SDL_Rect& part) {
+    // Converts a part of an RGB565 frame into the surface, both with their origin at the top left.
+    void Convert(SDL_Surface* surface, const uint16_t* pixels, int pitchBytes, const SDL_Rect& part) {
         SDL_Rect into = part;
         const SDL_Rect bounds{0, 0, surface->w, surface->h};
         if (SDL_IntersectRect(&into, &bounds, &into) == SDL_FALSE) return;
-        const uint16_t* from = &frame_[static_cast<size_t>(into.y) * frameWidth_ + into.x];
-        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(into.y) * surface->pitch +
-                      static_cast<size_t>(into.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(into.w, into.h, SDL_PIXELFORMAT_RGB565, from, frameWidth_ * 2,
-                          surface->format->format, to, surface->pitch);
+        if (IsWidened(surface)) {
+            for (int y = into.y; y < into.y + into.h; ++y)
+                WidenRun(surface, pixels, pitchBytes, y, into.x, into.x + into.w);
+            return;
+        }
+        SDL_ConvertPixels(into.w, into.h, SDL_PIXELFORMAT_RGB565, At(pixels, pitchBytes, into.x, into.y),
+                          pitchBytes, surface->format->format, At(surface, into.x, into.y), surface->pitch);
     }
 
-    // The whole client area: the kept frame, black where the frame does not reach.
-    void ShowFrame() {
-        SDL_Surface* surface = Surface();
-        if (!surface) return;
+    // The X server's usual visual, which the game's own conversion serves; SDL converts to any other.
+    static bool IsWidened(const SDL_Surface* surface) {
+        return surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+               surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
+    // Pixels [x0, x1) of row y of an RGB565 frame into the surface, inside both.
+    static void WidenRun(SDL_Surface* surface, const uint16_t* pixels, int pitchBytes, int y, int x0,
+                         int x1) {
+        if (!IsWidened(surface)) {
+            SDL_ConvertPixels(x1 - x0, 1, SDL_PIXELFORMAT_RGB565, At(pixels, pitchBytes, x0, y), pitchBytes,
+                              surface->format->format, At(surface, x0, y), surface->pitch);
+            return;
+        }
+        WidenRgb565Row(static_cast<const uint16_t*>(At(pixels, pitchBytes, x0, y)),
+                       static_cast<uint32_t*>(At(surface, x0, y)), x1 - x0);
+    }
+
+    static const void* At(const uint16_t* pixels, int pitchBytes, int x, int y) {
+        return reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes +
+               static_cast<size_t>(x) * 2;
+    }
+    static void* At(SDL_Surface* surface, int x, int y) {
+        return static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+               static_cast<size_t>(x) * surface->format->BytesPerPixel;
+    }
+
+    // Copies what the surface shows of the frame out, before a new size replaces the surface.
+    void KeepSurface() {
+        if (!surface_ || surfaceFresh_ || frameWidth_ == 0) return;
+        keptWidth_ = std::min(frameWidth_, surface_->w);
+        keptHeight_ = std::min(frameHeight_, surface_->h);
+        kept_.assign(static_cast<size_t>(keptWidth_) * keptHeight_, 0);
+        if (SDL_ConvertPixels(keptWidth_, keptHeight_, surface_->format->format, surface_->pixels,
+                              surface_->pitch, SDL_PIXELFORMAT_RGB565, kept_.data(), keptWidth_ * 2) != 0)
+            kept_.clear();
+    }
+
+    // A surface made anew shows what the old one showed, black where that does not reach.
+    void Restore(SDL_Surface* surface) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (!frame_.empty()) Convert(surface, SDL_Rect{0, 0, frameWidth_, frameHeight_});
+        if (!kept_.empty())
+            Convert(surface, kept_.data(), keptWidth_ * 2, SDL_Rect{0, 0, keptWidth_, keptHeight_});
+    }
+
+    // Hands the whole surface to the window system.
+    void Upload() {
         SDL_UpdateWindowSurface(window_);
         surfaceFresh_ = false;
+        kept_.clear();
     }
 
     // The window's display is gone: SDL's window is left as it is, since every request about it would
@@ -408,22 +490,31 @@ private:
     }
 
     void Close() {
+        xLink_.reset();
+        quiet_ = false;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
         surfaceFresh_ = false;
-        frame_.clear();
+        kept_.clear();
         frameWidth_ = frameHeight_ = 0;
     }
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
-    // The surface last seen, and whether it still has to be filled from the kept frame.
+    // The window's X server connection (null on other window systems), and whether the last wait for
+    // it ran out with nothing sent.
+    std::unique_ptr<XLink> xLink_;
+    bool quiet_ = false;
+    // The surface last seen, and whether it still has to be filled with the picture.
     SDL_Surface* surface_ = nullptr;
     bool surfaceFresh_ = false;
-    // The last frame presented, RGB565, rows packed: what an uncovered or resized window shows again.
-    std::vector<uint16_t> frame_;
+    // The size of the frame last presented (0 before the first).
     int frameWidth_ = 0, frameHeight_ = 0;
+    // What the surface showed when the window took a new size, RGB565, rows packed, until the new
+    // surface shows it again.
+    std::vector<uint16_t> kept_;
+    int keptWidth_ = 0, keptHeight_ = 0;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool topmost_ = false;
     bool pendingExpose_ = false;

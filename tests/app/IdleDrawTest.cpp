@@ -190,6 +190,34 @@ TEST(IdleDraw, TheSkyTurningInViewDrawsTheSkyAlone) {
     EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the sky drawn alone is not the full frame's";
 }
 
+// Turning changes the view, the compass and the map's arrow. The rest of the HUD, the panel under the
+// compass included, is drawn again only where the compass lies: the gauges, the portrait, the
+// buttons and the panels elsewhere keep their pixels, and every frame is the one a full redraw gives.
+TEST(IdleDraw, TurningDrawsTheHudOnlyWhereItChanged) {
+    QuietTown rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    const u32 width = rig.Game()->video->Width();
+    auto at = [&](i32 x, i32 y) { return static_cast<size_t>(y) * width + static_cast<size_t>(x); };
+    std::vector<size_t> spots;
+    for (const CWidget* w :
+         {static_cast<const CWidget*>(&view->hpBar), static_cast<const CWidget*>(&view->manaBar),
+          static_cast<const CWidget*>(&view->portrait), static_cast<const CWidget*>(&view->hudBottom)})
+        if (w->IsShown()) spots.push_back(at(w->x + w->w / 2, w->y + w->h / 2));
+    // The side panel's lowest corner, below the compass and the map.
+    const CWidget& side = view->hudSide;
+    if (side.IsShown()) spots.push_back(at(side.x + 2, side.y + side.h - 3));
+    ASSERT_GE(spots.size(), 4u);
+    const PoisonedSpots poisoned(rig, spots);
+    const i32 facing = view->facing;
+    rig.Key(37);
+    for (int t = 0; t < 12; ++t) rig.Tick(30);
+    ASSERT_NE(view->facing, facing) << "the player did not turn";
+    poisoned.ExpectUndrawn("for the turn");
+    poisoned.Restore();
+    EXPECT_TRUE(rig.FullRedraw() == rig.FrameCopy()) << "the turned frame is not a full redraw's";
+}
+
 // After each tick the window shows what the frame buffer holds, and where the change should show,
 // it did.
 struct Change {

@@ -87,7 +87,9 @@ TEST(PlayerWays, ThePeopleAreSpokenToFromTheCellTheyFace) {
         i32 dx, dy;
     } people[] = {{"Hesper", 0, 1}, {"Corwen", 1, 0}, {"Aldo", -1, 0}, {"Maren", 0, 1}};
     for (const auto& person : people) {
-        if (std::string(person.npc) == "Maren") ASSERT_TRUE(rig.EnterInnAt(10, 12, 0));
+        if (std::string(person.npc) == "Maren") {
+            ASSERT_TRUE(rig.EnterInnAt(10, 12, 0));
+        }
         const CMonster* found = nullptr;
         for (const CMonster& m : view.section->monsters)
             if (m.Type() != nullptr && m.Type()->npcId != nullptr && std::string(m.Type()->npcId) == person.npc)

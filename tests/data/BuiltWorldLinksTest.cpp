@@ -241,8 +241,9 @@ TEST_F(BuiltWorldLinks, EveryNpcHasANameAndStandsInTown) {
         EXPECT_EQ(placed.count(name), 1u) << name << " stands nowhere";
         // One with services greets on the services menu; without a welcome the menu shows the
         // placeholder "- welcome message not found -".
-        if (npc->GetServiceFlags() != 0)
+        if (npc->GetServiceFlags() != 0) {
             EXPECT_TRUE(npc->GetWelcomeText() && *npc->GetWelcomeText()) << name << " has services but no welcome";
+        }
     }
     CMapSection* town = built.base->FindSectionAt(2, 2);
     ASSERT_NE(town, nullptr);

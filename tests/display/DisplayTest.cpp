@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include <vector>
 
 namespace {
@@ -29,6 +32,22 @@ void FillSurface(Surface& s, u16 base) {
         for (u32 x = 0; x < s.width; ++x)
             reinterpret_cast<u16*>(reinterpret_cast<u8*>(s.pixels) + y * s.pitch)[x] =
                 static_cast<u16>(base + y * 64 + x);
+}
+
+u16& PixelAt(Surface& s, int x, int y) {
+    return reinterpret_cast<u16*>(reinterpret_cast<u8*>(s.pixels) + y * s.pitch)[x];
+}
+
+// A display of W x H on a headless window that has shown its first frame, a gradient; null (with the
+// failure reported) when it could not.
+std::unique_ptr<Display> DisplayWithFirstFrame(plat::HeadlessWindow& window, int w, int h) {
+    DisplayParams params{static_cast<u32>(w), static_cast<u32>(h), 0, 1};
+    auto display = Display::Create(&window, &params);
+    EXPECT_TRUE(display);
+    if (!display || !display->Lock()) return nullptr;
+    FillSurface(*display->GetBackBuffer(), 0);
+    EXPECT_TRUE(display->Present(0));
+    return display;
 }
 
 TEST(Surface, PitchIsTheRowOfASixteenBitBitmap) {
@@ -88,12 +107,8 @@ TEST(Display, CreateOnAWindowSizesItsClientAreaAndKeepsItsPicture) {
 TEST(Display, TheWindowIsHandedTheRectangleOfWhatChanged) {
     constexpr int W = 37, H = 9;
     auto window = MakeWindow(W, H);
-    DisplayParams params{W, H, 0, 1};
-    auto display = Display::Create(window.get(), &params);
+    auto display = DisplayWithFirstFrame(*window, W, H);
     ASSERT_TRUE(display);
-    ASSERT_TRUE(display->Lock());
-    FillSurface(*display->GetBackBuffer(), 0);
-    ASSERT_TRUE(display->Present(0));
     using Part = plat::HeadlessWindow::Part;
     const struct {
         std::vector<std::pair<int, int>> changed;
@@ -113,23 +128,49 @@ TEST(Display, TheWindowIsHandedTheRectangleOfWhatChanged) {
                                         << c.changed[0].second);
         ASSERT_TRUE(display->Lock());
         Surface& s = *display->GetBackBuffer();
-        for (const auto& [x, y] : c.changed)
-            reinterpret_cast<u16*>(reinterpret_cast<u8*>(s.pixels) + y * s.pitch)[x] ^= 0x8000;
+        for (const auto& [x, y] : c.changed) PixelAt(s, x, y) ^= 0x8000;
         const u32 presents = window->PresentCount();
         ASSERT_TRUE(display->Present(0));
         EXPECT_EQ(window->PresentCount(), presents + 1);
         EXPECT_EQ(window->LastPart(), c.part);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                ASSERT_EQ(window->Shown().At(x, y),
-                          reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(s.pixels) + y * s.pitch)[x])
-                    << x << "," << y;
+                ASSERT_EQ(window->Shown().At(x, y), PixelAt(s, x, y)) << x << "," << y;
     }
     // Nothing changed: nothing is handed over.
     ASSERT_TRUE(display->Lock());
     const u32 presents = window->PresentCount();
     ASSERT_TRUE(display->Present(0));
     EXPECT_EQ(window->PresentCount(), presents);
+}
+
+// Drawn in a few areas (the view and a compass beside it), a frame is compared inside them alone:
+// what changed there is handed over, as the rectangle of those changes, and a change between the
+// areas that nothing drew is not looked for.
+TEST(Display, OnlyTheAreasDrawnAreComparedWithWhatTheWindowShows) {
+    constexpr int W = 40, H = 12;
+    auto window = MakeWindow(W, H);
+    auto display = DisplayWithFirstFrame(*window, W, H);
+    ASSERT_TRUE(display);
+    const DisplayRect areas[] = {{2, 1, 15, 10}, {30, 4, 38, 6}, {12, 8, 20, 11}};
+    ASSERT_TRUE(display->Lock());
+    Surface& s = *display->GetBackBuffer();
+    for (auto [x, y] : {std::pair{3, 2}, {14, 9}, {33, 5}, {19, 10}}) PixelAt(s, x, y) ^= 0x8000;
+    // Between the areas, inside their bounds: not drawn by the game, not looked for.
+    PixelAt(s, 36, 1) ^= 0x8000;
+    const u32 presents = window->PresentCount();
+    display->SetDirtyRects(areas, std::size(areas));
+    ASSERT_TRUE(display->Present(0));
+    EXPECT_EQ(window->PresentCount(), presents + 1);
+    EXPECT_EQ(window->LastPart(), (plat::HeadlessWindow::Part{3, 2, 31, 9}));
+    for (auto [x, y] : {std::pair{3, 2}, {14, 9}, {33, 5}, {19, 10}})
+        EXPECT_EQ(window->Shown().At(x, y), PixelAt(s, x, y)) << x << "," << y;
+
+    // No area drawn: nothing is handed over.
+    ASSERT_TRUE(display->Lock());
+    display->SetDirtyRects(nullptr, 0);
+    ASSERT_TRUE(display->Present(0));
+    EXPECT_EQ(window->PresentCount(), presents + 1);
 }
 
 TEST(Display, SuspendedWhileInactiveAndRepaintedWhenUncovered) {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 // The system's D-Bus library keeps a connection that SDL opens for the screen saver and input methods
 // and never frees; the leak checker is not to count it against the game.
@@ -85,8 +86,8 @@ TEST(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     EXPECT_FALSE(sdl->IsAlive());
 }
 
-// A present of one changed part keeps the rest of what the window shows; a window made larger shows
-// the last frame again, black beyond it.
+// A present of one changed part, or of changed runs, keeps the rest of what the window shows; a
+// window made larger shows the last frame again, black beyond it.
 TEST(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
     const char* x = std::getenv("DISPLAY");
     if (!x || !*x) GTEST_SKIP() << "no X display";
@@ -110,6 +111,20 @@ TEST(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
     ASSERT_EQ(shown.height, 30);
     std::vector<u16> expected = next;
     expected[0] = frame[0];
+    EXPECT_TRUE(shown.pixels == expected);
+
+    // Runs of changed pixels, two on one row: a pixel between them that differs is not the window's
+    // to take either.
+    std::vector<u16> third = next;
+    third[14 * 40 + 3] = third[14 * 40 + 4] = third[14 * 40 + 30] = 0x001F;
+    third[20 * 40 + 10] = 0xFFE0;
+    third[14 * 40 + 20] = 0x1234;
+    const plat::PixelRun runs[] = {{14, 3, 5}, {14, 30, 31}, {20, 10, 11}};
+    sdl->PresentRuns(third.data(), 40, 30, 80, runs, std::size(runs));
+    ASSERT_TRUE(sdl->ReadClientImage(shown));
+    expected = third;
+    expected[0] = frame[0];
+    expected[14 * 40 + 20] = next[14 * 40 + 20];
     EXPECT_TRUE(shown.pixels == expected);
 
     sdl->SetClientSize(48, 34);

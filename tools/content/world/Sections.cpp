@@ -16,11 +16,6 @@ using namespace parts;
 namespace {
 
 constexpr uint8_t GalleryId(int typeCode) { return static_cast<uint8_t>(10 + typeCode); }
-// The type codes drawn on a wall's side; the others stand in a cell's centre.
-constexpr bool IsSideType(int t) {
-    return t == 6 || t == 9 || t == 10 || t == 11 || t == 12 || t == 14 || t == 16 || t == 17 || t == 18 ||
-           t == 28 || t == 40;
-}
 
 void Ref(ByteWriter& w, uint16_t v) { A2U16(w, v); }
 

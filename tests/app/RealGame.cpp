@@ -28,6 +28,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/XWindows.h"
+
 namespace real_game {
 namespace {
 
@@ -42,25 +44,8 @@ void AdoptOrphans() {
     (void)adopted;
 }
 
-// Windows of a game come and go while the tree is walked; a request about one that vanished must not
-// end the test.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-unsigned long WindowPid(Display* display, Window window) {
-    Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None) return 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
-}
+using testing_support::IgnoreXErrors;
+using testing_support::WindowPid;
 
 // The first window below `root` (depth first) that `match` accepts, or 0.
 Window FindWindow(Display* display, Window root, const std::function<bool(Window)>& match) {

@@ -7,6 +7,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libx11-dev libopenmpt-dev libxmp-dev
+  # SDL draws its X11 message boxes (start-up and save errors) in the X server's core fonts; without
+  # them a box cannot open and its text reaches stderr alone.
+  xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -185,8 +186,11 @@ public:
         // Where SDL has no message system it declines at once. On X11 and Wayland the box is a child
         // process that SDL waits for. It shows each line as it is given, however wide.
         BoxProcessScope box;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
-                                 WrapBoxText(text, kBoxColumns).c_str(), window_);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                                     WrapBoxText(text, kBoxColumns).c_str(), window_) != 0 &&
+            EndSignal() == 0)
+            // X11 boxes need the server's core fonts; the text above on stderr is then all there is.
+            std::fprintf(stderr, "Vantrel: the message box could not be shown (%s)\n", SDL_GetError());
     }
 
     void Invalidate() override { pendingExpose_ = true; }

@@ -44,23 +44,9 @@ void AdoptOrphans() {
     (void)adopted;
 }
 
+using testing_support::FindWindow;
 using testing_support::IgnoreXErrors;
 using testing_support::WindowPid;
-
-// The first window below `root` (depth first) that `match` accepts, or 0.
-Window FindWindow(Display* display, Window root, const std::function<bool(Window)>& match) {
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (match(children[i])) found = children[i];
-        if (found == 0) found = FindWindow(display, children[i], match);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 

@@ -30,20 +30,26 @@ inline unsigned long WindowPid(Display* display, Window window) {
 // a window not shown yet is refused: neither must end the program, as Xlib's default handler would.
 inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-// Finds the window of one process below the root, so that games of other runs on the same X server
-// are never touched.
-inline Window FindWindowOf(Display* display, Window root, unsigned long pid) {
+// The first window below `root` (depth first) that `match` accepts, or 0.
+template <typename Match>
+Window FindWindow(Display* display, Window root, const Match& match) {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (WindowPid(display, children[i]) == pid) found = children[i];
-        if (found == 0) found = FindWindowOf(display, children[i], pid);
+        if (match(children[i])) found = children[i];
+        if (found == 0) found = FindWindow(display, children[i], match);
     }
     if (children) XFree(children);
     return found;
+}
+
+// Finds the window of one process below the root, so that games of other runs on the same X server
+// are never touched.
+inline Window FindWindowOf(Display* display, Window root, unsigned long pid) {
+    return FindWindow(display, root, [&](Window w) { return WindowPid(display, w) == pid; });
 }
 
 }  // namespace testing_support

@@ -215,7 +215,9 @@ private:
 // where it must.
 std::string WrapBoxText(const std::string& text, size_t columns);
 
-enum class WindowBackend { Sdl, Headless };
+// SdlSurface is the SDL window that shows its frame through SDL's window surface even where the X
+// server could keep the frame itself, as it does on Wayland: for the tests of that way.
+enum class WindowBackend { Sdl, Headless, SdlSurface };
 
 // The game's window: SDL unless the environment variable VANTREL_WINDOW is "headless". Defined in the
 // SDL library of the platform layer (vantrel_platform_sdl), so only programs linking it may call this.

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
-  xvfb xauth libx11-dev libopenmpt-dev libxmp-dev
+  xvfb xauth libx11-dev libxext-dev libxrender-dev libopenmpt-dev libxmp-dev
   # SDL draws its X11 message boxes (start-up and save errors) in the X server's core fonts; without
   # them a box cannot open and its text reaches stderr alone.
   xfonts-base

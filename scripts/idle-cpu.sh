@@ -14,13 +14,13 @@
 # first-run key) down on that street, and "walk" the forward key (W), walking south through the town
 # (the street lasts about five seconds of walking: its sample is cut to 4 s). For these the line also
 # gives the main thread's run time per presented frame: the frames handed to the window are counted
-# by a small library preloaded into the game (compiled here with cc) that counts SDL's surface updates.
+# by a small library preloaded into the game (compiled here with cc) that counts its presents.
 #
 #   scripts/idle-cpu.sh [--tree build] [--core 7] [--seconds 20] [--samples 5] [--places "menu inn street"]
 #                       [--threads] [--shots DIR] [--perf DIR]
 #
 # Prints one line per sample and the median per place. --threads adds the run time of each thread of
-# the process; --shots writes a screenshot of each place (PNG, needs ImageMagick's convert) to DIR;
+# the process; --shots writes a screenshot of each place (PNG, needs ImageMagick's import) to DIR;
 # --perf records the first sample of each place with `perf record -g` into DIR/<place>.data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,8 +88,8 @@ done
 # Turning and walking start on the street too.
 for place in prompt turn walk; do cp "$work/street.save" "$work/$place.save"; done
 
-# Counts the frames the game hands to the window: every present ends in one of SDL's two surface
-# updates. The count lives in a file the script reads, so that counting costs the game no system call.
+# Counts the frames the game hands to the window: every present ends in one RENDER composite where
+# the X server keeps the frame, else in one of SDL's two surface updates. The count lives in a file the script reads, so that counting costs the game no system call.
 cat >"$work/presents.c" <<'SHIM'
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -121,6 +121,17 @@ int SDL_UpdateWindowSurface(void* window) {
     if (!next) next = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     Count();
     return next(window);
+}
+void XRenderComposite(void* display, int op, unsigned long from, unsigned long mask, unsigned long to,
+                      int fromX, int fromY, int maskX, int maskY, int toX, int toY, unsigned width,
+                      unsigned height) {
+    static void (*next)(void*, int, unsigned long, unsigned long, unsigned long, int, int, int, int, int, int,
+                        unsigned, unsigned);
+    if (!next)
+        next = (void (*)(void*, int, unsigned long, unsigned long, unsigned long, int, int, int, int, int, int,
+                         unsigned, unsigned))dlsym(RTLD_NEXT, "XRenderComposite");
+    Count();
+    next(display, op, from, mask, to, fromX, fromY, maskX, maskY, toX, toY, width, height);
 }
 SHIM
 cc -O2 -shared -fPIC -o "$work/presents.so" "$work/presents.c" -ldl
@@ -182,7 +193,7 @@ for place in $places; do
         fi
         if [ -n "$shots" ] && [ "$s" = 1 ]; then
             mkdir -p "$shots"
-            xwd -silent -id "$win" | convert xwd:- "$shots/$place.png"
+            import -window "$win" "$shots/$place.png"
         fi
         if [ -n "$held" ]; then
             xdotool keydown "$held"

@@ -8,6 +8,7 @@
 #include "platform/sdl/DisplayConnection.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/XFrameImage.h"
 #include "platform/sdl/XLink.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -86,6 +87,7 @@ constexpr size_t kBoxColumns = 60;
 
 class SdlWindow final : public Window {
 public:
+    explicit SdlWindow(bool serverKeepsFrame) : serverKeepsFrame_(serverKeepsFrame) {}
     ~SdlWindow() override {
         Close();
         // The video subsystem stays up until the process ends: SDL cannot be brought up again cleanly
@@ -103,12 +105,13 @@ public:
             SDL_CreateWindow(title.c_str(), clientX, clientY, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
         if (!window_) return false;
         WatchDisplayConnection(window_);
-        if (!SDL_GetWindowSurface(window_)) {
+        xLink_ = XLink::Of(window_);
+        if (serverKeepsFrame_) xFrame_ = XFrameImage::Of(window_, clientWidth, clientHeight);
+        if (!xFrame_ && !SDL_GetWindowSurface(window_)) {
             createError_ = std::string("The game window has no surface to draw on (") + SDL_GetError() + ")";
             Close();
             return false;
         }
-        xLink_ = XLink::Of(window_);
         x_ = clientX;
         y_ = clientY;
         width_ = clientWidth;
@@ -148,10 +151,15 @@ public:
     void SetClientSize(int clientWidth, int clientHeight) override {
         if (!window_ || clientWidth <= 0 || clientHeight <= 0) return;
         // SDL replaces the surface of a window of another size: what the old one shows is kept.
-        if (clientWidth != width_ || clientHeight != height_) KeepSurface();
+        if (!xFrame_ && (clientWidth != width_ || clientHeight != height_)) KeepSurface();
         width_ = clientWidth;
         height_ = clientHeight;
         SDL_SetWindowSize(window_, clientWidth, clientHeight);
+        if (xFrame_ && !xFrame_->Resize(clientWidth, clientHeight)) {
+            // The server has no room for the new size: SDL's surface takes over with the next frame.
+            xFrame_.reset();
+            frameWidth_ = frameHeight_ = 0;
+        }
     }
 
     int ClientWidth() const override { return width_; }
@@ -224,6 +232,11 @@ public:
         if (!window_ || !pixels || width <= 0 || height <= 0 || pitchBytes < width * 2) return;
         frameWidth_ = width;
         frameHeight_ = height;
+        if (xFrame_) {
+            if (width < xFrame_->Width() || height < xFrame_->Height()) xFrame_->Clear();
+            xFrame_->Put(pixels, pitchBytes, 0, 0, width, height);
+            return;
+        }
         SDL_Surface* surface = Surface();
         if (!surface) return;
         // Black where the frame does not reach.
@@ -243,6 +256,10 @@ public:
         const SDL_Rect whole{0, 0, width, height};
         SDL_Rect part{x, y, partWidth, partHeight};
         if (SDL_IntersectRect(&part, &whole, &part) == SDL_FALSE) return;
+        if (xFrame_) {
+            xFrame_->Put(pixels, pitchBytes, part.x, part.y, part.w, part.h);
+            return;
+        }
         SDL_Surface* surface = Surface();
         if (!surface) return;
         if (surfaceFresh_) {
@@ -259,7 +276,12 @@ public:
     void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes, const PixelRun* runs,
                      size_t count) override {
         if (count == 0) return;
-        SDL_Surface* surface = window_ ? Surface() : nullptr;
+        if (xFrame_ && frameWidth_ != 0 && width == frameWidth_ && height == frameHeight_ && pixels &&
+            pitchBytes >= width * 2) {
+            xFrame_->PutRuns(pixels, pitchBytes, runs, count);
+            return;
+        }
+        SDL_Surface* surface = window_ && !xFrame_ ? Surface() : nullptr;
         // A first frame, one of another size or a new surface is shown whole.
         if (!surface || surfaceFresh_ || frameWidth_ == 0 || width != frameWidth_ || height != frameHeight_ ||
             !pixels || pitchBytes < width * 2) {
@@ -282,6 +304,10 @@ public:
     }
 
     void RepaintLastFrame() override {
+        if (xFrame_) {
+            xFrame_->ShowAll();
+            return;
+        }
         SDL_Surface* surface = window_ ? Surface() : nullptr;
         if (!surface) return;
         if (surfaceFresh_) Restore(surface);
@@ -289,6 +315,11 @@ public:
     }
 
     bool ReadClientImage(ClientImage& out) override {
+        if (xFrame_) {
+            out.width = xFrame_->Width();
+            out.height = xFrame_->Height();
+            return xFrame_->Read(out.pixels);
+        }
         SDL_Surface* surface = window_ ? Surface() : nullptr;
         if (!surface) return false;
         if (surfaceFresh_) RepaintLastFrame();
@@ -489,11 +520,13 @@ private:
     // The window's display is gone: SDL's window is left as it is, since every request about it would
     // go to a dead connection, and the process is about to end.
     void Abandon() {
+        if (xFrame_) xFrame_->Abandon();
         window_ = nullptr;
         Close();
     }
 
     void Close() {
+        xFrame_.reset();
         xLink_.reset();
         quiet_ = false;
         if (window_) SDL_DestroyWindow(window_);
@@ -504,12 +537,16 @@ private:
         frameWidth_ = frameHeight_ = 0;
     }
 
+    const bool serverKeepsFrame_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     // The window's X server connection (null on other window systems), and whether the last wait for
     // it ran out with nothing sent.
     std::unique_ptr<XLink> xLink_;
     bool quiet_ = false;
+    // The frame as the X server keeps it, which presents go to where the server can keep one; SDL's
+    // window surface otherwise.
+    std::unique_ptr<XFrameImage> xFrame_;
     // The surface last seen, and whether it still has to be filled with the picture.
     SDL_Surface* surface_ = nullptr;
     bool surfaceFresh_ = false;
@@ -530,7 +567,7 @@ private:
 
 std::unique_ptr<Window> CreateWindowFor(WindowBackend backend) {
     if (backend == WindowBackend::Headless) return CreateHeadlessWindow();
-    return std::make_unique<SdlWindow>();
+    return std::make_unique<SdlWindow>(backend != WindowBackend::SdlSurface);
 }
 
 std::unique_ptr<Window> CreateGameWindow() {

@@ -57,7 +57,17 @@ plat::ClientImage PresentScene(plat::Window& window) {
     return shown;
 }
 
-TEST(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
+// Both ways the SDL window shows a frame: the frame kept by the X server (where it can), and SDL's
+// window surface (as on Wayland).
+class SdlWindow : public testing::TestWithParam<plat::WindowBackend> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SdlWindow,
+                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlSurface),
+                         [](const testing::TestParamInfo<plat::WindowBackend>& info) {
+                             return info.param == plat::WindowBackend::Sdl ? "KeptByTheServer" : "SdlSurface";
+                         });
+
+TEST_P(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     const char* x = std::getenv("DISPLAY");
     const char* require = std::getenv("VANTREL_REQUIRE_DISPLAY");
     if (!x || !*x) {
@@ -69,7 +79,7 @@ TEST(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     ASSERT_TRUE(headless->Create("Vantrel", 50, 50, 96, 64));
     plat::ClientImage expected = PresentScene(*headless);
 
-    auto sdl = plat::CreateWindowFor(plat::WindowBackend::Sdl);
+    auto sdl = plat::CreateWindowFor(GetParam());
     ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 96, 64));
     sdl->Show();
     plat::Event event;
@@ -88,10 +98,10 @@ TEST(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
 
 // A present of one changed part, or of changed runs, keeps the rest of what the window shows; a
 // window made larger shows the last frame again, black beyond it.
-TEST(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
+TEST_P(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
     const char* x = std::getenv("DISPLAY");
     if (!x || !*x) GTEST_SKIP() << "no X display";
-    auto sdl = plat::CreateWindowFor(plat::WindowBackend::Sdl);
+    auto sdl = plat::CreateWindowFor(GetParam());
     ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 40, 30));
     sdl->Show();
     plat::Event event;

@@ -216,8 +216,10 @@ private:
 std::string WrapBoxText(const std::string& text, size_t columns);
 
 // SdlSurface is the SDL window that shows its frame through SDL's window surface even where the X
-// server could keep the frame itself, as it does on Wayland: for the tests of that way.
-enum class WindowBackend { Sdl, Headless, SdlSurface };
+// server could keep the frame itself, as it does on Wayland; SdlUnshared has the server keep it but
+// sends the pixels over the connection, as to a server on another machine. For the tests of those
+// ways.
+enum class WindowBackend { Sdl, Headless, SdlSurface, SdlUnshared };
 
 // The game's window: SDL unless the environment variable VANTREL_WINDOW is "headless". Defined in the
 // SDL library of the platform layer (vantrel_platform_sdl), so only programs linking it may call this.

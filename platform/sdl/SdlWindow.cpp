@@ -87,7 +87,7 @@ constexpr size_t kBoxColumns = 60;
 
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(bool serverKeepsFrame) : serverKeepsFrame_(serverKeepsFrame) {}
+    explicit SdlWindow(WindowBackend way) : way_(way) {}
     ~SdlWindow() override {
         Close();
         // The video subsystem stays up until the process ends: SDL cannot be brought up again cleanly
@@ -106,7 +106,8 @@ public:
         if (!window_) return false;
         WatchDisplayConnection(window_);
         xLink_ = XLink::Of(window_);
-        if (serverKeepsFrame_) xFrame_ = XFrameImage::Of(window_, clientWidth, clientHeight);
+        if (way_ != WindowBackend::SdlSurface)
+            xFrame_ = XFrameImage::Of(window_, clientWidth, clientHeight, way_ != WindowBackend::SdlUnshared);
         if (!xFrame_ && !SDL_GetWindowSurface(window_)) {
             createError_ = std::string("The game window has no surface to draw on (") + SDL_GetError() + ")";
             Close();
@@ -537,7 +538,7 @@ private:
         frameWidth_ = frameHeight_ = 0;
     }
 
-    const bool serverKeepsFrame_;
+    const WindowBackend way_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     // The window's X server connection (null on other window systems), and whether the last wait for
@@ -567,7 +568,7 @@ private:
 
 std::unique_ptr<Window> CreateWindowFor(WindowBackend backend) {
     if (backend == WindowBackend::Headless) return CreateHeadlessWindow();
-    return std::make_unique<SdlWindow>(backend != WindowBackend::SdlSurface);
+    return std::make_unique<SdlWindow>(backend);
 }
 
 std::unique_ptr<Window> CreateGameWindow() {

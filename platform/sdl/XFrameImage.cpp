@@ -92,7 +92,7 @@ const XRenderPictFormat* Rgb565Format(Display* display) {
 
 }  // namespace
 
-std::unique_ptr<XFrameImage> XFrameImage::Of(SDL_Window* window, int width, int height) {
+std::unique_ptr<XFrameImage> XFrameImage::Of(SDL_Window* window, int width, int height, bool shareMemory) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) ||
@@ -114,6 +114,7 @@ std::unique_ptr<XFrameImage> XFrameImage::Of(SDL_Window* window, int width, int 
     image->window_ = info.info.x11.window;
     image->windowFormat_ = windowFormat;
     image->frameFormat_ = frameFormat;
+    image->shareMemory_ = shareMemory;
     if (Refused(display, [&] {
             image->windowPicture_ = XRenderCreatePicture(display, image->window_, windowFormat, 0, nullptr);
         }) ||
@@ -141,7 +142,7 @@ bool XFrameImage::MakeImage(int width, int height) {
         return false;
     }
     XImage* image = nullptr;
-    if (XShmQueryExtension(display) && LocalConnection(display)) {
+    if (shareMemory_ && XShmQueryExtension(display) && LocalConnection(display)) {
         auto shared = std::make_unique<Shared>();
         image = XShmCreateImage(display, visual, 16, ZPixmap, nullptr, &shared->info,
                                 static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -310,7 +311,7 @@ bool XFrameImage::Read(std::vector<uint16_t>& out) const {
 #else
 
 struct XFrameImage::Shared {};
-std::unique_ptr<XFrameImage> XFrameImage::Of(SDL_Window*, int, int) { return nullptr; }
+std::unique_ptr<XFrameImage> XFrameImage::Of(SDL_Window*, int, int, bool) { return nullptr; }
 XFrameImage::~XFrameImage() = default;
 bool XFrameImage::MakeImage(int, int) { return false; }
 void XFrameImage::FreeImage() {}

@@ -29,8 +29,8 @@ struct PixelRun;
 class XFrameImage {
 public:
     // The image of an SDL window of this client size; null when the window or its server cannot
-    // take one.
-    static std::unique_ptr<XFrameImage> Of(SDL_Window* window, int width, int height);
+    // take one. Without `shareMemory` the pixels go over the connection even to a local server.
+    static std::unique_ptr<XFrameImage> Of(SDL_Window* window, int width, int height, bool shareMemory = true);
     ~XFrameImage();
     XFrameImage(const XFrameImage&) = delete;
     XFrameImage& operator=(const XFrameImage&) = delete;
@@ -77,6 +77,7 @@ private:
     std::unique_ptr<Shared> shared_;
     std::vector<uint16_t> plain_;
     int width_ = 0, height_ = 0;
+    bool shareMemory_ = true;
     bool abandoned_ = false;
 };
 

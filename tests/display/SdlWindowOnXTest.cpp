@@ -17,9 +17,14 @@ namespace {
 class SdlWindowOnX : public testing::TestWithParam<plat::WindowBackend> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, SdlWindowOnX,
-                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlSurface),
+                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlUnshared,
+                                         plat::WindowBackend::SdlSurface),
                          [](const testing::TestParamInfo<plat::WindowBackend>& info) {
-                             return info.param == plat::WindowBackend::Sdl ? "KeptByTheServer" : "SdlSurface";
+                             switch (info.param) {
+                             case plat::WindowBackend::Sdl: return "KeptByTheServer";
+                             case plat::WindowBackend::SdlUnshared: return "KeptByTheServerUnshared";
+                             default: return "SdlSurface";
+                             }
                          });
 
 // Seen from another client of the X server, the window shows every RGB565 colour of the frame with
@@ -66,7 +71,7 @@ TEST_P(SdlWindowOnX, TheWindowShowsEveryColourOfTheFrame) {
     XDestroyImage(image);
     XCloseDisplay(display);
     EXPECT_EQ(wrong, 0);
-    if (GetParam() == plat::WindowBackend::Sdl) EXPECT_EQ(whiteWrong, 0);
+    if (GetParam() != plat::WindowBackend::SdlSurface) EXPECT_EQ(whiteWrong, 0);
     sdl->Destroy();
 }
 

@@ -57,14 +57,19 @@ plat::ClientImage PresentScene(plat::Window& window) {
     return shown;
 }
 
-// Both ways the SDL window shows a frame: the frame kept by the X server (where it can), and SDL's
-// window surface (as on Wayland).
+// Every way the SDL window shows a frame: the frame kept by the X server (where it can), through
+// shared memory or over the connection, and SDL's window surface (as on Wayland).
 class SdlWindow : public testing::TestWithParam<plat::WindowBackend> {};
 
 INSTANTIATE_TEST_SUITE_P(Ways, SdlWindow,
-                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlSurface),
+                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlUnshared,
+                                         plat::WindowBackend::SdlSurface),
                          [](const testing::TestParamInfo<plat::WindowBackend>& info) {
-                             return info.param == plat::WindowBackend::Sdl ? "KeptByTheServer" : "SdlSurface";
+                             switch (info.param) {
+                             case plat::WindowBackend::Sdl: return "KeptByTheServer";
+                             case plat::WindowBackend::SdlUnshared: return "KeptByTheServerUnshared";
+                             default: return "SdlSurface";
+                             }
                          });
 
 TEST_P(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {

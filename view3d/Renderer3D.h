@@ -13,6 +13,7 @@
 #include "display/Picture.h"
 #include "view3d/Clip.h"
 #include "view3d/Fillers.h"
+#include "view3d/OverlayPicture.h"
 #include "view3d/ViewRecord.h"
 
 #include <array>
@@ -418,6 +419,10 @@ private:
     std::array<CTexturedFiller, static_cast<size_t>(CFillerId::kCount)> fillers_{};
     u32 randomState_ = 1;
     void SpawnParticle(CWeatherParticle& p, bool fresh);
-    void BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, i32 width, i32 height, bool mirrored);
+    // `slot`: which of the kept overlay pictures the picture is drawn through (B first, then A). A
+    // frame allocates for them only when a hand's picture is new or changed.
+    void BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, i32 width, i32 height, bool mirrored,
+                     size_t slot);
+    std::array<COverlayPicture, 2> overlayPictures_;
     bool CheckLayouts(i32 type, CTextureDesc* textures, i32 textureCount, CMaskDesc* masks, i32 maskCount);
 };

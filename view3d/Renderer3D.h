@@ -373,6 +373,9 @@ private:
     bool RestoreKeptFrame() const;
     u64 keptKey_ = 0;
     bool keptValid_ = false;
+    // Where the eye stood and looked in the last frame drawn (angle, x, y of the view record).
+    std::array<i32, 3> lastEye_{};
+    bool eyeKnown_ = false;
     std::vector<u16> kept_;
 
     // What the last frame was drawn from: the view record's values, its cell records and the caches'

@@ -303,6 +303,22 @@ void GroundLoop(const CFillArgs& args, const GroundSpan& s, const u16* const* co
     const i32 f = s.fog, step = s.step, du = s.du, dv = s.dv;
     i32 u = s.u, v = s.v;
     u16* p = s.p;
+    if constexpr (Type == 1 && Mode == Axis::kFree && Enc == 0) {
+        // The texels' indices found for a run of pixels at a time (TexelIndices), then looked up.
+        constexpr i32 kRun = 64;
+        u32 index[kRun];
+        const u8* const data = t1.data;
+        const u16* const table = t1.table;
+        for (i32 left = s.n; left > 0;) {
+            const i32 n = std::min(left, kRun);
+            TexelIndices(index, n, u, du, v, dv, t1.width);
+            for (i32 k = 0; k < n; ++k, p += step) *p = Shade<Fog>(table[data[index[k]]], fogColour, f);
+            left -= n;
+            // The next run's first pixel lies inside the texture, so its coordinates fit 32 bits.
+            if (left > 0) u += n * du, v += n * dv;
+        }
+        return;
+    }
     for (i32 k = s.n; k > 0; --k, p += step) {
         const i32 x = Mode == Axis::kColumnConstant ? 0 : u >> 12;
         const i32 y = Mode == Axis::kRowConstant ? 0 : v >> 12;

@@ -484,7 +484,23 @@ u32 FillEdgePicture(const CFillArgs& args) {
                       [&](auto enc) { return FillEdgePictureOf<Perspective, decltype(enc)::value>(args); });
 }
 
+// A side that steps nothing: the columns' coverage alone.
+struct NoSide {
+    [[gnu::always_inline]] void SetUp(const CScreenVertex*, i32, i32, const CUVPair*, const i16*) {}
+    [[gnu::always_inline]] void Step() {}
+};
+
 }  // namespace
+
+void CoverWallColumns(const CScreenVertex* vertices, i32 count, CBackgroundCover& cover) {
+    if (count < 3) return;
+    CFillArgs args;
+    args.vertices = vertices;
+    args.count = count;
+    ColumnRuns<NoSide, NoSide>(args, [&](i32 x, i32 top, i32 bottom, i32, i32, const NoSide&, const NoSide&) {
+        cover.AddColumn(x, top, bottom);
+    });
+}
 
 u32 FillColumnPolygon7(const CFillArgs& a) { return FillWall<7>(a); }
 u32 FillColumnPolygon8(const CFillArgs& a) { return FillWall<8>(a); }

@@ -11,6 +11,7 @@
 #include "core/Types.h"
 #include "display/FrameTarget.h"
 #include "display/Picture.h"
+#include "view3d/BackgroundCover.h"
 #include "view3d/Clip.h"
 #include "view3d/Fillers.h"
 #include "view3d/OverlayPicture.h"
@@ -106,6 +107,8 @@ struct CFillArgs {
     u32 fogColour = 0;
     const CTextureDesc* textures[3] = {nullptr, nullptr, nullptr};
     const CMaskDesc* masks[2] = {nullptr, nullptr};
+    // For the background: pixels it may leave out, since walls drawn later write them.
+    const CBackgroundCover* cover = nullptr;
 };
 // Returns the pixels it wrote.
 using CTexturedFiller = u32 (*)(const CFillArgs& args);
@@ -260,6 +263,9 @@ public:
     CCellEmitters* emitters = nullptr;
     // When false the occlusion pass marks every polygon visible (the tests compare both).
     bool occlusionEnabled = true;
+    // When false the background draws all its pixels, those that walls draw over too (the tests
+    // compare both).
+    bool coverBackground = true;
 
     void Init();
     void SetupView();
@@ -412,6 +418,9 @@ private:
 
     std::array<CMapPoint, kCornerCacheSide * kCornerCacheSide> corners_{};
     CPolygon scratchPolygon_;
+    // The pixels the walls drawn after the background write, for DrawPolygons; null when none.
+    const CBackgroundCover* CoverBackground();
+    CBackgroundCover backgroundCover_;
     // Once polygons were given up, no polygon as far as the nearest of them is taken in.
     bool listCut_ = false;
     CDrawEntry cutAt_;

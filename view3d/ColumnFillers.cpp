@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -283,18 +284,23 @@ u32 FillWallOf(const CFillArgs& args) {
             } else {
                 f = FogFactor(a.F.value, a.W.value);
             }
+            // The wall's and the decal's texel rows, the wall's table blended by f where that pays (f
+            // is 32 then).
+            auto texelRows = [&](i32 & f) __attribute__((always_inline)) {
+                const u16* colours = t.table;
+                if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
+                    colours = fogged.Colours();
+                    f = 32;
+                }
+                const TexelRow<Enc> wall(t, colours, row);
+                return std::pair{
+                    wall, Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall};
+            };
             // The usual column of a wall: u inside the texture from the first pixel to the last, one loop.
             if (Type != 8 && unchecked) {
                 const i64 last = u + static_cast<i64>(du) * (n - 1);
                 if (std::min<i64>(u, last) >= 0 && std::max<i64>(u, last) < uPast) {
-                    const u16* colours = t.table;
-                    if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
-                        colours = fogged.Colours();
-                        f = 32;
-                    }
-                    const TexelRow<Enc> wall(t, colours, row);
-                    const TexelRow<Enc> decal =
-                        Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall;
+                    const auto [wall, decal] = texelRows(f);
                     if (f == 32)
                         WallLoop<Type, Enc, false>(wall, decal, span.start, n, step, u, du, args.fogColour, f,
                                                    0);
@@ -307,14 +313,7 @@ u32 FillWallOf(const CFillArgs& args) {
             // The pit sides' fog value is clamped like a coordinate: its factor (value >> 5) to 0..32.
             SteppedCoordinate cu, cf;
             if (unchecked && cu.Split(u, du, n, t.width - 1) && (Type != 8 || cf.Split(f, df, n, 32, 5))) {
-                const u16* colours = t.table;
-                if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
-                    colours = fogged.Colours();
-                    f = 32;
-                }
-                const TexelRow<Enc> wall(t, colours, row);
-                const TexelRow<Enc> decal =
-                    Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall;
+                const auto [wall, decal] = texelRows(f);
                 if constexpr (Type == 8) {
                     if (ramp.Prepare(t, entries, args.fogColour, cf.ValueAt(0) >> 5, cf.ValueAt(n - 1) >> 5,
                                      n)) {

@@ -1,9 +1,7 @@
-// The background leaves out the pixels that walls drawn after it write. The cover must name no pixel
-// that the walls do not write, and the frames must come out as without it.
-#include "SceneFixture.h"
+// The background leaves out the pixels that walls drawn after it write: the cover must name no pixel
+// that the walls do not write. (The scene tests draw frames with and without it.)
 #include "RandomTexture.h"
 
-#include "bench/scenes/DressedScenes.h"
 #include "view3d/BackgroundCover.h"
 
 #include <gtest/gtest.h>
@@ -190,36 +188,6 @@ TEST(BackgroundCover, AColumnJoinsTheRunsThatMeetAndKeepsTheLongerOfTwoApart) {
         if (any) {
             EXPECT_EQ(Covered(cover, 70, 60), expected)
                 << c.runs.size() << " runs to " << c.top << ".." << c.bottom;
-        }
-    }
-}
-
-// Frames of the dressed halls under the sky, where the pillars and the walls stand against it, at
-// random places, headings and distances: the same with the background cover as without it.
-TEST(BackgroundCover, FramesUnderTheSkyAreThoseWithoutTheCover) {
-    std::mt19937 random(31);
-    for (int setting = 0; setting < 2; ++setting) {
-        scene::Scene a(scene::Hall(true), 190, 160), b(scene::Hall(true), 190, 160);
-        for (scene::Scene* s : {&a, &b}) {
-            setting == 0 ? scene::DressHall(*s) : scene::DressKinds(*s);
-            s->view->flags |= kViewFlagSky;
-        }
-        b.renderer->coverBackground = false;
-        for (int i = 0; i < 40; ++i) {
-            i32 cx, cy;
-            do {
-                cx = 1 + static_cast<i32>(random() % 33);
-                cy = 1 + static_cast<i32>(random() % 33);
-            } while (a.IsWall(cx, cy));
-            const i32 angle = static_cast<i32>(random() % (360u << 16));
-            const i32 cells = 2 + static_cast<i32>(random() % 14), fx = static_cast<i32>(random() % 1024);
-            for (scene::Scene* s : {&a, &b}) {
-                s->view->visibleDistance = cells * kFogStep;
-                s->view->fogStart = 2 * kFogStep;
-                s->Pose(cx, cy, fx, 512, i % 3 ? angle : (angle >> 16) / 90 * (90 << 16));
-                s->Render();
-            }
-            EXPECT_EQ(a.ViewPixels(), b.ViewPixels()) << "setting " << setting << ", pose " << i;
         }
     }
 }

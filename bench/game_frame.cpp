@@ -17,7 +17,8 @@
 // standing still per second. Standing still, the frame equals the last one, so neither hands anything
 // to the window ("shown" 0): they measure the tick and the drawing, not the present. Beside them, in
 // the same run, the yardsticks: a copy of the whole frame buffer, the plain textured pass, and the 3D
-// view alone filled once in the same place.
+// view alone filled once in the same place. BM_GameView3DTurning is that view alone at the headings a
+// turn passes through, none of them a right angle, as the turning frame draws it.
 #include "app/Game.h"
 #include "app/MainFrame.h"
 #include "data/MapSection.h"
@@ -375,6 +376,27 @@ void BM_GameView3D(benchmark::State& state) {
     state.SetLabel(spot.name);
 }
 BENCHMARK(BM_GameView3D)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The 3D view alone as a quarter turn draws it, in the scene's place: each iteration one of the eight
+// headings between the scene's facing and the next quarter (10 to 80 degrees on), none of them at a
+// right angle, drawn as the game draws it (the kept frame compared and taken anew).
+void BM_GameView3DTurning(benchmark::State& state) {
+    const SceneSpot& spot = kSpots[state.range(0)];
+    GameScene scene;
+    if (!scene.StartFor(state, spot)) return;
+    CGameScreen& view = *scene.View();
+    CRenderer3D& renderer = view.renderer;
+    const i32 facing = view.viewState.viewAngle;
+    i32 step = 0;
+    for (auto _ : state) {
+        step = step % 8 + 1;
+        view.viewState.viewAngle = (facing + (step * 10 << 16)) % (360 << 16);
+        renderer.RenderFrame();
+    }
+    view.viewState.viewAngle = facing;
+    state.SetLabel(std::string(spot.name) + ", turning");
+}
+BENCHMARK(BM_GameView3DTurning)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The gathering of the people near the player that every frame makes, on the town's square with
 // its people about (the trader, the trainer, the enchanter and the others within 7 cells).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -73,43 +74,6 @@ inline i32 ColumnBottom(const CEdgeStepper& b) {
     return (y + 7 + k) >> 4;
 }
 
-template <typename Upper, typename Lower, typename Column>
-u32 ColumnLoop(const CFillArgs& args, Column&& column) {
-    const CScreenVertex* v = args.vertices;
-    CEdgeWalker A, B;
-    InitEdgeWalkersOf<true>(v, args.count, A, B);
-    Upper sa;
-    Lower sb;
-    const i32 right = v[A.end].x;
-    u32 written = 0;
-    bool upperMoves = true, lowerMoves = true;  // level edges keep their y
-    for (i32 x = FirstCentre(v[A.start].x); x < right; x += 16) {
-        if (x >= v[A.to].x) {
-            if (!WalkEdgeTo<true, true, true>(A, x)) break;
-            sa.SetUp(A, args.texCoords, args.fog);
-            upperMoves = A.x.Moves();
-        } else {
-            if (upperMoves) A.x.Step();
-            sa.Step();
-        }
-        if (x >= v[B.to].x) {
-            if (!WalkEdgeTo<true, false, false>(B, x)) break;
-            sb.SetUp(B, args.texCoords, args.fog);
-            lowerMoves = B.x.Moves();
-        } else {
-            if (lowerMoves) B.x.Step();
-            sb.Step();
-        }
-        const i32 top = ColumnTop(A.x), bottom = ColumnBottom(B.x);
-        if (top >= bottom) continue;
-        CSpan span;
-        ColumnSpanAddresses(*args.target, x >> 4, top, bottom, span);
-        column(span, top, bottom - top, A.x.value, B.x.value, sa, sb);
-        written += static_cast<u32>(bottom - top);
-    }
-    return written;
-}
-
 // Where a column span starts: the target's origin moved by x columns and y rows, as the span addresses
 // have it for each orientation.
 struct ColumnOrigin {
@@ -157,8 +121,8 @@ template <bool Forward, bool EndTest>
     return upright ? k : -1;
 }
 
-// ColumnLoop with everything it steps held in local variables rather than in walkers, so that the
-// compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
+// The column loop with everything it steps held in local variables rather than in walkers, so that
+// the compiler keeps them in registers: the columns between two vertices (of either side) cost the steps
 // of what moves, their coverage and their span, and the walk and the set-up happen only where a side
 // passes a vertex. `column` gets (x, top, bottom, upper y, lower y, upper side, lower side) of every
 // column with top < bottom.
@@ -295,73 +259,100 @@ u32 FillWallOf(const CFillArgs& args) {
     FoggedTable fogged;
     struct NoRamp {};
     std::conditional_t<Type == 8, FogRamp, NoRamp> ramp;
+    const i64 uPast = static_cast<i64>(t.width) << 12;  // the first u past the texture's last column
+    const ColumnOrigin origin(*args.target);
+    if (!origin.valid) return 0;
     using Upper = ColumnSide<true, true, true, true>;
     using Lower = ColumnSide<true, true, false, Type == 8>;
-    return ColumnLoop<Upper, Lower>(args, [&](const CSpan& span, i32 top, i32 n, i32 yA, i32 yB,
-                                              const Upper& a, const Lower& b) {
-        const i32 uA = std::clamp(StepperQuotient(a.U, a.W), 0, uMax),
-                  uB = std::clamp(StepperQuotient(b.U, b.W), 0, uMax);
-        const i32 row = std::clamp(StepperQuotient(a.V, a.W), 0, vMax) >> 4;
-        const i32 du = SpanCoordinateStep(uA, uB, yA, yB);
-        i32 u = SpanCoordinateStart(uA, top, yA, du);
-        i32 f, df = 0;
-        if constexpr (Type == 8) {
-            const i32 fA = std::clamp(StepperQuotient(a.F, a.W), 0, 1024),
-                      fB = std::clamp(StepperQuotient(b.F, b.W), 0, 1024);
-            df = yB != yA ? static_cast<i32>((static_cast<i64>(fB - fA) << 4) / (yB - yA)) : 0;
-            f = fA;
-        } else {
-            f = FogFactor(a.F.value, a.W.value);
-        }
-        // The pit sides' fog value is clamped like a coordinate: its factor (value >> 5) to 0..32.
-        SteppedCoordinate cu, cf;
-        if (unchecked && cu.Split(u, du, n, t.width - 1) && (Type != 8 || cf.Split(f, df, n, 32, 5))) {
-            const u16* colours = t.table;
-            if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
-                colours = fogged.Colours();
-                f = 32;
-            }
-            const TexelRow<Enc> wall(t, colours, row);
-            const TexelRow<Enc> decal =
-                Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall;
+    return ColumnRuns<Upper, Lower>(
+        args, [&](i32 x, i32 top, i32 bottom, i32 yA, i32 yB, const Upper& a,
+                  const Lower& b) __attribute__((always_inline)) {
+            const i32 n = bottom - top;
+            const CSpan span{origin.pixels + (x * origin.xStep + top * origin.yStep),
+                             origin.pixels + (x * origin.xStep + bottom * origin.yStep)};
+            const i32 uA = std::clamp(StepperQuotient(a.U, a.W), 0, uMax),
+                      uB = std::clamp(StepperQuotient(b.U, b.W), 0, uMax);
+            const i32 row = std::clamp(StepperQuotient(a.V, a.W), 0, vMax) >> 4;
+            const i32 du = SpanCoordinateStep(uA, uB, yA, yB);
+            i32 u = SpanCoordinateStart(uA, top, yA, du);
+            i32 f, df = 0;
             if constexpr (Type == 8) {
-                if (ramp.Prepare(t, entries, args.fogColour, cf.ValueAt(0) >> 5, cf.ValueAt(n - 1) >> 5, n)) {
-                    const TexelRow<Enc> shaded(t, ramp.Tables(), row);
-                    ForEachRun(n, cu, &cf, [&](i32 k, i32 count) {
-                        PitRampLoop<Enc>(shaded, span.start + k * step, count, step, cu.ValueAt(k),
-                                         cu.StepAt(k), cf.ValueAt(k), cf.StepAt(k));
-                    });
+                const i32 fA = std::clamp(StepperQuotient(a.F, a.W), 0, 1024),
+                          fB = std::clamp(StepperQuotient(b.F, b.W), 0, 1024);
+                df = yB != yA ? static_cast<i32>((static_cast<i64>(fB - fA) << 4) / (yB - yA)) : 0;
+                f = fA;
+            } else {
+                f = FogFactor(a.F.value, a.W.value);
+            }
+            // The wall's and the decal's texel rows, the wall's table blended by f where that pays (f
+            // is 32 then).
+            auto texelRows = [&](i32 & f) __attribute__((always_inline)) {
+                const u16* colours = t.table;
+                if (Type == 7 && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
+                    colours = fogged.Colours();
+                    f = 32;
+                }
+                const TexelRow<Enc> wall(t, colours, row);
+                return std::pair{
+                    wall, Type == 9 ? TexelRow<Enc>(*args.textures[1], args.textures[1]->table, row) : wall};
+            };
+            // The usual column of a wall: u inside the texture from the first pixel to the last, one loop.
+            if (Type != 8 && unchecked) {
+                const i64 last = u + static_cast<i64>(du) * (n - 1);
+                if (std::min<i64>(u, last) >= 0 && std::max<i64>(u, last) < uPast) {
+                    const auto [wall, decal] = texelRows(f);
+                    if (f == 32)
+                        WallLoop<Type, Enc, false>(wall, decal, span.start, n, step, u, du, args.fogColour, f,
+                                                   0);
+                    else
+                        WallLoop<Type, Enc, true>(wall, decal, span.start, n, step, u, du, args.fogColour, f,
+                                                  0);
                     return;
                 }
             }
-            ForEachRun(n, cu, Type == 8 ? &cf : nullptr, [&](i32 k, i32 count) {
-                u16* p = span.start + k * step;
-                const i32 runF = Type == 8 ? cf.ValueAt(k) : f, runDf = Type == 8 ? cf.StepAt(k) : 0;
-                if (Type == 8 || f != 32)
-                    WallLoop<Type, Enc, true>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
-                                              args.fogColour, runF, runDf);
-                else
-                    WallLoop<Type, Enc, false>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
-                                               args.fogColour, runF, runDf);
-            });
-            return;
-        }
-        if constexpr (Type == 8) {
-            for (u16* p = span.start; p != span.end; p += step, u += du, f += df)
-                *p = FogBlend(ClampedTexel(t, u >> 12, row), args.fogColour, std::clamp(f >> 5, 0, 32));
-            return;
-        }
-        for (u16* p = span.start; p != span.end; p += step, u += du) {
-            u16 c;
-            if constexpr (Type == 9) {
-                c = ClampedTexel(*args.textures[1], u >> 12, row);
-                if (c == kTransparentPixel) c = ClampedTexel(t, u >> 12, row);
-            } else {
-                c = ClampedTexel(t, u >> 12, row);
+            // The pit sides' fog value is clamped like a coordinate: its factor (value >> 5) to 0..32.
+            SteppedCoordinate cu, cf;
+            if (unchecked && cu.Split(u, du, n, t.width - 1) && (Type != 8 || cf.Split(f, df, n, 32, 5))) {
+                const auto [wall, decal] = texelRows(f);
+                if constexpr (Type == 8) {
+                    if (ramp.Prepare(t, entries, args.fogColour, cf.ValueAt(0) >> 5, cf.ValueAt(n - 1) >> 5,
+                                     n)) {
+                        const TexelRow<Enc> shaded(t, ramp.Tables(), row);
+                        ForEachRun(n, cu, &cf, [&](i32 k, i32 count) {
+                            PitRampLoop<Enc>(shaded, span.start + k * step, count, step, cu.ValueAt(k),
+                                             cu.StepAt(k), cf.ValueAt(k), cf.StepAt(k));
+                        });
+                        return;
+                    }
+                }
+                ForEachRun(n, cu, Type == 8 ? &cf : nullptr, [&](i32 k, i32 count) {
+                    u16* p = span.start + k * step;
+                    const i32 runF = Type == 8 ? cf.ValueAt(k) : f, runDf = Type == 8 ? cf.StepAt(k) : 0;
+                    if (Type == 8 || f != 32)
+                        WallLoop<Type, Enc, true>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
+                                                  args.fogColour, runF, runDf);
+                    else
+                        WallLoop<Type, Enc, false>(wall, decal, p, count, step, cu.ValueAt(k), cu.StepAt(k),
+                                                   args.fogColour, runF, runDf);
+                });
+                return;
             }
-            *p = f == 32 ? c : FogBlend(c, args.fogColour, f);
-        }
-    });
+            if constexpr (Type == 8) {
+                for (u16* p = span.start; p != span.end; p += step, u += du, f += df)
+                    *p = FogBlend(ClampedTexel(t, u >> 12, row), args.fogColour, std::clamp(f >> 5, 0, 32));
+                return;
+            }
+            for (u16* p = span.start; p != span.end; p += step, u += du) {
+                u16 c;
+                if constexpr (Type == 9) {
+                    c = ClampedTexel(*args.textures[1], u >> 12, row);
+                    if (c == kTransparentPixel) c = ClampedTexel(t, u >> 12, row);
+                } else {
+                    c = ClampedTexel(t, u >> 12, row);
+                }
+                *p = f == 32 ? c : FogBlend(c, args.fogColour, f);
+            }
+        });
 }
 
 template <int Type>
@@ -492,7 +483,23 @@ u32 FillEdgePicture(const CFillArgs& args) {
                       [&](auto enc) { return FillEdgePictureOf<Perspective, decltype(enc)::value>(args); });
 }
 
+// A side that steps nothing: the columns' coverage alone.
+struct NoSide {
+    [[gnu::always_inline]] void SetUp(const CScreenVertex*, i32, i32, const CUVPair*, const i16*) {}
+    [[gnu::always_inline]] void Step() {}
+};
+
 }  // namespace
+
+void CoverWallColumns(const CScreenVertex* vertices, i32 count, CBackgroundCover& cover) {
+    if (count < 3) return;
+    CFillArgs args;
+    args.vertices = vertices;
+    args.count = count;
+    ColumnRuns<NoSide, NoSide>(args, [&](i32 x, i32 top, i32 bottom, i32, i32, const NoSide&, const NoSide&) {
+        cover.AddColumn(x, top, bottom);
+    });
+}
 
 u32 FillColumnPolygon7(const CFillArgs& a) { return FillWall<7>(a); }
 u32 FillColumnPolygon8(const CFillArgs& a) { return FillWall<8>(a); }

@@ -2,6 +2,8 @@
 // polygon to its filler.
 #include "view3d/Renderer3D.h"
 
+#include "view3d/FreeFillers.h"
+
 #include "core/Sort.h"
 
 #include <algorithm>
@@ -289,7 +291,39 @@ bool CRenderer3D::IsFrontFacing() const {
     return cross >= 0;
 }
 
+const CBackgroundCover* CRenderer3D::CoverBackground() {
+    // The background polygons and, after the last of them, the walls that are sure to draw: visible,
+    // drawn by the wall fillers themselves, their textures there and usable.
+    i32 last = -1, rows = 0;
+    for (i32 i = 0; i < polygonCount; ++i) {
+        const CPolygon& p = polygons[static_cast<size_t>(entries[static_cast<size_t>(i)].polygon)];
+        if (p.type != 12 || !(p.flags & kPolygonVisible)) continue;
+        last = i;
+        for (i32 k = 0; k < p.vertexCount; ++k)
+            rows = std::max(rows, (vertexPool[static_cast<size_t>(p.firstVertex + k)].y >> 4) + 1);
+    }
+    if (last < 0 || target3D.orientation < 0 || target3D.orientation > 2) return nullptr;
+    backgroundCover_.Begin(viewWidth, std::min(rows, viewHeight));
+    for (i32 i = last + 1; i < polygonCount; ++i) {
+        const CPolygon& p = polygons[static_cast<size_t>(entries[static_cast<size_t>(i)].polygon)];
+        if (!(p.flags & kPolygonVisible) || p.type < 7 || p.type > 9) continue;
+        static constexpr CTexturedFiller kWallFillers[3] = {&FillColumnPolygon7, &FillColumnPolygon8,
+                                                            &FillColumnPolygon9};
+        const CFillerId id = ChooseFiller(p.type, headingClass, false);
+        if (fillers_[static_cast<size_t>(id)] != kWallFillers[p.type - 7]) continue;
+        CTextureDesc t;
+        bool usable = LookUpTexture(p.texture[0], p.palette[0], t) && UsableTexture(&t);
+        if (p.type == 9) usable = usable && LookUpTexture(p.texture[1], p.palette[1], t) && UsableTexture(&t);
+        if (usable)
+            CoverWallColumns(&vertexPool[static_cast<size_t>(p.firstVertex)], p.vertexCount,
+                             backgroundCover_);
+    }
+    return backgroundCover_.Finish() ? &backgroundCover_ : nullptr;
+}
+
 void CRenderer3D::DrawPolygons() {
+    // The sky drawn alone has no walls over it.
+    const CBackgroundCover* cover = coverBackground && !skyOnly_ ? CoverBackground() : nullptr;
     for (i32 i = 0; i < polygonCount; ++i) {
         const CDrawEntry& e = entries[static_cast<size_t>(i)];
         const CPolygon& p = polygons[static_cast<size_t>(e.polygon)];
@@ -316,6 +350,7 @@ void CRenderer3D::DrawPolygons() {
         args.texCoords = &texCoordPool[static_cast<size_t>(p.firstTexCoord)];
         args.fog = &fogPool[static_cast<size_t>(p.firstFog)];
         args.fogColour = (p.flags & kPolygonFixedFog) ? fixedFogColour : viewFogColour;
+        if (p.type == 12) args.cover = cover;
 
         // Textures and masks each polygon type reads; a polygon whose picture is missing draws nothing.
         i32 textureCount = 1, maskCount = 0;

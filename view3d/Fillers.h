@@ -39,13 +39,14 @@ struct CEdgeStepper {
     // Whether stepping changes anything: a quantity constant along its edge does not move.
     bool Moves() const { return step != 0 || errorIncrement != 0; }
 
-    // Without a branch: whether the remainder carries is as good as random from row to row.
+    // Without a branch: whether the remainder carries is as good as random from row to row. The carry
+    // is a mask, since the compiler turns a choice between two values back into a branch.
     [[gnu::always_inline]] void Step() {
         value += step;
         error += errorIncrement;
-        const bool carry = error >= denominator;
-        value += carry ? sign : 0;
-        error -= carry ? denominator : 0;
+        const i32 carry = -static_cast<i32>(error >= denominator);
+        value += sign & carry;
+        error -= denominator & carry;
     }
 };
 

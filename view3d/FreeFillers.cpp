@@ -303,6 +303,22 @@ void GroundLoop(const CFillArgs& args, const GroundSpan& s, const u16* const* co
     const i32 f = s.fog, step = s.step, du = s.du, dv = s.dv;
     i32 u = s.u, v = s.v;
     u16* p = s.p;
+    if constexpr (Type == 1 && Mode == Axis::kFree && Enc == 0) {
+        // The texels' indices found for a run of pixels at a time (TexelIndices), then looked up.
+        constexpr i32 kRun = 64;
+        u32 index[kRun];
+        const u8* const data = t1.data;
+        const u16* const table = t1.table;
+        for (i32 left = s.n; left > 0;) {
+            const i32 n = std::min(left, kRun);
+            TexelIndices(index, n, u, du, v, dv, t1.width);
+            for (i32 k = 0; k < n; ++k, p += step) *p = Shade<Fog>(table[data[index[k]]], fogColour, f);
+            left -= n;
+            // The next run's first pixel lies inside the texture, so its coordinates fit 32 bits.
+            if (left > 0) u += n * du, v += n * dv;
+        }
+        return;
+    }
     for (i32 k = s.n; k > 0; --k, p += step) {
         const i32 x = Mode == Axis::kColumnConstant ? 0 : u >> 12;
         const i32 y = Mode == Axis::kRowConstant ? 0 : v >> 12;
@@ -473,32 +489,42 @@ u32 FillLinearOf(const CFillArgs& args) {
         args, [&](i32 y, i32 first, i32 last1, i32 xL, i32 xR, const LinearSide<true>& ls,
                   const LinearSide<false>& rs) __attribute__((always_inline)) {
             const i32 row = ls.V.value >> 4;
-            i32 f = ls.F.value >> 5;
-            if (static_cast<u32>(f) > 32) f = 32;
+            i32 f0 = ls.F.value >> 5;
+            if (static_cast<u32>(f0) > 32) f0 = 32;
             const i32 du = steps.Step(ls.U.value, rs.U.value, xL, xR);
-            const i32 u = SpanCoordinateStart(ls.U.value, first, xL, du);
-            const i32 n = last1 - first;
-            CSpan span;
-            RowSpanAddresses(target, y >> 4, first, last1, span);
-            const i64 last = u + static_cast<i64>(du) * (n - 1);
-            if (unchecked && std::min<i64>(u, last) >= 0 && std::max<i64>(u, last) < uPast) {
-                // The background blends its table once for the spans of one fog factor; the pictures
-                // test their own colours for see-through and blend per pixel. The checked loops clamp
-                // the row too; it is the same for the whole span.
-                const u16* colours = t.table;
-                if (!SeeThrough && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
-                    colours = fogged.Colours();
-                    f = 32;
+            const i32 u0 = SpanCoordinateStart(ls.U.value, first, xL, du);
+            // The pixels k .. k + n - 1 of the span: the whole span, or a run that no wall covers.
+            auto draw = [&](i32 k, i32 n) __attribute__((always_inline)) {
+                i32 f = f0;
+                const i32 u = static_cast<i32>(u0 + static_cast<i64>(du) * k);
+                CSpan span;
+                RowSpanAddresses(target, y >> 4, first + k, first + k + n, span);
+                const i64 last = u + static_cast<i64>(du) * (n - 1);
+                if (unchecked && std::min<i64>(u, last) >= 0 && std::max<i64>(u, last) < uPast) {
+                    // The background blends its table once for the spans of one fog factor; the
+                    // pictures test their own colours for see-through and blend per pixel. The checked
+                    // loops clamp the row too; it is the same for the whole span.
+                    const u16* colours = t.table;
+                    if (!SeeThrough && f != 32 && fogged.For(t, entries, args.fogColour, f, n)) {
+                        colours = fogged.Colours();
+                        f = 32;
+                    }
+                    const TexelRow<Enc> texels(t, colours, std::clamp(row, 0, t.height - 1));
+                    if (f == 32)
+                        LinearLoop<SeeThrough, Enc, false>(texels, span.start, n, step, u, du, args.fogColour,
+                                                           f);
+                    else
+                        LinearLoop<SeeThrough, Enc, true>(texels, span.start, n, step, u, du, args.fogColour,
+                                                          f);
+                    return;
                 }
-                const TexelRow<Enc> texels(t, colours, std::clamp(row, 0, t.height - 1));
-                if (f == 32)
-                    LinearLoop<SeeThrough, Enc, false>(texels, span.start, n, step, u, du, args.fogColour, f);
-                else
-                    LinearLoop<SeeThrough, Enc, true>(texels, span.start, n, step, u, du, args.fogColour, f);
-                return true;
-            }
-            LinearSpanAtEdges<SeeThrough, Enc>(t, fogged, entries, unchecked, span.start, span.end, n, step, row, u,
-                                               du, args.fogColour, f);
+                LinearSpanAtEdges<SeeThrough, Enc>(t, fogged, entries, unchecked, span.start, span.end, n,
+                                                   step, row, u, du, args.fogColour, f);
+            };
+            if (!SeeThrough && args.cover)
+                args.cover->ForEachUncoveredRun(y >> 4, first, last1 - first, draw);
+            else
+                draw(0, last1 - first);
             return true;
         });
 }

@@ -42,6 +42,10 @@ u32 FillColumnPolygon9(const CFillArgs& args);
 u32 FillColumnPolygon13(const CFillArgs& args);
 u32 FillColumnPolygon14(const CFillArgs& args);
 
+// Enters the rows that the wall fillers (types 7, 8 and 9) write in each column of a polygon into a
+// background cover, as they walk its columns.
+void CoverWallColumns(const CScreenVertex* vertices, i32 count, CBackgroundCover& cover);
+
 // Whether a texture can be drawn at all: texels, a colour table and a size.
 inline bool UsableTexture(const CTextureDesc* t) {
     return t && t->data && t->table && t->width > 0 && t->height > 0;

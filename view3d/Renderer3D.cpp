@@ -193,9 +193,14 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     ScanVisibleCells(scanTriangle);
     SortPolygons();
     CullOccluded();
-    // The filled polygons are kept; the weather and the overlays go over them on every frame.
+    // The filled polygons are kept; the weather and the overlays go over them on every frame. While
+    // the eye turns or moves, no frame's polygons are those of the frame before it: such a frame is
+    // neither keyed nor kept, only drawn.
     frameReused = false;
-    if (reuseUnchangedFrame) {
+    const std::array<i32, 3> eye = {viewState->viewAngle, viewState->viewPosX, viewState->viewPosY};
+    const bool eyeMoved = !eyeKnown_ || eye != lastEye_;
+    lastEye_ = eye, eyeKnown_ = true;
+    if (reuseUnchangedFrame && !eyeMoved) {
         const u64 key = FrameKey();
         if (keptValid_ && keptKeyKnown_ && key == keptKey_ && RestoreKeptFrame()) {
             frameReused = true;

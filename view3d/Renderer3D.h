@@ -11,8 +11,10 @@
 #include "core/Types.h"
 #include "display/FrameTarget.h"
 #include "display/Picture.h"
+#include "view3d/BackgroundCover.h"
 #include "view3d/Clip.h"
 #include "view3d/Fillers.h"
+#include "view3d/OverlayPicture.h"
 #include "view3d/ViewRecord.h"
 
 #include <array>
@@ -105,6 +107,8 @@ struct CFillArgs {
     u32 fogColour = 0;
     const CTextureDesc* textures[3] = {nullptr, nullptr, nullptr};
     const CMaskDesc* masks[2] = {nullptr, nullptr};
+    // For the background: pixels it may leave out, since walls drawn later write them.
+    const CBackgroundCover* cover = nullptr;
 };
 // Returns the pixels it wrote.
 using CTexturedFiller = u32 (*)(const CFillArgs& args);
@@ -259,6 +263,9 @@ public:
     CCellEmitters* emitters = nullptr;
     // When false the occlusion pass marks every polygon visible (the tests compare both).
     bool occlusionEnabled = true;
+    // When false the background draws all its pixels, those that walls draw over too (the tests
+    // compare both).
+    bool coverBackground = true;
 
     void Init();
     void SetupView();
@@ -372,6 +379,9 @@ private:
     bool RestoreKeptFrame() const;
     u64 keptKey_ = 0;
     bool keptValid_ = false;
+    // Where the eye stood and looked in the last frame drawn (angle, x, y of the view record).
+    std::array<i32, 3> lastEye_{};
+    bool eyeKnown_ = false;
     std::vector<u16> kept_;
 
     // What the last frame was drawn from: the view record's values, its cell records and the caches'
@@ -408,6 +418,9 @@ private:
 
     std::array<CMapPoint, kCornerCacheSide * kCornerCacheSide> corners_{};
     CPolygon scratchPolygon_;
+    // The pixels the walls drawn after the background write, for DrawPolygons; null when none.
+    const CBackgroundCover* CoverBackground();
+    CBackgroundCover backgroundCover_;
     // Once polygons were given up, no polygon as far as the nearest of them is taken in.
     bool listCut_ = false;
     CDrawEntry cutAt_;
@@ -418,6 +431,10 @@ private:
     std::array<CTexturedFiller, static_cast<size_t>(CFillerId::kCount)> fillers_{};
     u32 randomState_ = 1;
     void SpawnParticle(CWeatherParticle& p, bool fresh);
-    void BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, i32 width, i32 height, bool mirrored);
+    // `slot`: which of the kept overlay pictures the picture is drawn through (B first, then A). A
+    // frame allocates for them only when a hand's picture is new or changed.
+    void BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, i32 width, i32 height, bool mirrored,
+                     size_t slot);
+    std::array<COverlayPicture, 2> overlayPictures_;
     bool CheckLayouts(i32 type, CTextureDesc* textures, i32 textureCount, CMaskDesc* masks, i32 maskCount);
 };

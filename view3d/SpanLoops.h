@@ -14,6 +14,10 @@
 #include <climits>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // GetSpanAddresses and GetColumnSpanAddresses, always inline: a filler asks for one span per row or
 // column, and the compiler's budget for the larger fillers left the call in.
 [[gnu::always_inline]] inline void SpanAddressesOf(const CFrameTarget& t, i32 x0, i32 y0, i32 x1, i32 y1,
@@ -160,6 +164,37 @@ struct MaskColumn {
     MaskColumn(const u8* bits, i32 x) : column(bits ? bits + (x >> 4) : nullptr), shift((x >> 1) & 7) {}
     [[gnu::always_inline]] bool At(i32 /*x*/, i32 y) const { return (column[16 * (y >> 1)] >> shift) & 1; }
 };
+
+// The texel index y * width + x of each of n pixels, x = u >> 12 and y = v >> 12 with u and v stepped
+// by du and dv from one pixel to the next, every texel inside a texture of `width` columns (both
+// coordinates under 2^15 texels). `index` holds n rounded up to a multiple of four; the entries past n
+// are left undefined. With SSE2, four pixels at a time: a free-heading span otherwise spends half of
+// each pixel's instructions finding its texel, a few of them on the loop around one pixel.
+inline void TexelIndices(u32* index, i32 n, i32 u, i32 du, i32 v, i32 dv, i32 width) {
+#if defined(__SSE2__)
+    // Lane k starts at pixel k; 32-bit lanes wrap past the span's end, where nothing is read.
+    auto lanes = [](i32 c, i32 d) {
+        const u32 c0 = static_cast<u32>(c), d0 = static_cast<u32>(d);
+        return _mm_setr_epi32(static_cast<i32>(c0), static_cast<i32>(c0 + d0), static_cast<i32>(c0 + 2 * d0),
+                              static_cast<i32>(c0 + 3 * d0));
+    };
+    __m128i U = lanes(u, du), V = lanes(v, dv);
+    const __m128i stepU = _mm_set1_epi32(static_cast<i32>(4 * static_cast<u32>(du)));
+    const __m128i stepV = _mm_set1_epi32(static_cast<i32>(4 * static_cast<u32>(dv)));
+    // y and the width are under 2^15: each lane's high half is 0, so the pairwise 16-bit products
+    // make y * width.
+    const __m128i w = _mm_set1_epi32(width);
+    for (i32 k = 0; k < n; k += 4) {
+        const __m128i x = _mm_srai_epi32(U, 12), y = _mm_srai_epi32(V, 12);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + k), _mm_add_epi32(_mm_madd_epi16(y, w), x));
+        U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV);
+    }
+#else
+    for (i32 k = 0; k < n; ++k)
+        index[k] = static_cast<u32>(((v + static_cast<i64>(k) * dv) >> 12) * width +
+                                    ((u + static_cast<i64>(k) * du) >> 12));
+#endif
+}
 
 // The table entries that a texture's texels reach, its table covering them.
 inline u32 TableEntriesUsed(const CTextureDesc& t) {

@@ -6,6 +6,7 @@
 #include "display/FixedMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 // --- weather ---
@@ -120,15 +121,15 @@ void CRenderer3D::DrawWeatherParticles(bool firstGroup) {
 // --- overlays ---
 
 void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, i32 width, i32 height,
-                              bool mirrored) {
+                              bool mirrored, size_t slot) {
     // Cut to the view rectangle on all four sides.
     const i32 c0 = std::max(0, -x), c1 = std::min(width, viewWidth - x);
     const i32 r0 = std::max(0, -y), r1 = std::min(height, viewHeight - y);
     // A table may be missing (a palette without colours): its texels then draw black, as the look-up
     // gives them.
     if (c0 >= c1 || r0 >= r1 || !t.data || t.width <= 0 || t.height <= 0) return;
-    // The hand covers a good part of the view on every frame: a row is walked by the target's step
-    // with the texel look-up inlined, the row and the address worked out once per row.
+    // The hands cover a good part of the view on every frame: their runs of texels that are not
+    // clear are copied, resolved once for as long as the picture stays the same.
     const i64 step = FrameOffset(target3D, 1, 0) - FrameOffset(target3D, 0, 0);
     const i32 first = mirrored ? sourceX + width - 1 - c0 : sourceX + c0;
     const i32 last = mirrored ? sourceX + width - c1 : sourceX + c1 - 1;
@@ -145,14 +146,29 @@ void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, 
         return;
     }
     // Every index's colour, an index past the table black as the look-up gives it.
-    u16 colours[256];
+    std::array<u16, 256> colours;
     for (u32 i = 0; i < 256; ++i) colours[i] = i < t.tableCount ? t.table[i] : 0;
-    const i32 advance = mirrored ? -1 : 1;
+    COverlayPicture& picture = overlayPictures_[slot];
+    picture.Take(t, colours);
+    // Source columns lo .. hi - 1 are drawn, column `first` at the cut's left edge.
+    const i32 lo = std::min(first, last), hi = std::max(first, last) + 1;
     for (i32 r = r0; r < r1; ++r) {
         u16* p = target3D.pixels + FrameOffset(target3D, x + c0, y + r);
-        const u8* texel = t.data + static_cast<size_t>(std::min(r, t.height - 1)) * static_cast<u32>(t.width) + first;
-        for (i32 n = c1 - c0; n > 0; --n, texel += advance, p += step)
-            if (const u16 colour = colours[*texel]; colour != kTransparentPixel) *p = colour;
+        const i32 row = std::min(r, t.height - 1);
+        const u16* colour = picture.Row(row);
+        for (const COverlayPicture::CRun* run = picture.RunsBegin(row); run != picture.RunsEnd(row); ++run) {
+            const i32 begin = std::max<i32>(run->begin, lo), end = std::min<i32>(run->end, hi);
+            if (begin >= end) continue;
+            if (!mirrored && step == 1) {
+                std::copy(colour + begin, colour + end, p + (begin - first));
+            } else if (!mirrored) {
+                u16* q = p + (begin - first) * step;
+                for (i32 sx = begin; sx < end; ++sx, q += step) *q = colour[sx];
+            } else {
+                u16* q = p + (first - begin) * step;
+                for (i32 sx = begin; sx < end; ++sx, q -= step) *q = colour[sx];
+            }
+        }
     }
 }
 
@@ -166,20 +182,20 @@ void CRenderer3D::DrawViewOverlays() {
     CTextureDesc a, b;
     if (vs.overlayB && LookUpTexture(vs.overlayB, vs.overlayBPalette, b)) {
         const i32 vw = b.width * bW / 100, vh = b.height * bH / 100;
-        BlitOverlay(b, W - vw, H - vh, 0, vw, vh, false);
+        BlitOverlay(b, W - vw, H - vh, 0, vw, vh, false, 0);
         if (vs.overlayFollow && vs.overlayA) {
             if (LookUpTexture(vs.overlayA, vs.overlayAPalette, a))
                 BlitOverlay(a, vs.overlayAColumn - vw + W, vs.overlayARow - vh + H, 0, a.width, a.height,
-                            false);
+                            false, 1);
             return;
         }
     }
     if (vs.overlayA && LookUpTexture(vs.overlayA, vs.overlayAPalette, a)) {
         const i32 vh = a.height * aH / 100, vw = a.width * aW / 100;
         if (vs.overlayAMirrored)
-            BlitOverlay(a, 0, H - vh, 0, a.width, vh, true);
+            BlitOverlay(a, 0, H - vh, 0, a.width, vh, true, 1);
         else
-            BlitOverlay(a, 0, H - vh, ((100 - aW) * a.width) / 100, vw, vh, false);
+            BlitOverlay(a, 0, H - vh, ((100 - aW) * a.width) / 100, vw, vh, false, 1);
     }
 }
 

@@ -510,6 +510,132 @@ TEST(EmitterTest, AnOverlayShowsItsTexelsOverTheView) {
     }
 }
 
+// Both overlays of random pictures over the view as the rules place them (B in the lower-right corner,
+// A after it, mirrored, cut at its source column, or following B), in every turn of the frame buffer
+// and cut at every edge, then again after their texels and colours change where they lie: each pixel
+// is the one the plain rule gives, texel by texel, the kept pictures never showing what was there
+// before. Tables shorter than the indices draw black past their end; 0xFFFF is clear.
+TEST(EmitterTest, OverlaysOfRandomPicturesFollowThePlainRuleAndTheirChanges) {
+    constexpr u16 kA = 40, kB = 41, kPaletteA = 7, kPaletteB = 8;
+    const struct Case {
+        i32 viewW, viewH, orientation;
+        i32 aW, aH, bW, bH;      // picture sizes
+        u16 aPalette, bPalette;  // 0: the picture's own table
+        i32 clearShare;          // in 256ths: how many texels are clear
+        u16 aHeight, aWidth, bHeight, bWidth;
+        bool mirrored, follow;
+        u16 row, column;  // A's place when it follows B, from B's top-left corner
+    } cases[] = {
+        {100, 60, 0, 40, 30, 50, 20, 0, 0, 64, 100, 100, 100, 100, false, false, 0, 0},
+        {100, 60, 1, 40, 30, 50, 20, kPaletteA, 0, 128, 100, 60, 70, 100, true, false, 0, 0},
+        {100, 60, 2, 40, 30, 50, 20, 0, kPaletteB, 200, 50, 30, 100, 40, false, false, 0, 0},
+        {80, 50, 0, 120, 90, 30, 30, kPaletteA, kPaletteB, 40, 100, 100, 100, 100, true, false, 0, 0},
+        {80, 50, 0, 60, 40, 130, 70, 0, 0, 100, 100, 100, 100, 100, false, true, 0, 20},
+        {80, 50, 1, 60, 40, 40, 30, kPaletteA, 0, 100, 0, 0, 80, 90, false, true, 30, 10},
+        {80, 50, 2, 60, 40, 40, 30, 0, 0, 250, 100, 100, 0, 0, false, true, 5, 5},
+        {64, 64, 0, 64, 64, 0, 0, 0, 0, 0, 100, 100, 0, 0, true, false, 0, 0},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "view " << c.viewW << "x" << c.viewH << " orientation " << c.orientation << ", A "
+                     << c.aW << "x" << c.aH << ", B " << c.bW << "x" << c.bH);
+        scene::Scene s(kRoom, c.viewW, c.viewH, 8, c.orientation);
+        Dress(s);
+        CViewState3D& v = *s.view;
+        s.Pose(6, 7, 512, 512, 0);
+        s.Render();
+        const std::vector<u16> under = s.ViewPixels();
+        // Pictures of random texels over a table of 200 colours (some clear); the palettes are shorter.
+        auto randomPicture = [&](i32 w, i32 h) {
+            std::vector<u8> texels(static_cast<size_t>(w * h));
+            for (u8& t : texels) t = static_cast<u8>(random() % 256);
+            std::vector<u16> table(200);
+            for (u16& colour : table)
+                colour = static_cast<i32>(random() % 256) < c.clearShare
+                             ? 0xFFFF
+                             : static_cast<u16>(random() % 0xFFFF);
+            return scene::IndexedRecord(w, h, texels, table);
+        };
+        auto randomPalette = [&](size_t n) {
+            std::vector<u16> colours(n);
+            for (u16& colour : colours)
+                colour = static_cast<i32>(random() % 256) < c.clearShare
+                             ? 0xFFFF
+                             : static_cast<u16>(random() % 0xFFFF);
+            return colours;
+        };
+        const bool hasB = c.bW > 0;
+        s.pictures.Add(kA, randomPicture(c.aW, c.aH));
+        if (hasB) s.pictures.Add(kB, randomPicture(c.bW, c.bH));
+        s.pictures.palettes[kPaletteA] = randomPalette(150);
+        s.pictures.palettes[kPaletteB] = randomPalette(90);
+        v.overlayA = kA, v.overlayAPalette = c.aPalette, v.overlayAHeight = c.aHeight,
+        v.overlayAWidth = c.aWidth;
+        v.overlayAMirrored = c.mirrored;
+        v.overlayB = hasB ? kB : 0, v.overlayBPalette = c.bPalette, v.overlayBHeight = c.bHeight;
+        v.overlayBWidth = c.bWidth;
+        v.overlayFollow = c.follow;
+        v.overlayARow = c.row, v.overlayAColumn = c.column;
+
+        // The plain rule: the picture's texel (sx, sy) drawn at view (x, y) unless its colour is clear.
+        auto expected = [&] {
+            std::vector<u16> view = under;
+            auto draw = [&](u16 id, u16 palette, i32 x0, i32 y0, i32 sourceX, i32 w, i32 h, bool mirrored) {
+                const CPictureData& p = *s.pictures.GetViewPicture(id);
+                const u16* table = p.table;
+                size_t count = p.tableCount;
+                if (palette)
+                    table = s.pictures.palettes[palette].data(), count = s.pictures.palettes[palette].size();
+                for (i32 r = 0; r < h; ++r)
+                    for (i32 k = 0; k < w; ++k) {
+                        const i32 x = x0 + k, y = y0 + r;
+                        if (x < 0 || y < 0 || x >= c.viewW || y >= c.viewH) continue;
+                        const i32 sx = mirrored ? sourceX + w - 1 - k : sourceX + k;
+                        const u8 index = p.data[static_cast<size_t>(r * p.width + sx)];
+                        const u16 colour = index < count ? table[index] : 0;
+                        if (colour != 0xFFFF) view[static_cast<size_t>(y * c.viewW + x)] = colour;
+                    }
+            };
+            i32 bw = 0, bh = 0;
+            if (hasB) {
+                bw = c.bW * std::min<i32>(c.bWidth, 100) / 100,
+                bh = c.bH * std::min<i32>(c.bHeight, 100) / 100;
+                draw(kB, c.bPalette, c.viewW - bw, c.viewH - bh, 0, bw, bh, false);
+                if (c.follow) {
+                    draw(kA, c.aPalette, c.column - bw + c.viewW, c.row - bh + c.viewH, 0, c.aW, c.aH, false);
+                    return view;
+                }
+            }
+            const i32 ah = c.aH * c.aHeight / 100, aw = c.aW * c.aWidth / 100;
+            if (c.mirrored)
+                draw(kA, c.aPalette, 0, c.viewH - ah, 0, c.aW, ah, true);
+            else
+                draw(kA, c.aPalette, 0, c.viewH - ah, (100 - c.aWidth) * c.aW / 100, aw, ah, false);
+            return view;
+        };
+        s.Render();
+        EXPECT_TRUE(s.GuardIntact());
+        EXPECT_TRUE(s.ViewPixels() == expected());
+        // Texels and colours changed where they lie, the pictures' memory the same.
+        for (u16 id : {kA, kB}) {
+            const CPictureData* p = s.pictures.GetViewPicture(id);
+            if (!p) continue;
+            u8* texels = const_cast<u8*>(p->data);
+            for (i32 k = 0; k < p->width * p->height / 7; ++k)
+                texels[random() % static_cast<u32>(p->width * p->height)] = static_cast<u8>(random() % 256);
+            u16* table = const_cast<u16*>(p->table);
+            for (u32 k = 0; k < p->tableCount; k += 3) table[k] = table[k] == 0xFFFF ? 0x1234 : 0xFFFF;
+        }
+        for (u16 palette : {kPaletteA, kPaletteB})
+            for (size_t k = 0; k < s.pictures.palettes[palette].size(); k += 5)
+                s.pictures.palettes[palette][k] ^= 0x0841;
+        s.Render();
+        EXPECT_TRUE(s.GuardIntact());
+        EXPECT_TRUE(s.ViewPixels() == expected());
+    }
+}
+
 // --- weather ---
 
 struct Script : CWeatherRandom {

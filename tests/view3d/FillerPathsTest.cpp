@@ -2,6 +2,7 @@
 // inside the texture and the texture's table is known to cover its texels, and through a checked loop
 // that clamps every texel and table index otherwise. Both must draw the same pixels.
 #include "view3d/FreeFillers.h"
+#include "view3d/SpanLoops.h"
 #include "RandomTexture.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,43 @@ TEST(FillerPaths, UprightQuadsDrawAsTheGeneralWalkDoes) {
             }
         }
     }
+}
+
+// The free-heading ground finds its texels' indices four pixels at a time. Each must be the index the
+// plain steps give, (v >> 12) * width + (u >> 12) after k steps, whatever the texture's size (up to
+// the largest), the span's length (not a multiple of four, one pixel, longer than a run) and the
+// coordinates' directions, both ends anywhere inside the texture.
+TEST(FillerPaths, TexelIndicesAreThoseOfThePlainSteps) {
+    const struct {
+        i32 width, height;
+    } sizes[] = {{1, 1},     {2, 3},     {7, 5},     {64, 300},     {255, 17},
+                 {256, 256}, {32767, 2}, {3, 32767}, {32767, 32767}};
+    std::mt19937 random(2718);
+    for (const auto& size : sizes)
+        for (const i32 n : {1, 2, 3, 4, 5, 31, 64, 65, 200}) {
+            for (int round = 0; round < 20; ++round) {
+                // Ends at any 1/4096 texel inside, or on the texture's first and last texel.
+                auto inside = [&](i32 texels) {
+                    const i32 last = (texels << 12) - 1;
+                    switch (round % 4) {
+                    case 0: return 0;
+                    case 1: return last;
+                    default: return static_cast<i32>(random() % static_cast<u32>(last + 1));
+                    }
+                };
+                const i32 u0 = inside(size.width), u1 = inside(size.width);
+                const i32 v0 = inside(size.height), v1 = round % 3 == 0 ? v0 : inside(size.height);
+                const i32 du = n > 1 ? (u1 - u0) / (n - 1) : static_cast<i32>(random()),
+                          dv = n > 1 ? (v1 - v0) / (n - 1) : -static_cast<i32>(random() % 100000);
+                std::vector<u32> index(static_cast<size_t>((n + 3) / 4 * 4));
+                TexelIndices(index.data(), n, u0, du, v0, dv, size.width);
+                for (i32 k = 0; k < n; ++k) {
+                    const i64 u = u0 + static_cast<i64>(k) * du, v = v0 + static_cast<i64>(k) * dv;
+                    ASSERT_EQ(index[static_cast<size_t>(k)],
+                              static_cast<u32>((v >> 12) * size.width + (u >> 12)))
+                        << size.width << " x " << size.height << ", " << n << " pixels, pixel " << k << ", u "
+                        << u0 << " + " << du << ", v " << v0 << " + " << dv;
+                }
+            }
+        }
 }

@@ -103,37 +103,62 @@ TEST(SceneTest, OcclusionChangesNothingSeen) {
     EXPECT_GT(hidden, 100u);  // the pass did hide polygons
 }
 
-// The same in the benchmark's pillar hall with roofed pillars (their upper faces of other widths than
-// the lower ones), with every ground and wall kind, and under the sky, as far as a view can reach.
+// Frames of the benchmark's pillar hall dressed with roofed pillars (their upper faces of other widths
+// than the lower ones) or with every ground and wall kind, under the sky when asked, drawn by two
+// renderers side by side, the second changed by `unlike`, at 40 random places and headings (one in
+// three a right angle) seen 2 to 15 cells far: `compare` gets both scenes and the pose after each.
+template <typename Unlike, typename Compare>
+void DressedHallPairs(std::mt19937& random, bool kinds, bool sky, Unlike&& unlike, Compare&& compare) {
+    scene::Scene a(scene::Hall(true), 190, 160), b(scene::Hall(true), 190, 160);
+    for (scene::Scene* s : {&a, &b}) {
+        kinds ? scene::DressKinds(*s) : scene::DressHall(*s);
+        if (sky) s->view->flags |= kViewFlagSky;
+    }
+    unlike(*b.renderer);
+    for (int i = 0; i < 40; ++i) {
+        i32 cx, cy;
+        do {
+            cx = 1 + static_cast<i32>(random() % 33);
+            cy = 1 + static_cast<i32>(random() % 33);
+        } while (a.IsWall(cx, cy));
+        const i32 angle = static_cast<i32>(random() % (360u << 16));
+        const i32 cells = 2 + static_cast<i32>(random() % 14);
+        for (scene::Scene* s : {&a, &b}) {
+            s->view->visibleDistance = cells * kFogStep;
+            s->view->fogStart = 2 * kFogStep;
+            s->Pose(cx, cy, 512, 512, i % 3 ? angle : (angle >> 16) / 90 * (90 << 16));
+            s->Render();
+        }
+        compare(a, b, i);
+    }
+}
+
+// The same in the dressed halls, as far as a view can reach, and under the sky.
 TEST(SceneTest, OcclusionChangesNothingSeenInTheDressedHalls) {
     std::mt19937 random(11);
     for (int setting = 0; setting < 3; ++setting) {
-        scene::Scene a(scene::Hall(true), 190, 160), b(scene::Hall(true), 190, 160);
-        for (scene::Scene* s : {&a, &b}) {
-            setting == 0 ? scene::DressHall(*s) : scene::DressKinds(*s);
-            if (setting == 2) s->view->flags |= kViewFlagSky;
-        }
-        b.renderer->occlusionEnabled = false;
         u32 hidden = 0;
-        for (int i = 0; i < 40; ++i) {
-            i32 cx, cy;
-            do {
-                cx = 1 + static_cast<i32>(random() % 33);
-                cy = 1 + static_cast<i32>(random() % 33);
-            } while (a.IsWall(cx, cy));
-            const i32 angle = static_cast<i32>(random() % (360u << 16));
-            const i32 cells = 2 + static_cast<i32>(random() % 14);
-            for (scene::Scene* s : {&a, &b}) {
-                s->view->visibleDistance = cells * kFogStep;
-                s->view->fogStart = 2 * kFogStep;
-                s->Pose(cx, cy, 512, 512, i % 3 ? angle : (angle >> 16) / 90 * (90 << 16));
-                s->Render();
-            }
-            hidden += a.renderer->stats.polygonsEmitted - a.renderer->stats.polygonsVisible;
-            EXPECT_EQ(a.ViewPixels(), b.ViewPixels()) << "setting " << setting << ", pose " << i;
-        }
+        DressedHallPairs(
+            random, setting != 0, setting == 2, [](CRenderer3D& r) { r.occlusionEnabled = false; },
+            [&](const scene::Scene& a, const scene::Scene& b, int pose) {
+                hidden += a.renderer->stats.polygonsEmitted - a.renderer->stats.polygonsVisible;
+                EXPECT_EQ(a.ViewPixels(), b.ViewPixels()) << "setting " << setting << ", pose " << pose;
+            });
         EXPECT_GT(hidden, 100u) << "setting " << setting;
     }
+}
+
+// The sky leaves out what the walls and pillars standing against it draw over: the frames are those
+// drawn with all of the sky.
+TEST(SceneTest, TheSkysCoverChangesNothingSeen) {
+    std::mt19937 random(31);
+    for (const bool kinds : {false, true})
+        DressedHallPairs(
+            random, kinds, true, [](CRenderer3D& r) { r.coverBackground = false; },
+            [&](const scene::Scene& a, const scene::Scene& b, int pose) {
+                EXPECT_EQ(a.ViewPixels(), b.ViewPixels())
+                    << (kinds ? "every kind" : "roofed pillars") << ", pose " << pose;
+            });
 }
 
 }  // namespace

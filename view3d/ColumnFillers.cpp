@@ -313,7 +313,11 @@ u32 FillWallOf(const CFillArgs& args) {
             // The pit sides' fog value is clamped like a coordinate: its factor (value >> 5) to 0..32.
             SteppedCoordinate cu, cf;
             if (unchecked && cu.Split(u, du, n, t.width - 1) && (Type != 8 || cf.Split(f, df, n, 32, 5))) {
-                const auto [wall, decal] = texelRows(f);
+                // Named, not bound: the runs' lambda below takes them in, which structured bindings
+                // cannot be for every compiler the game is built with.
+                const auto rows = texelRows(f);
+                const TexelRow<Enc>& wall = rows.first;
+                const TexelRow<Enc>& decal = rows.second;
                 if constexpr (Type == 8) {
                     if (ramp.Prepare(t, entries, args.fogColour, cf.ValueAt(0) >> 5, cf.ValueAt(n - 1) >> 5,
                                      n)) {

@@ -1,6 +1,7 @@
 // What is drawn over the finished 3D view (rain and snow streaks, the overlay pictures in its lower
 // corners) and the small picture of the view that a saved game keeps.
 #include "view3d/FreeFillers.h"
+#include "view3d/OverlayRows.h"
 #include "view3d/Renderer3D.h"
 
 #include "display/FixedMath.h"
@@ -127,8 +128,8 @@ void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, 
     // A table may be missing (a palette without colours): its texels then draw black, as the look-up
     // gives them.
     if (c0 >= c1 || r0 >= r1 || !t.data || t.width <= 0 || t.height <= 0) return;
-    // The hand covers a good part of the view on every frame: a row is walked by the target's step
-    // with the texel look-up inlined, the row and the address worked out once per row.
+    // The hand covers a good part of the view on every frame: the row and the address are worked out
+    // once per row, and the row drawn by the target's step, its clear stretches passed over.
     const i64 step = FrameOffset(target3D, 1, 0) - FrameOffset(target3D, 0, 0);
     const i32 first = mirrored ? sourceX + width - 1 - c0 : sourceX + c0;
     const i32 last = mirrored ? sourceX + width - c1 : sourceX + c1 - 1;
@@ -144,15 +145,19 @@ void CRenderer3D::BlitOverlay(const CTextureDesc& t, i32 x, i32 y, i32 sourceX, 
         }
         return;
     }
-    // Every index's colour, an index past the table black as the look-up gives it.
+    // Every index's colour, an index past the table black as the look-up gives it; the first
+    // see-through index, whose stretches the rows pass over.
     u16 colours[256];
-    for (u32 i = 0; i < 256; ++i) colours[i] = i < t.tableCount ? t.table[i] : 0;
+    i32 clearIndex = -1;
+    for (u32 i = 0; i < 256; ++i) {
+        colours[i] = i < t.tableCount ? t.table[i] : 0;
+        if (clearIndex < 0 && colours[i] == kTransparentPixel) clearIndex = static_cast<i32>(i);
+    }
     const i32 advance = mirrored ? -1 : 1;
     for (i32 r = r0; r < r1; ++r) {
         u16* p = target3D.pixels + FrameOffset(target3D, x + c0, y + r);
         const u8* texel = t.data + static_cast<size_t>(std::min(r, t.height - 1)) * static_cast<u32>(t.width) + first;
-        for (i32 n = c1 - c0; n > 0; --n, texel += advance, p += step)
-            if (const u16 colour = colours[*texel]; colour != kTransparentPixel) *p = colour;
+        BlitOverlayRow(colours, clearIndex, texel, advance, p, step, c1 - c0);
     }
 }
 

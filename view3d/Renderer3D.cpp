@@ -197,14 +197,22 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     frameReused = false;
     if (reuseUnchangedFrame) {
         const u64 key = FrameKey();
-        if (keptValid_ && keptKeyKnown_ && key == keptKey_ && RestoreKeptFrame()) {
+        const bool repeated = keptKeyKnown_ && key == keptKey_;
+        if (repeated && keptValid_ && RestoreKeptFrame()) {
             frameReused = true;
         } else {
             keptKey_ = key;
             keptKeyKnown_ = true;
             DrawPolygons();
-            KeepFrame();
-            if (onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky)) {
+            // The pixels are kept only once a frame repeats the last one: while the player turns or
+            // walks no frame does, and copying each away would be wasted. The probe of the sky draws
+            // over the frame and puts it back from the kept pixels.
+            const bool probe = onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky);
+            if (repeated || probe)
+                KeepFrame();
+            else
+                keptValid_ = false;
+            if (probe) {
                 ProbeSky();
                 skyProbed_ = true;
                 RestoreKeptFrame();

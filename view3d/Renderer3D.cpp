@@ -1,5 +1,6 @@
 #include "view3d/Renderer3D.h"
 
+#include "core/KeyHash.h"
 #include "core/RecordHolder.h"
 #include "display/FixedMath.h"
 #include "view3d/FreeFillers.h"
@@ -233,36 +234,6 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
 
 namespace {
 
-// A 64-bit key of plain values, a word at a time. For any one word each step is a bijection of the
-// key (an xor, a multiplication by an odd number, an xor with its own upper half), so two runs of
-// values that differ in a single word always give different keys.
-struct CKeyHash {
-    u64 value = 0xCBF29CE484222325ull;
-    void Word(u64 w) {
-        value = (value ^ w) * 0x9E3779B97F4A7C15ull;
-        value ^= value >> 32;
-    }
-    // Whole words, then the last bytes padded with zeros (the runs hashed here are of a length the
-    // key already holds).
-    void Bytes(const void* data, size_t size) {
-        const u8* p = static_cast<const u8*>(data);
-        for (; size >= 8; size -= 8, p += 8) {
-            u64 w;
-            std::memcpy(&w, p, sizeof w);
-            Word(w);
-        }
-        if (size == 0) return;
-        u64 w = 0;
-        std::memcpy(&w, p, size);
-        Word(w);
-    }
-    void Pointer(const void* p) { Word(static_cast<u64>(reinterpret_cast<uintptr_t>(p))); }
-};
-
-}  // namespace
-
-namespace {
-
 // The cell records and the caches' entries in use, one after the other.
 template <typename F>
 void ForEachTable(const CViewState3D& vs, F&& f) {
@@ -488,10 +459,10 @@ u64 CRenderer3D::FrameKey() const {
     };
     auto u = [](auto v) { return static_cast<u64>(static_cast<std::make_unsigned_t<decltype(v)>>(v)); };
     h.Pointer(target3D.pixels);
-    h.Word(u(target3D.pitch) | u(target3D.orientation) << 32);
-    h.Word(u(viewWidth) | u(viewHeight) << 32);
-    h.Word(u(headingClass) | u(viewFogColour) << 32);
-    h.Word(u(fixedFogColour) | u(static_cast<u16>(vs.flags & kViewFlagSky)) << 32);
+    h.Pair(static_cast<u32>(target3D.pitch), static_cast<u32>(target3D.orientation));
+    h.Pair(static_cast<u32>(viewWidth), static_cast<u32>(viewHeight));
+    h.Pair(static_cast<u32>(headingClass), viewFogColour);
+    h.Pair(fixedFogColour, vs.flags & kViewFlagSky);
     h.Pointer(vs.specialPictures[0]);
     h.Pointer(vs.specialPictures[1]);
     h.Word(u(polygonCount));

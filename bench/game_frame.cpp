@@ -182,6 +182,11 @@ public:
         return true;
     }
     CGameScreen* View() const { return view_; }
+    // Holds a key down on the headless window, pressed as the frame sees a key press.
+    void HoldKey(u32 code) {
+        headless_->SetKeyDown(code, true);
+        frame_->OnKeyDown(code);
+    }
     u32 Presents() const { return headless_ ? headless_->PresentCount() : 0; }
     CGame* Game() const { return frame_->game.get(); }
     plat::Window* Window() const { return window_; }
@@ -307,6 +312,26 @@ void BM_GameFrameTurning(benchmark::State& state) {
     state.SetLabel(std::string(spot.name) + ", turning in the real window");
 }
 BENCHMARK(BM_GameFrameTurning)->DenseRange(0, 2)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// range(0): the scene. The turning frames of BM_GameFrameTurning on the headless window: the tick
+// and the drawing without the present and the X server, so that a profile shows the game's own
+// work. "changed" is the share of frames whose 3D view was filled.
+void BM_GameFrameTurningHeadless(benchmark::State& state) {
+    GameScene scene;
+    if (!scene.StartFor(state, kSpots[state.range(0)])) return;
+    scene.HoldKey(HeldKeyCode(scene.Game()->settings.Key[3]));
+    for (int i = 0; i < 10; ++i) scene.Frame();
+    const CRenderer3D& renderer = scene.View()->renderer;
+    double filled = 0;
+    for (auto _ : state) {
+        const u32 frames = renderer.framesDrawn;
+        scene.Frame();
+        filled += renderer.framesDrawn != frames && !renderer.frameReused ? 1 : 0;
+    }
+    state.counters["changed"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(kSpots[state.range(0)].name) + ", turning on the headless window");
+}
+BENCHMARK(BM_GameFrameTurningHeadless)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // range(0): the scene; range(1): 1 fills the 3D view anew every frame, 0 keeps it when unchanged.
 void BM_GameFrame(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/KeyHash.h"
 #include "data/RecordHolder.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
@@ -97,6 +98,91 @@ void CMapView::DrawClipped(const CRecordHolder* picture, i32 px, i32 py, bool tr
     DrawPictureClipped(video, picture, px, py, x, y, areaRight_, areaBottom_, transparent);
 }
 
+template <typename F>
+void CMapView::ForEachSquare(ShownPlayer& player, F&& f) {
+    const i32 c = cellSize;
+    i32& px = player.x;
+    i32& py = player.y;
+    source->GetPlayer(px, py, player.fractionX, player.fractionY, player.facing);
+    const i64 cc = static_cast<i64>(c) * c;
+    const i32 sx0 = static_cast<i32>((cc - static_cast<i64>(player.fractionX) * c * c / 65536) / c - c / 2);
+    const i32 sy0 = static_cast<i32>((cc - static_cast<i64>(player.fractionY) * c * c / 65536) / c - c / 2);
+    areaRight_ = x + (2 * halfColumns + 1) * c;
+    areaBottom_ = y + (2 * halfRows + 1) * c;
+    i32 xFrom = 0, xTo = 34, yFrom = 0, yTo = 34;
+    if (!wholeMap) {
+        xFrom = px - halfColumns - 1;
+        xTo = px + halfColumns + 1;
+        yFrom = py - halfRows - 1;
+        yTo = py + halfRows + 1;
+    }
+    for (i32 cy = yFrom; cy <= yTo; ++cy)
+        for (i32 cx = xFrom; cx <= xTo; ++cx) {
+            ShownSquare square{cx,    cy, originX + sx0 - (px - cx) * c, originY + sy0 - (py - cy) * c, false,
+                               false, {}};
+            if (square.sx >= areaRight_ || square.sy >= areaBottom_ || square.sx + c <= x ||
+                square.sy + c <= y)
+                continue;
+            square.inside = cx >= 0 && cy >= 0 && cx <= 34 && cy <= 34;
+            square.known = square.inside && source->GetMapSquare(cx, cy, square.view);
+            f(square);
+        }
+}
+
+bool CMapView::DrawingKey(u64& key) {
+    if (!video || !source || source->MappingForbidden()) return false;
+    // While the player walks the key changes on every frame, and the map would read its squares
+    // twice, for the key and for the drawing: a player elsewhere than at the last look gives no key.
+    ShownPlayer now;
+    source->GetPlayer(now.x, now.y, now.fractionX, now.fractionY, now.facing);
+    const bool moved = now.x != lookedAt_.x || now.y != lookedAt_.y || now.fractionX != lookedAt_.fractionX ||
+                       now.fractionY != lookedAt_.fractionY;
+    lookedAt_ = now;
+    if (moved) return false;
+    CKeyHash hash;
+    // The pictures by the game's holders, which stay while no picture is loaded or let go.
+    hash.Pointer(game);
+    hash.Pointer(video);
+    hash.Word(CRecordHolder::PictureGeneration());
+    hash.Pair(static_cast<u32>(x) | static_cast<u32>(y) << 16, static_cast<u32>(w) | static_cast<u32>(h)
+                                                                                         << 16);
+    hash.Pair(static_cast<u32>(cellSize), wholeMap);
+    hash.Pair(static_cast<u32>(halfColumns), static_cast<u32>(halfRows));
+    hash.Pair(static_cast<u32>(originX), static_cast<u32>(originY));
+    for (int s = 0; s < 4; ++s) hash.Pair(static_cast<u32>(markX[s]), static_cast<u32>(markY[s]));
+    hash.Word(source->IsSurfaceMap());
+    // The squares follow from the player's cell and position and the layout, in their order: of each
+    // only what the source tells. A word of flags says which of the rest follow (most squares are
+    // unexplored, and most sides bear nothing).
+    ShownPlayer player;
+    ForEachSquare(player, [&](const ShownSquare& square) {
+        const CMapSquareView& v = square.view;
+        if (!square.known) {
+            hash.Word(0);
+            return;
+        }
+        u32 flags = 1;
+        for (int s = 0; s < 4; ++s)
+            for (int k = 0; k < 2; ++k)
+                if (v.sideMarks[s][k]) flags |= 2u << (2 * s + k);
+        const bool overlays = v.sideOverlay[0] | v.sideOverlay[1] | v.sideOverlay[2] | v.sideOverlay[3];
+        if (overlays) flags |= 0x200;
+        hash.Pair(flags, v.floor | u32{v.type} << 16);
+        if (overlays)
+            hash.Pair(v.sideOverlay[0] | u32{v.sideOverlay[1]} << 16,
+                      v.sideOverlay[2] | u32{v.sideOverlay[3]} << 16);
+        for (const auto& marks : v.sideMarks)
+            for (const CRecordHolder* mark : marks)
+                if (mark) hash.Pointer(mark);
+    });
+    hash.Pair(static_cast<u32>(player.x), static_cast<u32>(player.y));
+    hash.Pair(player.fractionX, player.fractionY);
+    // Of the facing, only its quarter shows: the player's arrow.
+    hash.Word(player.facing % 360 / 90);
+    key = hash.value;
+    return true;
+}
+
 void CMapView::Draw() {
     if (!video) return;
     marks_.clear();
@@ -112,59 +198,40 @@ void CMapView::Draw() {
         }
         return;
     }
-    const i32 c = cellSize;
-    i32 px = 0, py = 0;
-    u32 fx = 0, fy = 0, facing = 0;
-    source->GetPlayer(px, py, fx, fy, facing);
-    const i64 cc = static_cast<i64>(c) * c;
-    const i32 sx0 = static_cast<i32>((cc - static_cast<i64>(fx) * c * c / 65536) / c - c / 2);
-    const i32 sy0 = static_cast<i32>((cc - static_cast<i64>(fy) * c * c / 65536) / c - c / 2);
-    areaRight_ = x + (2 * halfColumns + 1) * c;
-    areaBottom_ = y + (2 * halfRows + 1) * c;
-    i32 xFrom = 0, xTo = 34, yFrom = 0, yTo = 34;
-    if (!wholeMap) {
-        xFrom = px - halfColumns - 1;
-        xTo = px + halfColumns + 1;
-        yFrom = py - halfRows - 1;
-        yTo = py + halfRows + 1;
-    }
+    ShownPlayer player;
     const bool surface = source->IsSurfaceMap();
-    for (i32 cy = yFrom; cy <= yTo; ++cy)
-        for (i32 cx = xFrom; cx <= xTo; ++cx) {
-            const i32 sx = originX + sx0 - (px - cx) * c;
-            const i32 sy = originY + sy0 - (py - cy) * c;
-            if (sx >= areaRight_ || sy >= areaBottom_ || sx + c <= x || sy + c <= y) continue;
-            CMapSquareView square;
-            const bool inside = cx >= 0 && cy >= 0 && cx <= 34 && cy <= 34;
-            if (!inside || !source->GetMapSquare(cx, cy, square)) {
-                DrawClipped(MapPicture(0), sx, sy, true);
-                if (!inside) continue;
-            } else {
-                DrawClipped(MapPicture(square.floor), sx, sy, false);
-                if (square.type) DrawClipped(MapPicture(square.type), sx, sy, true);
-                for (int s = 0; s < 4; ++s) {
-                    for (const CRecordHolder* mark : square.sideMarks[s])
-                        if (mark) marks_.push_back({sx + markX[s], sy + markY[s], mark});
-                    if (square.sideOverlay[s]) DrawClipped(MapPicture(square.sideOverlay[s]), sx, sy, true);
-                }
-                if (surface && cx >= 7 && cx <= 27 && cy >= 7 && cy <= 27) {
-                    u16 border = 0;
-                    if (cx == 7)
-                        border = cy == 7 ? 68 : (cy == 27 ? 66 : 67);
-                    else if (cx == 27)
-                        border = cy == 7 ? 62 : (cy == 27 ? 64 : 63);
-                    else if (cy == 7)
-                        border = 61;
-                    else if (cy == 27)
-                        border = 65;
-                    if (border) DrawClipped(MapPicture(border), sx, sy, true);
-                }
+    ForEachSquare(player, [&](const ShownSquare& shown) {
+        const i32 cx = shown.cx, cy = shown.cy, sx = shown.sx, sy = shown.sy;
+        const CMapSquareView& square = shown.view;
+        if (!shown.known) {
+            DrawClipped(MapPicture(0), sx, sy, true);
+            if (!shown.inside) return;
+        } else {
+            DrawClipped(MapPicture(square.floor), sx, sy, false);
+            if (square.type) DrawClipped(MapPicture(square.type), sx, sy, true);
+            for (int s = 0; s < 4; ++s) {
+                for (const CRecordHolder* mark : square.sideMarks[s])
+                    if (mark) marks_.push_back({sx + markX[s], sy + markY[s], mark});
+                if (square.sideOverlay[s]) DrawClipped(MapPicture(square.sideOverlay[s]), sx, sy, true);
             }
-            // The player's arrow, on the small map too: without it the map does not show where the
-            // player stands or looks.
-            if (cx == px && cy == py)
-                DrawClipped(MapPicture(static_cast<u16>(55 + (facing % 360) / 90)), sx, sy, true);
+            if (surface && cx >= 7 && cx <= 27 && cy >= 7 && cy <= 27) {
+                u16 border = 0;
+                if (cx == 7)
+                    border = cy == 7 ? 68 : (cy == 27 ? 66 : 67);
+                else if (cx == 27)
+                    border = cy == 7 ? 62 : (cy == 27 ? 64 : 63);
+                else if (cy == 7)
+                    border = 61;
+                else if (cy == 27)
+                    border = 65;
+                if (border) DrawClipped(MapPicture(border), sx, sy, true);
+            }
         }
+        // The player's arrow, on the small map too: without it the map does not show where the
+        // player stands or looks.
+        if (cx == player.x && cy == player.y)
+            DrawClipped(MapPicture(static_cast<u16>(55 + (player.facing % 360) / 90)), sx, sy, true);
+    });
     // A mark is 10 x 10 pixels, whatever the size of the picture it shows.
     for (const Mark& m : marks_)
         DrawPictureClipped(video, m.picture, m.x, m.y, x, y, std::min(areaRight_, m.x + kMarkSize),

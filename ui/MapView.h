@@ -43,6 +43,10 @@ public:
     void Setup();
     u32 OnPen(i32 px, i32 py, u32 down, u32 moving) override;
     void Draw() override;
+    // What Draw would draw: the layout, the player's cell, position in it and facing quarter, and what
+    // the source tells of every square shown. None while the map is denied, nor while the player moves
+    // (from one call to the next).
+    bool DrawingKey(u64& key) override;
 
     IMapViewSource* source = nullptr;
     i32 cellSize = 10;
@@ -58,11 +62,28 @@ private:
         i32 x, y;
         const CRecordHolder* picture;
     };
+    // A square the map shows: its window cell, where it is drawn, whether it lies inside the window
+    // and whether the source knows it (then `view` is what it says).
+    struct ShownSquare {
+        i32 cx, cy, sx, sy;
+        bool inside, known;
+        CMapSquareView view;
+    };
+    // The player's cell, position and facing as the source gives them.
+    struct ShownPlayer {
+        i32 x = 0, y = 0;
+        u32 fractionX = 0, fractionY = 0, facing = 0;
+    };
+    // Reads the player, sets the drawing area's right and bottom edges, and calls f with every square
+    // the map shows, in drawing order.
+    template <typename F>
+    void ForEachSquare(ShownPlayer& player, F&& f);
     // A picture drawn transparent (or opaque) at (px, py), cut to the drawing area.
     void DrawClipped(const CRecordHolder* picture, i32 px, i32 py, bool transparent) const;
     const CRecordHolder* MapPicture(u16 i) const;
 
     std::vector<Mark> marks_;
+    ShownPlayer lookedAt_{-1, -1, 0, 0, 0};  // the player at the last DrawingKey
     i32 areaRight_ = 0, areaBottom_ = 0;
 };
 

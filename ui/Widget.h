@@ -40,6 +40,10 @@ public:
     virtual u32 OnPen(i32 x, i32 y, u32 down, u32 moving) { return 0; }
     virtual u32 OnTick(u32 tick) { return 0; }
     virtual void Draw() {}
+    // A key of everything Draw would draw now, for an owner that keeps what its widgets drew: while
+    // the key stays the same, what the widget drew last stands for what it would draw. False when the
+    // widget offers no key.
+    virtual bool DrawingKey(u64& key) { return false; }
 
     // Places the widget from a layout element record (FindLayoutRect's result): the element's x and
     // y are relative to the owner form. A null record sets the state to 0: not drawn, no input.

@@ -1,5 +1,6 @@
 #include "view3d/Renderer3D.h"
 
+#include "core/KeyHash.h"
 #include "core/RecordHolder.h"
 #include "display/FixedMath.h"
 #include "view3d/FreeFillers.h"
@@ -199,17 +200,27 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     frameReused = false;
     const std::array<i32, 3> eye = {viewState->viewAngle, viewState->viewPosX, viewState->viewPosY};
     const bool eyeMoved = !eyeKnown_ || eye != lastEye_;
-    lastEye_ = eye, eyeKnown_ = true;
+    const bool justStopped = !eyeMoved && eyeMovedLast_;
+    lastEye_ = eye, eyeKnown_ = true, eyeMovedLast_ = eyeMoved;
     if (reuseUnchangedFrame && !eyeMoved) {
         const u64 key = FrameKey();
-        if (keptValid_ && keptKeyKnown_ && key == keptKey_ && RestoreKeptFrame()) {
+        const bool repeated = keptKeyKnown_ && key == keptKey_;
+        if (repeated && keptValid_ && RestoreKeptFrame()) {
             frameReused = true;
         } else {
             keptKey_ = key;
             keptKeyKnown_ = true;
             DrawPolygons();
-            KeepFrame();
-            if (onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky)) {
+            // The pixels are kept only once a frame repeats the last one, or when the eye has just
+            // come to rest and the next frames are likely to repeat it: while the player turns or
+            // walks no frame does, and copying each away would be wasted. The probe of the sky draws
+            // over the frame and puts it back from the kept pixels.
+            const bool probe = onlySkyTurned && !skyProbed_ && (viewState->flags & kViewFlagSky);
+            if (repeated || probe || justStopped)
+                KeepFrame();
+            else
+                keptValid_ = false;
+            if (probe) {
                 ProbeSky();
                 skyProbed_ = true;
                 RestoreKeptFrame();
@@ -227,23 +238,6 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
     DrawViewOverlays();
     if (weather && !(viewState->flags & kViewFlagWeatherUnder)) DrawWeatherParticles(false);
 }
-
-namespace {
-
-// FNV-1a over the bytes of plain values.
-struct CKeyHash {
-    u64 value = 0xCBF29CE484222325ull;
-    void Bytes(const void* data, size_t size) {
-        const u8* p = static_cast<const u8*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 0x100000001B3ull;
-    }
-    template <typename T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-};
-
-}  // namespace
 
 namespace {
 
@@ -266,55 +260,57 @@ static_assert(std::has_unique_object_representations_v<CCellView> &&
                   std::has_unique_object_representations_v<CCellObject>,
               "the view's records are compared byte by byte");
 
-// Every value of the view record that the frame reads, besides its tables and the sky's turn.
-std::vector<u64> ViewScalars(const CViewState3D& vs, const CFrameTarget& target, i32 weatherFlag) {
+// Every value of the view record that the frame reads, besides its tables and the sky's turn: an
+// array, so that the two looks at them in every frame allocate nothing.
+auto ViewScalars(const CViewState3D& vs, const CFrameTarget& target, i32 weatherFlag) {
     auto u = [](auto v) { return static_cast<u64>(v); };
     auto p = [](const void* v) { return static_cast<u64>(reinterpret_cast<uintptr_t>(v)); };
-    return {p(vs.frameBuffer.pixels),
-            u(vs.frameBuffer.width),
-            u(vs.frameBuffer.height),
-            u(vs.frameBuffer.pitch),
-            u(vs.frameBuffer.orientation),
-            u(vs.flags & (kViewFlagSky | weatherFlag | kViewFlagWeatherUnder)),
-            u(vs.viewX),
-            u(vs.viewY),
-            u(vs.viewWidth),
-            u(vs.viewHeight),
-            p(vs.pictures),
-            u(vs.skyTexture),
-            u(vs.skyPalette),
-            u(vs.viewPosX),
-            u(vs.viewPosY),
-            u(vs.viewAngle),
-            u(vs.mapWidth),
-            u(vs.mapHeight),
-            u(vs.fogStart),
-            u(vs.visibleDistance),
-            u(vs.fogColour),
-            p(vs.specialPictures[0]),
-            p(vs.specialPictures[1]),
-            u(vs.overlayA),
-            u(vs.overlayAPalette),
-            u(vs.overlayAHeight),
-            u(vs.overlayAWidth),
-            u(vs.overlayAMirrored),
-            u(vs.overlayB),
-            u(vs.overlayBPalette),
-            u(vs.overlayBHeight),
-            u(vs.overlayBWidth),
-            u(vs.overlayFollow),
-            u(vs.overlayARow),
-            u(vs.overlayAColumn),
-            p(target.pixels),
-            u(target.pitch),
-            u(target.orientation),
-            u(CRecordHolder::PictureGeneration())};
+    return std::to_array<u64>({p(vs.frameBuffer.pixels),
+                               u(vs.frameBuffer.width),
+                               u(vs.frameBuffer.height),
+                               u(vs.frameBuffer.pitch),
+                               u(vs.frameBuffer.orientation),
+                               u(vs.flags & (kViewFlagSky | weatherFlag | kViewFlagWeatherUnder)),
+                               u(vs.viewX),
+                               u(vs.viewY),
+                               u(vs.viewWidth),
+                               u(vs.viewHeight),
+                               p(vs.pictures),
+                               u(vs.skyTexture),
+                               u(vs.skyPalette),
+                               u(vs.viewPosX),
+                               u(vs.viewPosY),
+                               u(vs.viewAngle),
+                               u(vs.mapWidth),
+                               u(vs.mapHeight),
+                               u(vs.fogStart),
+                               u(vs.visibleDistance),
+                               u(vs.fogColour),
+                               p(vs.specialPictures[0]),
+                               p(vs.specialPictures[1]),
+                               u(vs.overlayA),
+                               u(vs.overlayAPalette),
+                               u(vs.overlayAHeight),
+                               u(vs.overlayAWidth),
+                               u(vs.overlayAMirrored),
+                               u(vs.overlayB),
+                               u(vs.overlayBPalette),
+                               u(vs.overlayBHeight),
+                               u(vs.overlayBWidth),
+                               u(vs.overlayFollow),
+                               u(vs.overlayARow),
+                               u(vs.overlayAColumn),
+                               p(target.pixels),
+                               u(target.pitch),
+                               u(target.orientation),
+                               u(CRecordHolder::PictureGeneration())});
 }
 
 }  // namespace
 
 void CRenderer3D::KeepInputs() {
-    keptScalars_ = ViewScalars(*viewState, target3D, kViewFlagWeather);
+    const auto scalars = ViewScalars(*viewState, target3D, kViewFlagWeather);
+    keptScalars_.assign(scalars.begin(), scalars.end());
     keptSkyAngle_ = viewState->skyAngle;
     keptTables_.clear();
     ForEachTable(*viewState, [&](const void* data, size_t size) {
@@ -325,7 +321,8 @@ void CRenderer3D::KeepInputs() {
 }
 
 bool CRenderer3D::InputsEqual() const {
-    if (ViewScalars(*viewState, target3D, kViewFlagWeather) != keptScalars_) return false;
+    const auto scalars = ViewScalars(*viewState, target3D, kViewFlagWeather);
+    if (!std::equal(scalars.begin(), scalars.end(), keptScalars_.begin(), keptScalars_.end())) return false;
     size_t at = 0;
     bool same = true;
     ForEachTable(*viewState, [&](const void* data, size_t size) {
@@ -460,32 +457,27 @@ u64 CRenderer3D::FrameKey() const {
     const CViewState3D& vs = *viewState;
     auto picture = [&](u16 id) {
         const CPictureData* p = id != 0 && vs.pictures ? vs.pictures->GetViewPicture(id) : nullptr;
-        h.Add(p ? p->data : nullptr);
-        h.Add(p ? p->table : nullptr);
+        h.Pointer(p ? p->data : nullptr);
+        h.Pointer(p ? p->table : nullptr);
     };
     auto palette = [&](u16 id) {
         const CViewPalette pal = id != 0 && vs.pictures ? vs.pictures->GetViewPalette(id) : CViewPalette{};
-        h.Add(pal.colours);
+        h.Pointer(pal.colours);
     };
-    h.Add(target3D.pixels);
-    h.Add(target3D.pitch);
-    h.Add(target3D.orientation);
-    h.Add(viewWidth);
-    h.Add(viewHeight);
-    h.Add(headingClass);
-    h.Add(viewFogColour);
-    h.Add(fixedFogColour);
-    h.Add(vs.flags & kViewFlagSky);
-    h.Add(vs.specialPictures[0]);
-    h.Add(vs.specialPictures[1]);
-    h.Add(polygonCount);
+    auto u = [](auto v) { return static_cast<u64>(static_cast<std::make_unsigned_t<decltype(v)>>(v)); };
+    h.Pointer(target3D.pixels);
+    h.Pair(static_cast<u32>(target3D.pitch), static_cast<u32>(target3D.orientation));
+    h.Pair(static_cast<u32>(viewWidth), static_cast<u32>(viewHeight));
+    h.Pair(static_cast<u32>(headingClass), viewFogColour);
+    h.Pair(fixedFogColour, vs.flags & kViewFlagSky);
+    h.Pointer(vs.specialPictures[0]);
+    h.Pointer(vs.specialPictures[1]);
+    h.Word(u(polygonCount));
     for (i32 i = 0; i < polygonCount; ++i) {
         const CDrawEntry& e = entries[static_cast<size_t>(i)];
         const CPolygon& p = polygons[static_cast<size_t>(e.polygon)];
         if (!(p.flags & kPolygonVisible)) continue;
-        h.Add(e.polygon);
-        h.Add(e.layer);
-        h.Add(p.flags), h.Add(p.type), h.Add(p.vertexCount);
+        h.Word(u(e.polygon) | u(e.layer) << 16 | u(p.flags) << 24 | u(p.type) << 32 | u(p.vertexCount) << 40);
         for (int t = 0; t < 3; ++t) picture(p.texture[t]), palette(p.palette[t]);
         picture(p.maskA), picture(p.maskB);
         const size_t n = static_cast<size_t>(std::max<i16>(p.vertexCount, 0));

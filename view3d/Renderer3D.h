@@ -237,7 +237,8 @@ public:
     CFrameStats stats;
     // The game view keeps the last frame's polygons when nothing in them changed: a frame whose draw
     // list, pictures, fog and target are those of the frame before is not filled again but copied back
-    // from the pixels the last fill left; the weather and the overlays then draw over it as always.
+    // from the pixels a fill of it left (kept from the second of two such frames on); the weather and
+    // the overlays then draw over it as always.
     // Off by default, so that every RenderFrame of the tests and benchmarks fills.
     bool reuseUnchangedFrame = false;
     // True when the last RenderFrame copied the kept polygons back instead of filling.
@@ -372,8 +373,8 @@ private:
     CDrawEntry DepthBounds(i32 count) const;
     void FinishRecord(i32 count, i32 type, i32 layer, bool texCoords, bool fog, const CDrawEntry& bounds);
 
-    // A key of everything a fill of the current draw list reads, and the view's pixels the last fill
-    // left, for reuseUnchangedFrame.
+    // A key of everything a fill of the current draw list reads; the last fill's key, and the pixels it
+    // left once a frame repeated the one before, for reuseUnchangedFrame.
     u64 FrameKey() const;
     void KeepFrame();
     bool RestoreKeptFrame() const;
@@ -382,6 +383,8 @@ private:
     // Where the eye stood and looked in the last frame drawn (angle, x, y of the view record).
     std::array<i32, 3> lastEye_{};
     bool eyeKnown_ = false;
+    // Whether the eye had moved in the last frame drawn.
+    bool eyeMovedLast_ = false;
     std::vector<u16> kept_;
 
     // What the last frame was drawn from: the view record's values, its cell records and the caches'

@@ -248,10 +248,19 @@ void CGameScreen::Draw() {
     // own inputs are those of the last frame, and nothing is drawn at all.
     std::vector<CDrawnPart>& parts = recordedParts_;
     size_t count = 0;
-    auto record = [&](const void* owner, auto&& draw) {
+    auto record = [&](const void* owner, auto&& draw, CWidget* keyed = nullptr) {
         if (parts.size() <= count) parts.emplace_back();
-        CDrawnPart& part = parts[count++];
+        const size_t at = count++;
+        CDrawnPart& part = parts[at];
         part.owner = owner;
+        // A widget whose drawing key is the one of its last record is not drawn again (the map, which
+        // a turn changes but four times a circle): that record is this frame's.
+        part.keyed = keyed && kit && keyed->DrawingKey(part.key);
+        if (part.keyed && partsKept_ && at < drawnParts_.size() && drawnParts_[at].owner == owner &&
+            drawnParts_[at].keyed && drawnParts_[at].key == part.key) {
+            part.record = drawnParts_[at].record;
+            return;
+        }
         part.record.Clear();
         if (kit) kit->Record(&part.record);
         draw();
@@ -263,7 +272,9 @@ void CGameScreen::Draw() {
     record(&effectTimer, [&] { DrawEffectTimer(); });
     for (int i = 0; i < widgets.GetCount(); ++i) {
         CWidget* w = widgets.At<CWidget>(i);
-        if (w && w->IsShown()) record(w, [&] { w->Draw(); });
+        if (w && w->IsShown())
+            record(
+                w, [&] { w->Draw(); }, w);
     }
     // A dialog open over the view is the topmost part: recorded whole, it is drawn again when it
     // changed or when what lies under it was drawn, and opening or closing it draws the frame whole.

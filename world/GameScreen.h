@@ -587,6 +587,9 @@ private:
     struct CDrawnPart {
         const void* owner = nullptr;
         CDrawRecord record;
+        // The drawing key the widget gave for the record, when it gives one.
+        bool keyed = false;
+        u64 key = 0;
     };
     std::vector<CDrawnPart> drawnParts_, recordedParts_;
     CDrawRecord dialogAfterTick_;  // the open dialog recorded again after its own tick

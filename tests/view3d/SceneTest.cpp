@@ -161,6 +161,39 @@ TEST(SceneTest, TheSkysCoverChangesNothingSeen) {
             });
 }
 
+// The game view's reuse of an unchanged frame: whatever lies in the view before a frame (the HUD,
+// the hands, another frame), each frame shows what a fresh fill of its pose shows, and a pose held
+// for a third frame and on is not filled again. Poses come back after others, in every orientation.
+TEST(SceneTest, AKeptFrameComesBackOnlyForThePoseItWasFilledFor) {
+    const i32 poses[][3] = {{5, 9, 0}, {5, 9, 90 << 16}, {3, 7, (33 << 16) + 0x8000}};
+    const int sequence[] = {0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 2, 2, 1, 1, 1, 1, 0, 0, 2, 0, 0, 0};
+    for (i32 orientation = 0; orientation < 3; ++orientation) {
+        scene::Scene kept(kMap, 190, 160, 3, orientation), fresh(kMap, 190, 160, 3, orientation);
+        kept.renderer->reuseUnchangedFrame = true;
+        CFrameTarget view;
+        view.pixels = kept.view->frameBuffer.pixels;
+        view.pitch = kept.view->frameBuffer.pitch;
+        view.orientation = orientation;
+        int held = 0;
+        for (size_t i = 0; i < std::size(sequence); ++i) {
+            const i32* pose = poses[sequence[i]];
+            held = i > 0 && sequence[i] == sequence[i - 1] ? held + 1 : 0;
+            for (i32 y = 0; y < 160; ++y)
+                for (i32 x = 0; x < 190; ++x)
+                    view.pixels[FrameOffset(view, x + 3, y + 3)] = static_cast<u16>(x * y);
+            kept.Pose(pose[0], pose[1], 512, 512, pose[2]);
+            fresh.Pose(pose[0], pose[1], 512, 512, pose[2]);
+            kept.Render();
+            fresh.Render();
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", frame " << i);
+            EXPECT_EQ(kept.ViewPixels(), fresh.ViewPixels());
+            EXPECT_TRUE(kept.GuardIntact());
+            if (held >= 2) EXPECT_TRUE(kept.renderer->frameReused) << "a pose held still was filled again";
+            if (held == 0) EXPECT_FALSE(kept.renderer->frameReused);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

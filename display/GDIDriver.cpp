@@ -77,14 +77,32 @@ void GDIDriver::Present(u32) {
     const size_t count = stride * surface_->height;
     const int width = static_cast<int>(surface_->width), height = static_cast<int>(surface_->height);
     const int pitch = static_cast<int>(surface_->pitch);
-    if (shown_.size() != count) {
+    // A window that keeps the frame it shows is compared with, and written into, directly.
+    int keptPitch = 0;
+    u16* kept = shownWhole_ ? window_->KeptPixels(width, height, keptPitch) : nullptr;
+    if (kept && keptPitch % 2 == 0) {
+        shown_.clear();
+        FindChangedRuns(kept, static_cast<size_t>(keptPitch / 2));
+        if (!runs_.empty()) window_->ShowKeptRuns(runs_.data(), runs_.size());
+        return;
+    }
+    if (!shownWhole_ || shown_.size() != count) {
         // The window has no picture of ours yet (a new driver, or after the window was inactive).
         shown_.assign(surface_->pixels, surface_->pixels + count);
         window_->Present(surface_->pixels, width, height, pitch);
+        shownWhole_ = true;
         return;
     }
+    FindChangedRuns(shown_.data(), stride);
+    if (!runs_.empty())
+        window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
+}
+
+void GDIDriver::FindChangedRuns(u16* shown, size_t shownStride) {
+    const size_t stride = surface_->pitch / 2;
+    const int width = static_cast<int>(surface_->width), height = static_cast<int>(surface_->height);
     // Only the areas drawn since the last present may have changed; of each row, only the runs that
-    // really differ from what the window shows are handed over.
+    // really differ from what the window shows are handed over, and written into what it shows.
     runs_.clear();
     i32 top = height, bottom = 0;
     for (DisplayRect& a : areas_) {
@@ -99,7 +117,7 @@ void GDIDriver::Present(u32) {
             if (a.top <= y && y < a.bottom && a.left < a.right) columns_.emplace_back(a.left, a.right);
         std::sort(columns_.begin(), columns_.end());
         const u16* now = surface_->pixels + y * stride;
-        u16* was = shown_.data() + y * stride;
+        u16* was = shown + y * shownStride;
         for (size_t i = 0; i < columns_.size();) {
             const i32 left = columns_[i].first;
             i32 right = columns_[i].second;
@@ -111,8 +129,6 @@ void GDIDriver::Present(u32) {
             runs_.push_back(plat::PixelRun{y, a, b});
         }
     }
-    if (!runs_.empty())
-        window_->PresentRuns(surface_->pixels, width, height, pitch, runs_.data(), runs_.size());
 }
 
 void GDIDriver::SetDirtyRect(const DisplayRect* rect) {

@@ -24,14 +24,23 @@ public:
     // An uncovered window shows the last presented frame again, also while the display is suspended.
     void Repaint() override;
     // A window that was inactive gets the next frame whether or not it changed.
-    void Resume() override { shown_.clear(); }
+    void Resume() override {
+        shown_.clear();
+        shownWhole_ = false;
+    }
 
 private:
+    // The runs of the areas drawn that differ from `shown` (rows `shownStride` pixels apart), which
+    // takes them.
+    void FindChangedRuns(u16* shown, size_t shownStride);
+
     plat::Window* window_ = nullptr;
     std::unique_ptr<Surface> surface_;
-    // The pixels last handed to the window: of the dirty rectangle only what differs from them is
-    // handed over, so an idle screen that draws nothing, or the same picture again, costs no upload
-    // and no present.
+    // Whether the window was given a whole frame since it had none of ours.
+    bool shownWhole_ = false;
+    // The pixels last handed to the window, where it keeps none a present may write into: of the
+    // dirty rectangle only what differs from them is handed over, so an idle screen that draws
+    // nothing, or the same picture again, costs no upload and no present.
     std::vector<u16> shown_;
     // What the next present compares: the dirty rectangle, or the areas drawn inside it.
     std::vector<DisplayRect> areas_;

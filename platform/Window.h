@@ -168,6 +168,16 @@ public:
     // still map). By default it takes the rectangle.
     virtual void PresentRuns(const uint16_t* pixels, int width, int height, int pitchBytes,
                              const PixelRun* runs, size_t count);
+    // Where the window keeps the frame it shows, RGB565, rows `pitchBytes` apart, when it keeps one
+    // that a present may write into itself; null otherwise, or when the last frame presented was not
+    // of this size. Whoever writes changed pixels there shows them with ShowKeptRuns: comparing with
+    // and writing into the window's own copy spares keeping a second one.
+    virtual uint16_t* KeptPixels(int width, int height, int& pitchBytes) {
+        (void)width, (void)height, (void)pitchBytes;
+        return nullptr;
+    }
+    // Shows these runs of the kept pixels, written there since the last present.
+    virtual void ShowKeptRuns(const PixelRun* runs, size_t count) { (void)runs, (void)count; }
     // Shows the last presented frame again (after the client area was uncovered), without a new one.
     virtual void RepaintLastFrame() = 0;
     // What the client area shows now, as far as the backend can tell. False when it cannot.

@@ -304,6 +304,19 @@ public:
         SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
 
+    uint16_t* KeptPixels(int width, int height, int& pitchBytes) override {
+        // Only the frame last presented whole, or in parts since, at this size is in the image.
+        if (!xFrame_ || frameWidth_ != width || frameHeight_ != height || xFrame_->Width() < width ||
+            xFrame_->Height() < height)
+            return nullptr;
+        pitchBytes = xFrame_->Pitch();
+        return xFrame_->Pixels();
+    }
+
+    void ShowKeptRuns(const PixelRun* runs, size_t count) override {
+        if (xFrame_ && count > 0) xFrame_->ShowRuns(runs, count);
+    }
+
     void RepaintLastFrame() override {
         if (xFrame_) {
             xFrame_->ShowAll();

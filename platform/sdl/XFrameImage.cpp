@@ -243,7 +243,6 @@ void XFrameImage::Put(const uint16_t* pixels, int pitchBytes, int x, int y, int 
 void XFrameImage::PutRuns(const uint16_t* pixels, int pitchBytes, const PixelRun* runs, size_t count) {
     auto* image = static_cast<XImage*>(image_);
     if (!image || !pixels || abandoned_) return;
-    int left = width_, top = height_, right = 0, bottom = 0;
     for (size_t i = 0; i < count; ++i) {
         const PixelRun& run = runs[i];
         const int x0 = std::max(run.x0, 0), x1 = std::min(run.x1, width_);
@@ -251,10 +250,31 @@ void XFrameImage::PutRuns(const uint16_t* pixels, int pitchBytes, const PixelRun
         std::memcpy(image->data + run.y * image->bytes_per_line + x0 * 2,
                     reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(run.y) * pitchBytes + x0 * 2,
                     static_cast<size_t>(x1 - x0) * 2);
+    }
+    // The pixels between the runs are the image's already, as the server has them.
+    ShowRuns(runs, count);
+}
+
+uint16_t* XFrameImage::Pixels() {
+    auto* image = static_cast<XImage*>(image_);
+    return image && !abandoned_ ? reinterpret_cast<uint16_t*>(image->data) : nullptr;
+}
+
+int XFrameImage::Pitch() const {
+    auto* image = static_cast<XImage*>(image_);
+    return image ? image->bytes_per_line : 0;
+}
+
+void XFrameImage::ShowRuns(const PixelRun* runs, size_t count) {
+    if (!image_ || abandoned_) return;
+    int left = width_, top = height_, right = 0, bottom = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const PixelRun& run = runs[i];
+        const int x0 = std::max(run.x0, 0), x1 = std::min(run.x1, width_);
+        if (run.y < 0 || run.y >= height_ || x1 <= x0) continue;
         left = std::min(left, x0), right = std::max(right, x1);
         top = std::min(top, run.y), bottom = std::max(bottom, run.y + 1);
     }
-    // The pixels between the runs are the image's already, as the server has them.
     if (right > left) Take(left, top, right - left, bottom - top);
 }
 
@@ -318,6 +338,9 @@ void XFrameImage::FreeImage() {}
 bool XFrameImage::Resize(int, int) { return false; }
 void XFrameImage::Put(const uint16_t*, int, int, int, int, int) {}
 void XFrameImage::PutRuns(const uint16_t*, int, const PixelRun*, size_t) {}
+uint16_t* XFrameImage::Pixels() { return nullptr; }
+int XFrameImage::Pitch() const { return 0; }
+void XFrameImage::ShowRuns(const PixelRun*, size_t) {}
 void XFrameImage::Take(int, int, int, int) {}
 void XFrameImage::Clear() {
     auto* image = static_cast<XImage*>(image_);

@@ -47,6 +47,12 @@ public:
     // Runs of changed pixels of an RGB565 frame into the image, and their bounding rectangle shown.
     // Cut to the image.
     void PutRuns(const uint16_t* pixels, int pitchBytes, const PixelRun* runs, size_t count);
+    // The image's own pixels, rows Pitch() bytes apart, for a caller that writes into them itself and
+    // then shows what it wrote (ShowRuns).
+    uint16_t* Pixels();
+    int Pitch() const;
+    // The bounding rectangle of runs already written into the image, shown.
+    void ShowRuns(const PixelRun* runs, size_t count);
     // Black all over, shown.
     void Clear();
     // The whole image into the window again (after it was uncovered).

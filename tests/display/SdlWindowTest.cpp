@@ -158,4 +158,69 @@ TEST_P(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
     sdl->Destroy();
 }
 
+// Frame after frame through the display, as the game presents: a whole frame, then two drawn areas
+// of which only some pixels changed (the rest of the areas as before, and a pixel changed outside
+// them that is not the window's to take), then nothing drawn. The window shows each frame, whichever
+// way it keeps the picture; one that was inactive takes the next frame whole.
+TEST_P(SdlWindow, ShowsEachFrameOfTheDisplayWhateverChangedInIt) {
+    const char* x = std::getenv("DISPLAY");
+    if (!x || !*x) GTEST_SKIP() << "no X display";
+    auto sdl = plat::CreateWindowFor(GetParam());
+    ASSERT_TRUE(sdl->Create("Vantrel - frames", 60, 60, 64, 48));
+    sdl->Show();
+    plat::Event event;
+    for (int i = 0; i < 20; ++i) sdl->PollEvent(event);
+    DisplayParams params{64, 48, 0, 1};
+    auto display = Display::Create(sdl.get(), &params);
+    ASSERT_TRUE(display);
+    std::vector<u16> expected = Checker(64, 48);
+    auto draw = [&](const std::vector<u16>& frame) {
+        ASSERT_TRUE(display->Lock());
+        Surface* back = display->GetBackBuffer();
+        for (int y = 0; y < 48; ++y)
+            std::memcpy(back->pixels + y * (back->pitch / 2), &frame[static_cast<size_t>(y) * 64], 64 * 2);
+    };
+    auto shows = [&](const char* when) {
+        plat::ClientImage shown;
+        ASSERT_TRUE(sdl->ReadClientImage(shown)) << when;
+        ASSERT_EQ(shown.width, 64) << when;
+        int differing = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int xx = 0; xx < 64; ++xx) differing += shown.At(xx, y) != expected[static_cast<size_t>(y) * 64 + xx];
+        EXPECT_EQ(differing, 0) << when;
+    };
+    draw(expected);
+    display->SetDirtyRect(nullptr);
+    ASSERT_TRUE(display->Present(0));
+    shows("the first frame");
+
+    std::vector<u16> next = expected;
+    for (int y = 10; y < 20; ++y)
+        for (int xx = 4; xx < 30; xx += 3) next[static_cast<size_t>(y) * 64 + xx] = 0x07E0;
+    next[40 * 64 + 50] = 0xF800;
+    next[2 * 64 + 60] = 0x001F;  // outside both areas
+    draw(next);
+    const DisplayRect areas[] = {{0, 8, 32, 22}, {40, 36, 64, 48}};
+    display->SetDirtyRects(areas, std::size(areas));
+    ASSERT_TRUE(display->Present(0));
+    expected = next;
+    expected[2 * 64 + 60] = Checker(64, 48)[2 * 64 + 60];
+    shows("two areas, some of their pixels changed");
+
+    ASSERT_TRUE(display->Lock());
+    display->SetDirtyRects(nullptr, 0);
+    ASSERT_TRUE(display->Present(0));
+    shows("nothing drawn");
+
+    display->Impl()->Suspend();
+    display->Impl()->Resume();
+    draw(next);
+    display->SetDirtyRect(nullptr);
+    ASSERT_TRUE(display->Present(0));
+    expected = next;
+    shows("the frame after the window was inactive");
+    display.reset();
+    sdl->Destroy();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The game window as another client of the X server sees it. Apart from the window tests that
 // include the game's display layer, whose names meet Xlib's.
 #include "platform/Window.h"
+#include "tests/display/SdlWindowWays.h"
 #include "tests/support/XWindows.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,8 @@ namespace {
 
 class SdlWindowOnX : public testing::TestWithParam<plat::WindowBackend> {};
 
-INSTANTIATE_TEST_SUITE_P(Ways, SdlWindowOnX,
-                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlUnshared,
-                                         plat::WindowBackend::SdlSurface),
-                         [](const testing::TestParamInfo<plat::WindowBackend>& info) {
-                             switch (info.param) {
-                             case plat::WindowBackend::Sdl: return "KeptByTheServer";
-                             case plat::WindowBackend::SdlUnshared: return "KeptByTheServerUnshared";
-                             default: return "SdlSurface";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, SdlWindowOnX, testing_support::SdlWindowWays(),
+                         testing_support::SdlWindowWayName);
 
 // Seen from another client of the X server, the window shows every RGB565 colour of the frame with
 // its bits kept, whichever way the frame reaches it; the frame the server keeps shows white as white

@@ -2,6 +2,7 @@
 // display the test is skipped, unless VANTREL_REQUIRE_DISPLAY=1 asks for one (as the CI does).
 #include "display/Display.h"
 #include "platform/Window.h"
+#include "tests/display/SdlWindowWays.h"
 #include "tests/display/DrawTestUtil.h"
 #include "display/Renderer.h"
 #include "display/ViewState.h"
@@ -57,20 +58,10 @@ plat::ClientImage PresentScene(plat::Window& window) {
     return shown;
 }
 
-// Every way the SDL window shows a frame: the frame kept by the X server (where it can), through
-// shared memory or over the connection, and SDL's window surface (as on Wayland).
 class SdlWindow : public testing::TestWithParam<plat::WindowBackend> {};
 
-INSTANTIATE_TEST_SUITE_P(Ways, SdlWindow,
-                         testing::Values(plat::WindowBackend::Sdl, plat::WindowBackend::SdlUnshared,
-                                         plat::WindowBackend::SdlSurface),
-                         [](const testing::TestParamInfo<plat::WindowBackend>& info) {
-                             switch (info.param) {
-                             case plat::WindowBackend::Sdl: return "KeptByTheServer";
-                             case plat::WindowBackend::SdlUnshared: return "KeptByTheServerUnshared";
-                             default: return "SdlSurface";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, SdlWindow, testing_support::SdlWindowWays(),
+                         testing_support::SdlWindowWayName);
 
 TEST_P(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     const char* x = std::getenv("DISPLAY");
@@ -186,7 +177,8 @@ TEST_P(SdlWindow, ShowsEachFrameOfTheDisplayWhateverChangedInIt) {
         ASSERT_EQ(shown.width, 64) << when;
         int differing = 0;
         for (int y = 0; y < 48; ++y)
-            for (int xx = 0; xx < 64; ++xx) differing += shown.At(xx, y) != expected[static_cast<size_t>(y) * 64 + xx];
+            for (int xx = 0; xx < 64; ++xx)
+                differing += shown.At(xx, y) != expected[static_cast<size_t>(y) * 64 + xx];
         EXPECT_EQ(differing, 0) << when;
     };
     draw(expected);

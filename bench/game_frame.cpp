@@ -4,8 +4,8 @@
 // BM_GameFrameTurning is the frame a player sees change: the game in its real window on the X server
 // of $DISPLAY (run it under xvfb-run), the turn key held down in the window, each iteration one period
 // of the frame's own message loop: the wait for the timer, the held key's command or the tick, the
-// drawing, and the present through SDL's window surface (the conversion of the frame to the server's
-// pixels, the upload and the wait for the server). The CPU column is the main thread's processor time
+// drawing, and the present into the frame the X server keeps for the window (SDL's window surface
+// where the server cannot keep it). The CPU column is the main thread's processor time
 // per period of the timer; "changed_us" is that time per frame that changed ("changed": their share),
 // "median_us" the median of the changed frames' own times, and "shown" the share of the frames
 // checked that the window showed whole. Beside it, timed in the

@@ -342,13 +342,6 @@ uint16_t* XFrameImage::Pixels() { return nullptr; }
 int XFrameImage::Pitch() const { return 0; }
 void XFrameImage::ShowRuns(const PixelRun*, size_t) {}
 void XFrameImage::Take(int, int, int, int) {}
-void XFrameImage::Clear() {
-    auto* image = static_cast<XImage*>(image_);
-    if (!image || abandoned_) return;
-    std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * height_);
-    Take(0, 0, width_, height_);
-}
-
 void XFrameImage::Clear() {}
 void XFrameImage::ShowAll() {}
 bool XFrameImage::Read(std::vector<uint16_t>&) const { return false; }

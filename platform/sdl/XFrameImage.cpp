@@ -282,6 +282,8 @@ void XFrameImage::Take(int x, int y, int w, int h) {
     auto* display = static_cast<Display*>(display_);
     auto* image = static_cast<XImage*>(image_);
     auto gc = static_cast<GC>(gc_);
+    // No wait for the server to have read the shared pixels: a present that writes into them before it
+    // has can only let it take newer pixels early, and those rows are put again with that present.
     if (shared_)
         XShmPutImage(display, pixmap_, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                      False);

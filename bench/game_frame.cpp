@@ -39,11 +39,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -313,25 +315,40 @@ void BM_GameFrameTurning(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameTurning)->DenseRange(0, 2)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// range(0): the scene. The turning frames of BM_GameFrameTurning on the headless window: the tick
-// and the drawing without the present and the X server, so that a profile shows the game's own
-// work. "changed" is the share of frames whose 3D view was filled.
+// range(0): the scene; range(1): 1 lets the core idle for a period of the timer before each frame.
+// The turning frames of BM_GameFrameTurning on the headless window: the tick and the drawing without
+// the present and the X server, so that a profile shows the game's own work. "changed" is the share of
+// frames whose 3D view was filled. Back to back, every frame finds the last one's code and data in the
+// caches; the running game waits a period between frames, in which whatever else runs on the machine
+// takes them, and its frames cost what the idled ones do here.
 void BM_GameFrameTurningHeadless(benchmark::State& state) {
     GameScene scene;
     if (!scene.StartFor(state, kSpots[state.range(0)])) return;
+    const bool idle = state.range(1) != 0;
     scene.HoldKey(HeldKeyCode(scene.Game()->settings.Key[3]));
     for (int i = 0; i < 10; ++i) scene.Frame();
     const CRenderer3D& renderer = scene.View()->renderer;
     double filled = 0;
     for (auto _ : state) {
+        if (idle) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            state.ResumeTiming();
+        }
         const u32 frames = renderer.framesDrawn;
         scene.Frame();
         filled += renderer.framesDrawn != frames && !renderer.frameReused ? 1 : 0;
     }
     state.counters["changed"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
-    state.SetLabel(std::string(kSpots[state.range(0)].name) + ", turning on the headless window");
+    state.SetLabel(std::string(kSpots[state.range(0)].name) + ", turning on the headless window" +
+                   (idle ? ", the core idle between frames" : ""));
 }
-BENCHMARK(BM_GameFrameTurningHeadless)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameTurningHeadless)->ArgsProduct({{0, 1, 2}, {0}})->Unit(benchmark::kMicrosecond);
+// A period of idling before each of 300 frames: 9 s a scene.
+BENCHMARK(BM_GameFrameTurningHeadless)
+    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // range(0): the scene; range(1): 1 fills the 3D view anew every frame, 0 keeps it when unchanged.
 void BM_GameFrame(benchmark::State& state) {

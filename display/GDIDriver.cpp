@@ -81,7 +81,8 @@ void GDIDriver::Present(u32) {
     int keptPitch = 0;
     u16* kept = shownWhole_ ? window_->KeptPixels(width, height, keptPitch) : nullptr;
     if (kept && keptPitch % 2 == 0) {
-        shown_.clear();
+        // The window's own copy takes the place of ours, which is given back.
+        if (shown_.capacity() != 0) std::vector<u16>().swap(shown_);
         FindChangedRuns(kept, static_cast<size_t>(keptPitch / 2));
         if (!runs_.empty()) window_->ShowKeptRuns(runs_.data(), runs_.size());
         return;

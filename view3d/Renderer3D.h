@@ -110,7 +110,8 @@ struct CFillArgs {
     // For the background: pixels it may leave out, since walls drawn later write them.
     const CBackgroundCover* cover = nullptr;
 };
-// Returns the pixels it wrote.
+// Returns the pixels of its spans: those it wrote, and for the background those it left to the walls
+// over them (so that a frame's count is the same with or without the cover).
 using CTexturedFiller = u32 (*)(const CFillArgs& args);
 
 // The cell emitters of ground, ceiling, blocks, walls and pictures plug in here: the per-cell dispatch

@@ -226,7 +226,7 @@ TEST(ScreenWalk, EnchantingRefusedAndDone) {
         ASSERT_EQ(walk.Carried(id), nullptr) << id << " left in the chest";
     }
     walk.ClosePanel();
-    ASSERT_TRUE(walk.InMap("base_s0202", 12, 12, testing_support::kSouth, false));
+    ASSERT_TRUE(walk.InMap("base_s0202", walk.kTownX, walk.kTownY, testing_support::kSouth, false));
     CServicesScreen* services = walk.Enchanter();
     ASSERT_NE(services, nullptr);
     walk.Look("services: nothing to enchant");
@@ -236,7 +236,7 @@ TEST(ScreenWalk, EnchantingRefusedAndDone) {
     // The shield fetched back from the chest.
     ASSERT_TRUE(walk.InMap(cellar.c_str(), chestX + 1, chestY, testing_support::kWest));
     ASSERT_TRUE(walk.TakeFrom({"base_shield_woodenround"}));
-    ASSERT_TRUE(walk.InMap("base_s0202", 12, 12, testing_support::kSouth, false));
+    ASSERT_TRUE(walk.InMap("base_s0202", walk.kTownX, walk.kTownY, testing_support::kSouth, false));
     CEnchantSelectDialog& selection = services->enchanting.selection;
     CEnchantDialog& enchanting = selection.enchanting;
     CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
@@ -333,7 +333,7 @@ struct WandsWalk : EnchanterWalk {
         sparks = Carried("base_wand_sparks");
         if (!ash || !sparks || !CastFromBook(*sparks)) return false;
         CloseMessages();
-        return InMap("base_s0202", 12, 12, testing_support::kSouth, false);
+        return InMap("base_s0202", kTownX, kTownY, testing_support::kSouth, false);
     }
     // The book of Mark read: a spell known.
     void ReadMark() {

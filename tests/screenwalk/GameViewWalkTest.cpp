@@ -346,7 +346,7 @@ struct RoadHome : ScreenWalk {
     }
     CMarkRecallDialog& MarkDialog() { return Game()->GetViewDialogs().markRecall; }
     // Mark at a cell of a map, then from another map Recall to it, each dialog looked at.
-    void MarkThenRecall(const char* markAt, i32 x, i32 y, const char* recallFrom) {
+    void MarkThenRecall(const char* markAt, i32 x, i32 y, const char* recallFrom, i32 fromX, i32 fromY) {
         CGameScreen* view = View();
         ASSERT_TRUE(InMap(markAt, x, y, testing_support::kSouth, false));
         const CMapSection* marked = view->section;
@@ -357,7 +357,7 @@ struct RoadHome : ScreenWalk {
         TickUntilDialog();
         Look("game view: the position marked");
         CloseMessages();
-        ASSERT_TRUE(InMap(recallFrom, 12, 12, testing_support::kSouth, false));
+        ASSERT_TRUE(InMap(recallFrom, fromX, fromY, testing_support::kSouth, false));
         Cast("base_spellrecall");
         ASSERT_EQ(view->modalChild, &MarkDialog());
         Look(std::string("recall: the mark offered in ") + recallFrom);
@@ -376,7 +376,7 @@ TEST(ScreenWalk, MarkAndRecall) {
     walk.Cast("base_spellrecall");
     walk.Look("game view: recall with nothing marked");
     walk.CloseMessages();
-    walk.MarkThenRecall("base_s0202", 12, 12, "base_s0201");
+    walk.MarkThenRecall("base_s0202", walk.kTownX, walk.kTownY, "base_s0201", 12, 12);
     walk.Finish();
 }
 
@@ -385,7 +385,7 @@ TEST(ScreenWalk, TheRecallListNamesTheCryptWhole) {
     RoadHome walk("a mark in the crypt");
     ASSERT_TRUE(walk.StartThroughCreation(true));
     ASSERT_TRUE(walk.LearnTheSpells());
-    walk.MarkThenRecall("base_crypt", 17, 27, "base_s0202");
+    walk.MarkThenRecall("base_crypt", 17, 27, "base_s0202", walk.kTownX, walk.kTownY);
     walk.Finish();
 }
 

@@ -35,7 +35,7 @@ TEST(ScreenWalk, AQuestSolved) {
     ASSERT_GT(walk.Player().CountItems("base_letter_elder"), 0) << "the letter comes with the errand";
 
     // The smith on the town square takes the letter.
-    ASSERT_TRUE(walk.InMap("base_s0202", 12, 12, kNorth, false));
+    ASSERT_TRUE(walk.InMap("base_s0202", walk.kTownX, walk.kTownY, kNorth, false));
     talk = walk.TalkWith("Corwen");
     ASSERT_NE(talk, nullptr);
     walk.TapLink(*talk, "The elder's letter");

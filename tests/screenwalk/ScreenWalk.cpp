@@ -31,6 +31,7 @@
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 #include "ui/MapView.h"
+#include "world/GameViewWorld.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PictureWidgets.h"
@@ -938,7 +939,17 @@ bool ScreenWalk::InMap(const char* name, i32 x, i32 y, i32 facing, bool calm) {
     SettleView();
     if (calm) Calm();
     PlaceAt(x, y, facing);
-    return View()->section == map;
+    // A place the player could never stand on shows what no player sees: the inside of a wall.
+    CGameScreen* view = View();
+    const CMapCell* cell = view->window.Cell(view->playerX, view->playerY);
+    auto wall = [&](u16 index) {
+        return index != kNoCellIndex && view->viewWorld && view->viewWorld->TypeCode(index) == typecode::kWall;
+    };
+    if (!cell || wall(cell->layer1) || wall(cell->centre)) {
+        ADD_FAILURE() << walk_ << ": (" << x << ", " << y << ") of " << name << " is inside a wall";
+        return false;
+    }
+    return view->section == map;
 }
 
 bool ScreenWalk::Service(CServicesScreen& services, u32 command) {

@@ -31,7 +31,6 @@
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 #include "ui/MapView.h"
-#include "world/GameViewWorld.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PictureWidgets.h"
@@ -43,6 +42,7 @@
 #include "ui/Widget.h"
 #include "data/RecordHolder.h"
 #include "world/GameScreen.h"
+#include "world/GameViewWorld.h"
 
 namespace screenwalk {
 

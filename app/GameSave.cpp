@@ -133,8 +133,8 @@ u32 CGame::GameClockMinutes() const {
     return view ? view->gameClock.minutes : 0;
 }
 
-// The view keeps the picture; the screen over the view (the menu, the load and save screen) redraws
-// itself after the save, over the view drawn for the picture.
+// The view keeps the picture, and leaves the frame as the screen shown (the menu, the load and save
+// screen) drew it.
 void CGame::MakeGameViewThumbnail(u16* pixels) {
     static_assert(kThumbnailWidth * kThumbnailHeight == savegame::kThumbnailPixels);
     std::fill(pixels, pixels + savegame::kThumbnailPixels, u16(0));

@@ -812,8 +812,23 @@ bool CGameScreen::MakeViewThumbnail() {
         return false;
     }
     SyncViewPose();
+    // The picture is drawn where the view draws, under whatever screen shows now (the menu, the save
+    // screen, a box left up by a failed save): the frame gets back what it held there, so that no
+    // screen needs to draw itself again over a view it does not show.
+    const CFrameBufferDesc& fb = viewState.frameBuffer;
+    std::vector<u16> kept;
+    if (fb.pixels && fb.width > 0 && fb.height > 0 && fb.pitch >= fb.width) {
+        kept.resize(static_cast<size_t>(fb.width) * fb.height);
+        for (i32 y = 0; y < fb.height; ++y)
+            std::copy_n(fb.pixels + static_cast<size_t>(y) * fb.pitch, fb.width,
+                        &kept[static_cast<size_t>(y) * fb.width]);
+    }
     renderer.RenderFrame();
     renderer.MakeViewThumbnail(viewThumbnail.data());
+    if (!kept.empty())
+        for (i32 y = 0; y < fb.height; ++y)
+            std::copy_n(&kept[static_cast<size_t>(y) * fb.width], fb.width,
+                        fb.pixels + static_cast<size_t>(y) * fb.pitch);
     return true;
 }
 

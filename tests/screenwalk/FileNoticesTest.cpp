@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -260,4 +261,30 @@ TEST(FileNotices, ARefusedLoadShowsTheLongFileNameAndTheReasonInsideItsBox) {
             "opened.",
         "VantrelBase.pdb is missing", problems);
     EXPECT_EQ(problems + walk.BoxFindings(), "");
+}
+
+// The game under the menu, a file where its saves' folder belongs: "Exit" and "Yes" meet an automatic
+// save that cannot be written, and the system's box says why. The menu stays as the player left it:
+// the view drawn for the saved game's picture must not show through it at the next whole present.
+TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
+    const KeptEnvironment kept("XDG_DATA_HOME");
+    NoticeWalk walk;
+    std::string folder = walk.UseLongDataHome();
+    ASSERT_TRUE(walk.StartNewGame());
+    walk.Key(27);
+    walk.Tick(30);
+    folder.pop_back();
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+    std::ofstream(folder) << "not a folder";
+    ASSERT_TRUE(walk.ChooseInMenu("Exit"));
+    ASSERT_TRUE(walk.Answer(CButtonBar::kYes));
+    ASSERT_EQ(walk.window->MessageBoxes().size(), 1u);
+    EXPECT_NE(walk.window->MessageBoxes()[0].text.find(folder), std::string::npos)
+        << walk.window->MessageBoxes()[0].text;
+    ASSERT_EQ(walk.Current(), walk.Game()->GetScreen(kScreenMainMenu));
+    walk.Probe("the menu after the failed automatic save");
+    std::string found;
+    for (const screenwalk::Finding& f : walk.Findings())
+        found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";
+    EXPECT_EQ(found, "");
 }

@@ -469,6 +469,8 @@ bool ReplaceFileWhole(const std::string& path, const void* data, size_t size,
     std::string temp;
     const int fd = MakeTemporaryFile(target, temp);
     if (fd < 0) return false;
+    // The new content takes the old file's permissions: a file its owner made private stays so.
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
     PosixFile file(fd);
     bool written = file.Write(data, size) && file.Flush();
     if (written && beforeRename) written = beforeRename(target);

@@ -41,7 +41,8 @@ bool RenameFile(const std::string& from, const std::string& to);
 // is synced and then renamed over it. Every writing has a temporary file of its own, so two processes
 // that write one file at once never mix their bytes (the last rename wins), and holds a lock on it
 // while it writes, by which RemoveAbandonedTemporaryFiles tells it from a leftover. A link at `path`
-// is written through: the file it leads to is replaced and the link stays. `beforeRename`, when
+// is written through: the file it leads to is replaced and the link stays, and the new content keeps
+// the permissions of the file it replaces. `beforeRename`, when
 // given, runs with the path of that file once the new content is on the disk, right before the
 // rename; false from it abandons the writing. False on a failure (LastFileError tells why, unless
 // `beforeRename` failed); the old file is then as it was and no temporary file is left.

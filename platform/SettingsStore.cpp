@@ -311,12 +311,22 @@ bool FileSettingsStore::Save() {
         text += '\n';
     }
 
-    if (!MakeFolders(path_)) return false;
+    ClearFileError();
     // The file kept aside is the one being replaced (through a link, the file the link leads to).
     const auto keepAside = [this](const std::string& target) {
         return !keepAside_ || RenameFile(target, target + ".old");
     };
-    if (!ReplaceFileWhole(path_, text.data(), text.size(), keepAside)) return false;
+    if (!MakeFolders(path_) || !ReplaceFileWhole(path_, text.data(), text.size(), keepAside)) {
+        // The settings screen saves at each change: one line until a save succeeds again.
+        if (!failureTold_) {
+            const std::string reason = LastFileError();
+            std::fprintf(stderr, "Vantrel: the settings could not be saved in %s%s%s%s\n", path_.c_str(),
+                         reason.empty() ? "" : " (", reason.c_str(), reason.empty() ? "" : ")");
+        }
+        failureTold_ = true;
+        return false;
+    }
+    failureTold_ = false;
     keepAside_ = false;
     return true;
 }

@@ -64,7 +64,8 @@ private:
 // run too, said once on stderr, and is never replaced: Save then fails. Of a file larger than
 // kMaxFileSize the lines within the cap are read, and the first save keeps the whole file aside as
 // "<name>.old". Save replaces the file whole (ReplaceFileWhole), so a failed save leaves the old file
-// whole, and a file that is a link (into a folder of dotfiles) stays a link to the saved settings.
+// whole, and a file that is a link (into a folder of dotfiles) stays a link to the saved settings. A
+// save that fails says so on stderr, with the file and the reason, once until one succeeds again.
 class FileSettingsStore final : public MemorySettingsStore {
 public:
     FileSettingsStore();
@@ -86,6 +87,7 @@ private:
     std::string path_;
     bool keepFile_ = false;   // the file could not be read: no save may replace it
     bool keepAside_ = false;  // the file was read only in part: the next save keeps it aside first
+    bool failureTold_ = false;  // the last save failed, and stderr was told
 };
 
 // The one store that the game and the frame share: a FileSettingsStore at the default path, made on

@@ -4,6 +4,11 @@
 // rectangle, and the volumes reach the mixer; all of it is still there after a restart.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -171,6 +176,43 @@ TEST(SettingsInGame, VolumesReachTheMixerAtOnceAndEveryChangeOutlastsARestart) {
     rig.Key('A');
     rig.SettleView();
     EXPECT_EQ(view->facing, 90) << "\"a\" still turns left";
+}
+
+// A settings file its owner made private stays private when the settings screen saves a change. Where
+// the file cannot be written (a plain file where its folder belongs), the terminal says so with the file
+// and the reason: once, however many changes follow, until a save succeeds again.
+TEST(SettingsInGame, APrivateFileStaysPrivateAndAFailedSaveIsSaidOnce) {
+    SettingsRig rig;
+    const std::string path = rig.env.dir.File("settings.txt");
+    std::ofstream(path) << "[SOFTWARE\\Vantrel]\nSoundVolume = dword 7\n";
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    {
+        FileSettings file(rig, path);
+        ASSERT_TRUE(rig.StartNewGame());
+        ASSERT_TRUE(rig.OpenSettings());
+        ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, kSoundBox3));
+        ASSERT_TRUE(rig.BackToGame());
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    std::ifstream in(path);
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(saved.find("SoundVolume = dword 3"), std::string::npos) << saved;
+
+    std::ofstream(rig.env.dir.File("plain")) << "not a folder";
+    const std::string blocked = rig.env.dir.File("plain") + "/settings.txt";
+    FileSettings file(rig, blocked);
+    testing::internal::CaptureStderr();
+    const bool changed = rig.StartNewGame() && rig.OpenSettings() &&
+                         rig.TapLayoutElement(kSettingsGroup, kSoundBox3) &&
+                         rig.TapLayoutElement(kSettingsGroup, kMusicBox8) && rig.BackToGame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(changed);
+    const std::string said =
+        "Vantrel: the settings could not be saved in " + blocked + " (Not a directory)\n";
+    EXPECT_EQ(err.find(said), err.rfind(said)) << err;
+    EXPECT_NE(err.find(said), std::string::npos) << err;
 }
 
 }  // namespace

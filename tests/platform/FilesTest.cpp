@@ -149,6 +149,33 @@ TEST(Files, ReplaceFileWholeWritesThroughLinks) {
         EXPECT_EQ(entry.path().extension(), "") << entry.path();
 }
 
+// The new content keeps the permissions of the file it replaces, also through a link: a file its owner
+// made private stays private however often the game rewrites it. A file made anew gets the usual ones.
+TEST(Files, ReplaceFileWholeKeepsTheReplacedFilesPermissions) {
+    TempDir dir;
+    std::filesystem::create_symlink("private", dir.File("link"));
+    const mode_t mask = umask(022);
+    for (const mode_t mode : {0600, 0640, 0444, 0755}) {
+        for (const char* name : {"private", "link"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(mode));
+            std::ofstream(dir.File("private")) << "old";
+            ASSERT_EQ(chmod(dir.File("private").c_str(), mode), 0);
+            ASSERT_TRUE(plat::ReplaceFileWhole(dir.File(name), "new", 3));
+            EXPECT_EQ(ReadText(dir.File("private")), "new");
+            struct stat st {};
+            ASSERT_EQ(stat(dir.File("private").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            ASSERT_EQ(chmod(dir.File("private").c_str(), 0644), 0);
+            std::filesystem::remove(dir.File("private"));
+        }
+    }
+    ASSERT_TRUE(plat::ReplaceFileWhole(dir.File("fresh"), "new", 3));
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 TEST_P(FolderKinds, FindsFilesAndMakesFoldersAsTheDiskDoes) {
     Folder dir(GetParam());
     for (const char* name : {"b.pdb", "A.PDB", "c.Pdb", "d.txt", ".pdb", "epdb"})

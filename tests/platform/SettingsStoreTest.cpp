@@ -207,9 +207,16 @@ TEST(SettingsStore, MissingOrUnreadableFilesReadAsAFirstRun) {
 TEST(SettingsStore, AFailedSaveReportsItAndLeavesTheOldFile) {
     TempDir dir;
     WriteAll(dir.File("plain"), "not a folder");
-    plat::FileSettingsStore blocked(dir.File("plain") + "/sub/settings.txt");
+    const std::string blockedPath = dir.File("plain") + "/sub/settings.txt";
+    plat::FileSettingsStore blocked(blockedPath);
     blocked.WriteDword(kKey, "A", 1);
+    // The terminal hears of it once with the file and the reason, however often the player changes a
+    // setting while the folder is in the way.
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(blocked.Save());
+    EXPECT_FALSE(blocked.Save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vantrel: the settings could not be saved in " + blockedPath + " (Not a directory)\n");
 
     // The target's place is taken by a folder: the rename fails and the temporary file goes.
     const std::string target = dir.File("target");

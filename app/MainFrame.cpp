@@ -259,7 +259,7 @@ void CMainFrame::CloseWindow() {
     std::string message;
     if (!closeRefused_ && game && !game->SaveBeforeClose(message)) {
         closeRefused_ = true;
-        message += "\n\nClose the window again to quit without saving.";
+        message += "\n\nChoose Exit or close the window again to quit without saving.";
         std::fprintf(stderr, "Vantrel: %s\n", message.c_str());
         // In the game view the game's own message box says it (the system's box may not be able to
         // show itself); on the other screens the system's box does.

@@ -195,11 +195,24 @@ public:
         // Where SDL has no message system it declines at once. On X11 and Wayland the box is a child
         // process that SDL waits for. It shows each line as it is given, however wide.
         BoxProcessScope box;
+        // A box whose display went away while it waited was shown, and the game says why it ends.
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
                                      WrapBoxText(text, kBoxColumns).c_str(), window_) != 0 &&
-            EndSignal() == 0)
+            EndSignal() == 0 && !DisplayConnectionLost())
             // X11 boxes need the server's core fonts; the text above on stderr is then all there is.
             std::fprintf(stderr, "Vantrel: the message box could not be shown (%s)\n", SDL_GetError());
+        DropInputGivenMeanwhile();
+    }
+
+    // What the player gave the game's window while the box waited was not for the game: a key or a
+    // click there would act on the screen beneath once the box is gone (a key does one thing). The
+    // window's own events (focus, exposure, close) stay.
+    void DropInputGivenMeanwhile() {
+        if (!window_ || DisplayConnectionLost()) return;
+        if (xLink_) xLink_->Sync();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
     }
 
     void Invalidate() override { pendingExpose_ = true; }

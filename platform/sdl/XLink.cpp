@@ -36,10 +36,13 @@ bool XLink::Wait(uint32_t maxMs) {
     // A signal (the game asked to end) counts as something to look at.
     return poll(&connection, 1, static_cast<int>(maxMs)) != 0;
 }
+
+void XLink::Sync() { XSync(static_cast<::Display*>(display_), False); }
 #else
 std::unique_ptr<XLink> XLink::Of(SDL_Window*) { return nullptr; }
 XLink::~XLink() = default;
 bool XLink::Wait(uint32_t) { return true; }
+void XLink::Sync() {}
 #endif
 
 }  // namespace plat

@@ -1,7 +1,7 @@
-// What the game window does with its X server itself, past SDL: waiting for the server. SDL's own
-// wait reads the connection several times over before and after it sleeps, each read a system call,
-// and a game that wakes 33 times a second paid for them on every frame. Only for a window that SDL
-// shows through X11; elsewhere (Wayland) SDL's own ways serve.
+// What the game window does with its X server itself, past SDL: waiting for the server, and for what
+// it sent to have come. SDL's own wait reads the connection several times over before and after it
+// sleeps, each read a system call, and a game that wakes 33 times a second paid for them on every
+// frame. Only for a window that SDL shows through X11; elsewhere (Wayland) SDL's own ways serve.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@ public:
     // has passed. False when the wait ran out and nothing came (nor sat unread already): there is no
     // input to look for then.
     bool Wait(uint32_t maxMs);
+    // Waits until the server has answered a round trip: every event it sent before is read then.
+    void Sync();
 
 private:
     XLink() = default;

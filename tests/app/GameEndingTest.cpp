@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/MainFrame.h"
@@ -251,6 +252,31 @@ TEST(DisplayLost, TheGameEndsWithItsAutomaticSave) {
     EXPECT_NE(output.find("display"), std::string::npos) << output;
 }
 
+// The display goes while the box of a failed automatic save waits (its folder free again by then): the
+// game ends as when the display goes in play, and says nothing of a box that could not be shown.
+TEST(DisplayLost, WhileABoxIsUpTheGameEndsWithItsAutomaticSave) {
+    XServer x(1024, 768);
+    REQUIRE_X_SERVER(x);
+    GameFolders folders;
+    folders.BlockSaves();
+    GameProcess game;
+    ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
+    ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+    unsigned long box = 0;
+    {
+        XClient client(x.Name());
+        ASSERT_TRUE(client.Connected());
+        ASSERT_TRUE(CloseIntoTheSaveBox(game, client, box));
+    }
+    folders.UnblockSaves();
+    x.Kill();
+    ASSERT_TRUE(game.WaitExit(kEndLimitMs)) << "the game still waits for its message box:\n" << game.Output();
+    ASSERT_TRUE(WIFEXITED(game.Status())) << HowItEnded(game) << "\n" << game.Output();
+    EXPECT_EQ(WEXITSTATUS(game.Status()), 1) << game.Output();
+    EXPECT_TRUE(AutomaticSaveHolds(folders.SavedGames(), kMarkedGold)) << game.Output();
+    EXPECT_EQ(game.Output().find("could not be shown"), std::string::npos) << game.Output();
+}
+
 // ---- error boxes ----
 
 // The system's boxes of the start-up and of the automatic save name a file or a folder whose path
@@ -294,6 +320,45 @@ TEST(ErrorBoxes, TheStartupAndAutomaticSaveBoxesFitA1024PixelScreen) {
         ASSERT_TRUE(CloseIntoTheSaveBox(game, client, box));
         expectOnScreen(game, "the automatic save cannot be written");
     }
+}
+
+// While the system's box waits, what the player gives the game's window (the keys "Up", "Up" and
+// "Return", an "Escape") is not for the game: once the box is closed, the menu under it is as it was,
+// not moved on to another entry, screen or the game view.
+TEST(ErrorBoxes, KeysGivenToTheGameWhileABoxIsUpAreDropped) {
+    XServer x(1024, 768);
+    REQUIRE_X_SERVER(x);
+    XClient client(x.Name());
+    ASSERT_TRUE(client.Connected());
+    GameFolders folders;
+    folders.BlockSaves();
+    GameProcess game;
+    ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
+    ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+    unsigned long window = 0;
+    ASSERT_TRUE(WaitFor(game, [&] { return (window = client.WindowOfProcess(game.Pid())) != 0; }));
+    client.Focus(window);
+    // What the window shows once the game has drawn all it draws: the same twice over a while.
+    auto settled = [&](std::vector<unsigned long>& pixels) {
+        std::vector<unsigned long> again;
+        return WaitFor(game, [&] {
+            if (!client.Image(window, pixels)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return client.Image(window, again) && again == pixels;
+        });
+    };
+    // The menu as the player left it.
+    std::vector<unsigned long> menu, now;
+    ASSERT_TRUE(settled(menu));
+
+    unsigned long box = 0;
+    ASSERT_TRUE(CloseIntoTheSaveBox(game, client, box));
+    for (const char* key : {"Up", "Up", "Return", "Escape"}) client.SendKey(window, key);
+    client.Close(box);
+    ASSERT_TRUE(WaitFor(game, [&] { return client.MappedWindowTitled("Vantrel") == 0; })) << "the box stayed";
+    client.Focus(window);
+    ASSERT_TRUE(settled(now)) << game.Output();
+    EXPECT_TRUE(now == menu) << "the game window changed after the box";
 }
 
 }  // namespace

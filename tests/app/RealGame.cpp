@@ -242,6 +242,42 @@ void XClient::Close(unsigned long window) {
     XFlush(display_);
 }
 
+void XClient::Focus(unsigned long window) {
+    if (!display_) return;
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
+void XClient::SendKey(unsigned long window, const char* keysym) {
+    if (!display_) return;
+    XEvent event{};
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display_);
+    event.xkey.time = CurrentTime;
+    event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    for (int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(display_, False);
+}
+
+bool XClient::Image(unsigned long window, std::vector<unsigned long>& pixels) {
+    XWindowAttributes attributes{};
+    if (!display_ || !XGetWindowAttributes(display_, window, &attributes)) return false;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels.clear();
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return true;
+}
+
 GameProcess::~GameProcess() {
     if (group_ > 0) kill(-group_, SIGKILL);
     if (pid_ > 0) waitpid(pid_, &status_, 0);

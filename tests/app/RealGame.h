@@ -67,6 +67,13 @@ public:
     bool FixedSize(unsigned long window);
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void Close(unsigned long window);
+    // Gives the window the keyboard focus, as a window manager does when it is clicked.
+    void Focus(unsigned long window);
+    // A key (an X keysym name: "Up", "Return", "Escape") pressed and released in the window, sent to
+    // it as a tool like xdotool sends keys to a window.
+    void SendKey(unsigned long window, const char* keysym);
+    // What the window shows, its pixels row by row; false when the window is gone.
+    bool Image(unsigned long window, std::vector<unsigned long>& pixels);
 
 private:
     _XDisplay* display_ = nullptr;

@@ -279,8 +279,11 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
     ASSERT_TRUE(walk.ChooseInMenu("Exit"));
     ASSERT_TRUE(walk.Answer(CButtonBar::kYes));
     ASSERT_EQ(walk.window->MessageBoxes().size(), 1u);
-    EXPECT_NE(walk.window->MessageBoxes()[0].text.find(folder), std::string::npos)
-        << walk.window->MessageBoxes()[0].text;
+    const std::string& box = walk.window->MessageBoxes()[0].text;
+    EXPECT_NE(box.find(folder), std::string::npos) << box;
+    // The player chose Exit: the way out without the save is told as either.
+    EXPECT_NE(box.find("Choose Exit or close the window again to quit without saving."), std::string::npos)
+        << box;
     ASSERT_EQ(walk.Current(), walk.Game()->GetScreen(kScreenMainMenu));
     walk.Probe("the menu after the failed automatic save");
     std::string found;

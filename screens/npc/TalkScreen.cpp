@@ -523,6 +523,8 @@ std::vector<std::string> CTalkScreen::ShownAnswers() const {
     return out;
 }
 
+void CTalkScreen::Resume() { Redraw(); }
+
 void CTalkScreen::Redraw() {
     flags |= kFormRedrawAll;
     Draw();

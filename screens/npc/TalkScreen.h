@@ -49,6 +49,8 @@ public:
 
     void Enter(u32 a, u32 b, u32 c, u32 d) override;
     void Leave() override;
+    // Back from a screen the talk opened (the card game, the shop): the speech comes back with it.
+    void Resume() override;
     u32 OnCommand(u32 command) override;
     u32 OnTick(u32 tick) override;
 

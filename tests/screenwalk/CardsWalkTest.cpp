@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "screens/npc/BetDialog.h"
 #include "screens/npc/CardGameScreen.h"
 #include "screens/npc/NpcServiceRules.h"
 #include "screens/npc/ServicesScreen.h"
+#include "screens/npc/TalkScreen.h"
 #include "tests/screenwalk/ScreenWalk.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenIds.h"
@@ -92,6 +94,47 @@ TEST(ScreenWalk, Cards) {
     ASSERT_EQ(walk.Current(), services);
     walk.Look("services: back from the cards");
 
+    walk.Finish();
+}
+
+// The card game reached from the card player's talk ("Cards" in what he says), given up and lost: the
+// talk comes back as it was, its speech shown, not an empty pane that only the next line fills.
+TEST(ScreenWalk, CardsFromTheTalkGiveTheTalkBackWhole) {
+    CardsWalk walk("cards from the talk");
+    walk.env.clock.SetTime(1700000000);
+    ASSERT_TRUE(walk.StartAsCreated());
+    ASSERT_TRUE(walk.EnterTheInn());
+    walk.Player().gold = 1000;
+    CTalkScreen* talk = walk.TalkWith("Fenn");
+    ASSERT_NE(talk, nullptr);
+    walk.Tick(30);
+    const CTextView& speech = talk->speechView;
+    ASSERT_GT(speech.rows.Count(), 0u);
+    auto speechPixels = [&] {
+        const testing_support::Rgb565Image frame = walk.Capture();
+        std::vector<u16> pixels;
+        for (int y = speech.y; y < speech.y + speech.h; ++y)
+            for (int x = speech.x; x < speech.x + speech.w; ++x)
+                pixels.push_back(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
+        return pixels;
+    };
+    const std::vector<u16> before = speechPixels();
+
+    walk.TapLink(*talk, "Cards");
+    walk.Tick(30);
+    ASSERT_EQ(talk->modalChild, &talk->betDialog);
+    walk.TapWidget(talk->betDialog.okButton);
+    auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(walk.AwaitPlayersTurn(*board));
+    walk.TapWidget(board->giveUpButton);
+    walk.Answer(CCardGameScreen::kGiveUpYes);
+    ASSERT_TRUE(board->IsFinished());
+    walk.Answer(CButtonBar::kOk);
+    ASSERT_EQ(walk.Current(), talk);
+    walk.Look("talk: back from the cards");
+    EXPECT_TRUE(speechPixels() == before) << "the speech is not shown as it was";
+    walk.EndTalk(*talk);
     walk.Finish();
 }
 

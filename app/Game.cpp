@@ -208,6 +208,7 @@ void CGame::ResetWorld() {
     }
     npcEntries_.clear();  // the records go with the worlds
     sectionEntries_.clear();
+    if (viewDialogs) viewDialogs->ForgetGame();
     // The player's spells, abilities, diseases, items and effects point into the records freed here.
     player.ForgetWorld();
     mapObjects.Clear();

@@ -23,6 +23,8 @@ public:
     bool OpenSpellBook();
     bool OpenMarkRecall(bool markMode);
     bool OpenVoyage(const char* text, const char* destination);
+    // The game's worlds go (a new game or a load follows): nothing of the last game's choices stays.
+    void ForgetGame() { spellBook.StartOver(); }
     // After the voyage's OK has closed it: its picture is freed until the next voyage.
     void ReleaseVoyagePicture() { voyage.ReleasePicture(); }
 

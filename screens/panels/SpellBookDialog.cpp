@@ -33,6 +33,12 @@ void CSpellBookDialog::Attach(CWidgetHost* widgetHost) {
     mode = 1;
 }
 
+void CSpellBookDialog::StartOver() {
+    mode = 1;
+    entries.selection = -1;
+    entries.topRow = 0;
+}
+
 void CSpellBookDialog::ShowPage() {
     RemoveAllWidgets();
     PlaceInGameViewCorner(*this, kLayoutGroup, 2);

@@ -35,6 +35,9 @@ public:
     void Attach(CWidgetHost* widgetHost) override;
     // Builds the book on the current page (the owner calls it to open the book).
     void ShowPage();
+    // Another game begins (a new one, or one loaded): the book opens on its first page again with
+    // nothing chosen, as when it was attached, not on the page the last character turned it to.
+    void StartOver();
 
     // The spell of the selected entry on a school page; null on the magic-items page, without a
     // selection or when the world no longer has that spell.

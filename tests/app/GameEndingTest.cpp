@@ -146,6 +146,16 @@ testing::AssertionResult CloseIntoTheSaveBox(GameProcess& game, XClient& client,
     return testing::AssertionSuccess();
 }
 
+// A marked game left under the menu, on an X server of the test's own, that no save can be written for.
+testing::AssertionResult StartUnderTheMenuWithSavesBlocked(const XServer& x, const GameFolders& folders,
+                                                           GameProcess& game) {
+    folders.BlockSaves();
+    if (!game.StartApplication(folders.For(x), MarkedGameUnderTheMenu))
+        return testing::AssertionFailure() << "the game did not start";
+    if (!game.WaitReport("running")) return testing::AssertionFailure() << game.Output();
+    return testing::AssertionSuccess();
+}
+
 // ---- signals ----
 
 // A game set up by `setUp` on an X server of its own, ended by `end` once its loop runs: it ends with
@@ -193,10 +203,8 @@ TEST_P(EndSignalWhileABoxIsUp, TheBoxGoesAndTheGameEndsWithItsAutomaticSave) {
     XServer x(1024, 768);
     REQUIRE_X_SERVER(x);
     GameFolders folders;
-    folders.BlockSaves();
     GameProcess game;
-    ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
-    ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+    ASSERT_TRUE(StartUnderTheMenuWithSavesBlocked(x, folders, game));
     XClient client(x.Name());
     ASSERT_TRUE(client.Connected());
     unsigned long box = 0;
@@ -258,10 +266,8 @@ TEST(DisplayLost, WhileABoxIsUpTheGameEndsWithItsAutomaticSave) {
     XServer x(1024, 768);
     REQUIRE_X_SERVER(x);
     GameFolders folders;
-    folders.BlockSaves();
     GameProcess game;
-    ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
-    ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+    ASSERT_TRUE(StartUnderTheMenuWithSavesBlocked(x, folders, game));
     unsigned long box = 0;
     {
         XClient client(x.Name());
@@ -312,10 +318,8 @@ TEST(ErrorBoxes, TheStartupAndAutomaticSaveBoxesFitA1024PixelScreen) {
     ASSERT_TRUE(WaitUntil([&] { return client.MappedWindowTitled("Vantrel") == 0; }));
     {
         GameFolders folders;
-        folders.BlockSaves();
         GameProcess game;
-        ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
-        ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+        ASSERT_TRUE(StartUnderTheMenuWithSavesBlocked(x, folders, game));
         unsigned long box = 0;
         ASSERT_TRUE(CloseIntoTheSaveBox(game, client, box));
         expectOnScreen(game, "the automatic save cannot be written");
@@ -331,10 +335,8 @@ TEST(ErrorBoxes, KeysGivenToTheGameWhileABoxIsUpAreDropped) {
     XClient client(x.Name());
     ASSERT_TRUE(client.Connected());
     GameFolders folders;
-    folders.BlockSaves();
     GameProcess game;
-    ASSERT_TRUE(game.StartApplication(folders.For(x), MarkedGameUnderTheMenu));
-    ASSERT_TRUE(game.WaitReport("running")) << game.Output();
+    ASSERT_TRUE(StartUnderTheMenuWithSavesBlocked(x, folders, game));
     unsigned long window = 0;
     ASSERT_TRUE(WaitFor(game, [&] { return (window = client.WindowOfProcess(game.Pid())) != 0; }));
     client.Focus(window);

@@ -30,6 +30,16 @@ struct CardsWalk : ScreenWalk {
         }
         return board.IsFinished();
     }
+    // The bet made, the hands dealt and the game given up at once: the finished board, its end's
+    // message up; null when the board did not come or the game did not end.
+    CCardGameScreen* BetAndGiveUp(const CWidget& okButton) {
+        TapWidget(okButton);
+        auto* board = dynamic_cast<CCardGameScreen*>(Current());
+        if (!board || !AwaitPlayersTurn(*board)) return nullptr;
+        TapWidget(board->giveUpButton);
+        Answer(CCardGameScreen::kGiveUpYes);
+        return board->IsFinished() ? board : nullptr;
+    }
 };
 
 TEST(ScreenWalk, Cards) {
@@ -111,25 +121,14 @@ TEST(ScreenWalk, CardsFromTheTalkGiveTheTalkBackWhole) {
     const CTextView& speech = talk->speechView;
     ASSERT_GT(speech.rows.Count(), 0u);
     auto speechPixels = [&] {
-        const testing_support::Rgb565Image frame = walk.Capture();
-        std::vector<u16> pixels;
-        for (int y = speech.y; y < speech.y + speech.h; ++y)
-            for (int x = speech.x; x < speech.x + speech.w; ++x)
-                pixels.push_back(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
-        return pixels;
+        return testing_support::Crop(walk.Capture(), speech.x, speech.y, speech.w, speech.h).pixels;
     };
     const std::vector<u16> before = speechPixels();
 
     walk.TapLink(*talk, "Cards");
     walk.Tick(30);
     ASSERT_EQ(talk->modalChild, &talk->betDialog);
-    walk.TapWidget(talk->betDialog.okButton);
-    auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(walk.AwaitPlayersTurn(*board));
-    walk.TapWidget(board->giveUpButton);
-    walk.Answer(CCardGameScreen::kGiveUpYes);
-    ASSERT_TRUE(board->IsFinished());
+    ASSERT_NE(walk.BetAndGiveUp(talk->betDialog.okButton), nullptr);
     walk.Answer(CButtonBar::kOk);
     ASSERT_EQ(walk.Current(), talk);
     walk.Look("talk: back from the cards");
@@ -156,13 +155,7 @@ TEST(ScreenWalk, CardsLostAndNoMoneyLeft) {
         ASSERT_EQ(services->modalChild, &bet);
         walk.TapWidget(bet.maximumButton);
         if (bet.Bet() > static_cast<i32>(player.gold)) break;
-        walk.TapWidget(bet.okButton);
-        auto* board = dynamic_cast<CCardGameScreen*>(walk.Current());
-        ASSERT_NE(board, nullptr);
-        ASSERT_TRUE(walk.AwaitPlayersTurn(*board));
-        walk.TapWidget(board->giveUpButton);
-        walk.Answer(CCardGameScreen::kGiveUpYes);
-        ASSERT_TRUE(board->IsFinished());
+        ASSERT_NE(walk.BetAndGiveUp(bet.okButton), nullptr);
         walk.Look("cards: given up, the bet lost, game " + std::to_string(game));
         walk.Answer(CButtonBar::kOk);
         ASSERT_EQ(walk.Current(), services);

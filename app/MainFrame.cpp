@@ -124,6 +124,23 @@ u32 ReportedKeyCode(u32 code) {
 // "Key1" .. "Key9" of the settings.
 const u32* ConfiguredKeys(const CGame& game) { return game.settings.Key; }
 
+// The keys every menu, box and dialog answers to: Enter, Space, Escape and the arrows.
+bool IsAnsweringKey(u32 key) { return key == 13 || key == 32 || key == 27 || (key >= 37 && key <= 40); }
+
+// Whether the player walks and fights in the game view now: no other screen, dialog or box over it.
+bool InPlay(const CGame& game) {
+    const CGameScreen* view = game.GetGameScreen();
+    return view != nullptr && game.currentScreen == view && view->modalChild == nullptr &&
+           (view->screenMode == CGameScreen::kModeNormal || view->screenMode == CGameScreen::kModeTransition);
+}
+
+// The key rows belong to play. Outside it the answering keys keep the meaning they have with the
+// first-run rows, whatever row took them since, or a player who casts with Enter could no longer
+// confirm a menu with it, nor close the book with it.
+const u32* KeysFor(const CGame& game, u32 key) {
+    return IsAnsweringKey(key) && !InPlay(game) ? kFirstRunKeys : ConfiguredKeys(game);
+}
+
 // A small shield-and-sword icon drawn in code, so that the window has one without a resource file.
 std::vector<uint32_t> MakeIcon(int size) {
     std::vector<uint32_t> argb(static_cast<size_t>(size) * size, 0);
@@ -389,7 +406,12 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
         PresentFrame();
         return;
     }
-    u32 command = KeyDownCommand(key, ctrl, game->layoutMode, ConfiguredKeys(*game));
+    // Where a name is typed, Shift and Ctrl shape the letters, whatever row took them.
+    if ((key == plat::vk::Shift || key == plat::vk::Control) && game->TakesText()) {
+        PresentFrame();
+        return;
+    }
+    u32 command = KeyDownCommand(key, ctrl, game->layoutMode, KeysFor(*game, key));
     // Of a held key that answers (confirm, strike, cancel, the book, whose key also casts) only the
     // press counts: a message that comes up while the strike key is held (a kill's experience)
     // stays until the key is pressed afresh. Held moves and blows go on through the timer's poll.

@@ -14,8 +14,6 @@ constexpr u32 kLKeys[CGameSettings::kKeyCount] = {1004, 1006, 1002, 1000, 3006, 
                                                   3004, 3005, 3000, 0,    0,    0};
 constexpr u32 kRKeys[CGameSettings::kKeyCount] = {1006, 1004, 1000, 1002, 3006, 3000,
                                                   3005, 3004, 3001, 0,    0,    0};
-// w, s, q, e, space, c, Enter, a, d: the plain set on a first run in the keyboard layouts.
-constexpr u32 kFirstRunLetters[9] = {119, 115, 113, 101, 32, 99, 13, 97, 100};
 constexpr u32 kReadStringSize = 1000;
 
 std::string ValueName(const char* format, u32 index) {
@@ -90,7 +88,7 @@ void LoadSettings(CGameSettings& settings, u32 layoutMode, plat::SettingsStore& 
             settings.LKey[i] = ReadDword(store, ValueName("LKey%u", i + 1), 0);
     } else {
         if (layoutMode == 14 || layoutMode == 15 || layoutMode == 16)
-            std::copy(std::begin(kFirstRunLetters), std::end(kFirstRunLetters), settings.Key);
+            std::copy(std::begin(kFirstRunKeys), std::end(kFirstRunKeys), settings.Key);
         settings.Key[11] = 1;
     }
     // The R set falls back on the block's own values, so a first run keeps its command-code defaults

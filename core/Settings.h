@@ -38,6 +38,9 @@ struct CGameSettings {
     CWorldSetting Worlds[kWorldCount];
 };
 
+// "Key1" .. "Key9" on a first run in the keyboard layouts: w, s, q, e, space, c, Enter, a, d.
+inline constexpr u32 kFirstRunKeys[9] = {119, 115, 113, 101, 32, 99, 13, 97, 100};
+
 void SetDefaultSettings(CGameSettings& settings);
 // Reads the block from the store. layoutMode decides the first-run letter keys (start-up passes 15).
 void LoadSettings(CGameSettings& settings, u32 layoutMode,

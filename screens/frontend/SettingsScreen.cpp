@@ -82,7 +82,6 @@ constexpr const char* kHandheldRowNames[9] = {
     "Up arrow:", "Down arrow:", "Left arrow:", "Right arrow:", "Select:",
     "Calendar:", "Contacts:",   "Messaging:",  "Home:"};
 
-constexpr u32 kDesktopDefaults[9] = {119, 115, 113, 101, 32, 99, 13, 97, 100};
 constexpr u32 kPlainDefaults[9] = {1000, 1002, 1004, 1006, 3006, 3001, 3004, 3005, 3000};
 constexpr u32 kLeftDefaults[9] = {1004, 1006, 1002, 1000, 3006, 3001, 3004, 3005, 3000};
 constexpr u32 kRightDefaults[9] = {1006, 1004, 1000, 1002, 3006, 3000, 3005, 3004, 3001};
@@ -381,7 +380,7 @@ void CSettingsScreen::SetDefaultKeys() {
     Click();
     const u32* defaults = orientation == 1              ? kLeftDefaults
                           : orientation >= 2            ? kRightDefaults
-                          : IsDesktopLayoutMode(Mode()) ? kDesktopDefaults
+                          : IsDesktopLayoutMode(Mode()) ? kFirstRunKeys
                                                         : kPlainDefaults;
     for (u32 r = 0; r < kRowCount; ++r) SetKeyBinding(r, defaults[r]);
     shell_.SaveSettings();

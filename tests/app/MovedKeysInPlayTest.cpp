@@ -1,0 +1,157 @@
+// Keys the settings' rows moved onto Enter, Space, the arrows or Shift act in play as the rows say,
+// while the menus, boxes, the spell book, the shop and the name entry still take those keys as they
+// always do: a player who casts with Enter still confirms the menu with it, and one who uses with
+// Shift still types a capital with it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Window.h"
+#include "screens/frontend/CreatePlayerScreen.h"
+#include "screens/frontend/TextEntryDialog.h"
+#include "screens/npc/NpcServiceRules.h"
+#include "screens/npc/ServicesScreen.h"
+#include "screens/npc/ShopScreen.h"
+#include "tests/app/PanelPlayRig.h"
+#include "ui/ScreenIds.h"
+#include "world/GameScreen.h"
+
+namespace {
+
+using testing_support::PanelPlayRig;
+
+constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kLeft = 37, kRight = 39, kDown = 40;
+// The rows' words: w, s, q, e, then Use, Spell, Hit, strafe left and right.
+constexpr u32 kW = 119, kS = 115, kQ = 113, kE = 101, kA = 97, kD = 100, kC = 99, kLeftShift = 160;
+
+struct Case {
+    const char* what;
+    u32 keys[9];
+    // Plays the case from a new game in the town; false when it could not be set up.
+    std::function<bool(PanelPlayRig&)> play;
+};
+
+bool InBook(PanelPlayRig& rig) { return rig.View()->screenMode == CGameScreen::kModeSpellBook; }
+
+}  // namespace
+
+TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
+    const Case cases[] = {
+        {"the spell book on Enter",
+         {kW, kS, kQ, kE, kSpace, kEnter, kEnter, kA, kD},
+         [](PanelPlayRig& rig) {
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_TRUE(InBook(rig)) << "Enter opens the book in play, as its row says";
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
+             // The menu: "Settings", the fifth entry in a game, chosen with the arrows and Enter.
+             rig.Key(kEscape);
+             if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
+             rig.Tick(30);
+             for (int i = 0; i < 5; ++i) rig.Key(kDown);
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenSettings)) << "Enter confirms the menu";
+             return true;
+         }},
+        {"the spell book on Enter, at death",
+         {kW, kS, kQ, kE, kSpace, kEnter, kEnter, kA, kD},
+         [](PanelPlayRig& rig) {
+             rig.Game()->player.hp = 0;
+             rig.Tick(30);
+             if (rig.Current() != rig.Game()->GetScreen(kScreenDeath)) return false;
+             rig.Tick(30);
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu))
+                 << "Enter leaves the death screen";
+             return true;
+         }},
+        {"use on Enter, the blow on Space",
+         {kW, kS, kQ, kE, kEnter, kC, kSpace, kA, kD},
+         [](PanelPlayRig& rig) {
+             rig.Key('C');
+             rig.Tick(30);
+             if (!InBook(rig)) return false;
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
+             return true;
+         }},
+        {"use on Space, no blow",
+         {kW, kS, kQ, kE, kSpace, kC, 0, kA, kD},
+         [](PanelPlayRig& rig) {
+             rig.Key('C');
+             rig.Tick(30);
+             if (!InBook(rig)) return false;
+             rig.Key(kEnter);
+             rig.Tick(30);
+             EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
+             return true;
+         }},
+        {"the side steps on the arrows",
+         {kW, kS, kQ, kE, kSpace, kC, kEnter, kLeft, kRight},
+         [](PanelPlayRig& rig) {
+             CGameScreen* view = rig.View();
+             const i32 facing = view->facing, x = view->playerX, y = view->playerY;
+             // Facing south beside the inn, the player steps east, away from its wall.
+             rig.Key(kLeft);
+             rig.SettleView();
+             EXPECT_EQ(view->facing, facing) << "the left arrow steps aside in play, as its row says";
+             EXPECT_EQ(view->playerX, x + 1);
+             EXPECT_EQ(view->playerY, y);
+             auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
+             if (!services || !rig.TapService(*services, kServicesBuySell)) return false;
+             rig.Tick(30);
+             auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+             if (!shop || shop->trade.GetEntries().size() < 2) return false;
+             const int selected = shop->trade.GetSelection();
+             rig.Key(kRight);
+             rig.Tick(30);
+             EXPECT_NE(shop->trade.GetSelection(), selected) << "the right arrow moves the shop's selection";
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        ASSERT_EQ(rig.Game()->GetLayoutMode(), 15u);
+        std::copy(std::begin(c.keys), std::end(c.keys), rig.Game()->settings.Key);
+        EXPECT_TRUE(c.play(rig)) << "the case could not be played";
+    }
+}
+
+// Shift on the use row: in the name entry it is still the key of a capital, and it confirms nothing.
+TEST(MovedKeysInPlay, ShiftOnTheUseRowStillTypesACapitalInTheName) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.StartOnBuiltDatabase());
+    rig.Game()->settings.Key[4] = kLeftShift;
+    rig.Key(kEscape);  // past the splash
+    rig.Tick(30);
+    rig.Key(kDown);  // "Start new game"
+    rig.Key(kSpace);
+    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
+    for (int page = 0; page < 3 && rig.Current() == rig.Game()->GetScreen(kScreenPages); ++page) {
+        rig.Tick(30);
+        rig.Key(kSpace);
+    }
+    ASSERT_TRUE(rig.TickUntilScreen(kScreenCreatePlayer, 300));
+    auto* creation = static_cast<CCreatePlayerScreen*>(rig.Current());
+    rig.Tick(30);
+    ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, CCreatePlayerScreen::kRename));
+    CTextEntryDialog& entry = creation->textDialog;
+    ASSERT_EQ(creation->modalChild, &entry);
+    for (int i = 0; i < 6; ++i) rig.Key(plat::vk::Back);
+    rig.Key('I');
+    rig.window->SetKeyDown(plat::vk::Shift, true);
+    rig.Key(plat::vk::Shift);
+    rig.Key('K');
+    rig.window->SetKeyDown(plat::vk::Shift, false);
+    EXPECT_EQ(creation->modalChild, &entry) << "Shift confirmed the name";
+    EXPECT_STREQ(entry.GetText(), "IK");
+}

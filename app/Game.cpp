@@ -484,7 +484,16 @@ bool CGame::DeleteWorldDatabase(const char* file, std::string& why) {
 }
 
 void CGame::RemoveInstalledWorldEntry(const char* shortName) {
-    if (worlds) worlds->RemoveInstalledWorldEntry(shortName);
+    if (!worlds || shortName == nullptr) return;
+    worlds->RemoveInstalledWorldEntry(shortName);
+    // A world deleted with its file is forgotten: installed again, it is found as a new one (enabled),
+    // and its slot is free for another. Another world of the same short name keeps the slot.
+    const CStr name(shortName);
+    CWorldEntryArray& installed = GetInstalledWorlds();
+    for (u32 i = 0; i < installed.GetCount(); ++i)
+        if (installed[i].shortName.Equals(shortName)) return;
+    for (CWorldSetting& slot : settings.Worlds)
+        if (RemembersWorld(slot, name)) slot = CWorldSetting{};
 }
 
 plat::Window* CGame::GetWindow() { return frame ? frame->GetWindow() : nullptr; }

@@ -6,6 +6,7 @@
 // boat at the caves' landing brings the player back; a disabled world is not offered.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,39 @@ TEST(AdditionalWorldsInPlay, TheBuiltWorldIsDisabledAndEnabledFromTheMenu) {
     using Offer = std::pair<std::string, std::string>;
     EXPECT_EQ(rig.StartEntriesOffered(),
               std::vector<Offer>{Offer("embr_STARTGAME", "The Ember Caves (50\t)")});
+}
+
+// A world deleted by its "Del" is forgotten with its file: the settings keep no slot for it, and the
+// same world installed again is found as a new one, enabled.
+TEST(AdditionalWorldsInPlay, ADeletedWorldIsForgottenAndComesBackEnabled) {
+    WorldsInPlayRig rig;
+    ASSERT_TRUE(rig.StartAtMenu());
+    const std::string file = rig.env.dir.File("VantrelEmber.pdb");
+    const std::string kept = rig.env.dir.File("kept.bin");
+    std::filesystem::copy_file(file, kept);
+    CWorldsScreen* screen = rig.OpenWorlds();
+    ASSERT_NE(screen, nullptr);
+    rig.TapElement(kDisable0);
+    ASSERT_EQ(rig.Entry().enabled, 0);
+    const CWidget& del = screen->deleteButtons[0];
+    rig.Tap(del.x + del.w / 2, del.y + del.h / 2);
+    rig.Tick(30);
+    ASSERT_EQ(screen->promptState, CWorldsScreen::kDeletePrompt);
+    rig.Command(CButtonBar::kYes);
+    ASSERT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(rig.Game()->GetInstalledWorlds().GetCount(), 0u);
+    for (const CWorldSetting& slot : rig.Game()->settings.Worlds)
+        EXPECT_TRUE(slot.IsFree()) << "a slot still remembers \"" << slot.Name << "\"";
+    std::string name = "unread";
+    rig.env.store.ReadString(kSettingsKey, "WorldID00", name);
+    EXPECT_EQ(name, "");
+
+    std::filesystem::rename(kept, file);
+    rig.Stop();
+    ASSERT_TRUE(rig.StartAtMenu());
+    ASSERT_EQ(rig.Game()->GetInstalledWorlds().GetCount(), 1u);
+    EXPECT_EQ(rig.Entry().enabled, 1);
+    EXPECT_EQ(rig.StoredActive(), 1u);
 }
 
 // During a game the screen says why nothing may change, and its buttons take no taps.

@@ -320,6 +320,8 @@ std::string CGame::WorldOpenError() const {
 void CGame::QuitGame() { ::QuitGame(); }
 
 bool CGame::SaveBeforeClose(std::string& message) {
+    // The settings screen writes its key rows as it is left, and a game that ends on it leaves it.
+    if (currentScreen != nullptr && currentScreen == GetScreen(kScreenSettings)) SaveSettings();
     if (!GameInProgress()) return true;
     if (saveGames.Save(0)) {
         savedOnClose = true;

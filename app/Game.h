@@ -164,7 +164,7 @@ public:
     void QuitGame() override;
     // Writes the automatic save as the window closes, when a game is in progress: false, with the
     // words for the player in `message`, when it could not be written. After a success the
-    // destructor does not write it again.
+    // destructor does not write it again. The settings are written too when their screen is open.
     bool SaveBeforeClose(std::string& message);
 
     u32 GetEntryForNpc(CNpc* npc) override;

@@ -178,6 +178,29 @@ TEST(SettingsInGame, VolumesReachTheMixerAtOnceAndEveryChangeOutlastsARestart) {
     EXPECT_EQ(view->facing, 90) << "\"a\" still turns left";
 }
 
+// A key row changed on the settings screen takes effect at once; a game that ends while the screen is
+// still open (its window closed, or the system ending it) keeps the change for the next run, as the
+// screen's back button would.
+TEST(SettingsInGame, AKeyRowChangedOnTheOpenScreenOutlastsTheGamesEnd) {
+    const plat::EventType ends[] = {plat::EventType::Close, plat::EventType::Quit};
+    for (plat::EventType end : ends) {
+        SCOPED_TRACE(end == plat::EventType::Close ? "the window closed" : "the system ends the game");
+        SettingsRig rig;
+        FileSettings file(rig, rig.env.dir.File("settings.txt"));
+        ASSERT_TRUE(rig.StartNewGame());
+        ASSERT_TRUE(rig.OpenSettings());
+        ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, kTurnLeftNext));
+        ASSERT_EQ(rig.Game()->settings.Key[2], 97u);
+        plat::Event event;
+        event.type = end;
+        rig.window->PushEvent(event);
+        rig.Drain();
+        file.Restart();
+        ASSERT_TRUE(rig.StartNewGame());
+        EXPECT_EQ(rig.Game()->settings.Key[2], 97u);
+    }
+}
+
 // A settings file its owner made private stays private when the settings screen saves a change. Where
 // the file cannot be written (a plain file where its folder belongs), the terminal says so with the file
 // and the reason: once, however many changes follow, until a save succeeds again.

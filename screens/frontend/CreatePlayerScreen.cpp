@@ -209,12 +209,6 @@ void CCreatePlayerScreen::Redraw() {
     if (video) video->Present();
 }
 
-bool CCreatePlayerScreen::IsBlankName(const char* text) {
-    for (const char* p = text; p && *p; ++p)
-        if (*p != ' ') return false;
-    return true;
-}
-
 void CCreatePlayerScreen::OpenNameEntry(const char* text) {
     PlayInterfaceSound(game, 0, 10);
     mode = kTextDialog;
@@ -229,7 +223,7 @@ u32 CCreatePlayerScreen::OnCommand(u32 command) {
     case 25:
         // A hero needs a name: a blank one (empty or spaces only) starts nothing and the name entry
         // asks for it.
-        if (IsBlankName(name.GetText())) {
+        if (CTextEntryDialog::IsBlankName(name.GetText())) {
             OpenNameEntry("");
             return kScreenStay;
         }

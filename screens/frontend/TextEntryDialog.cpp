@@ -163,6 +163,12 @@ void CTextEntryDialog::DeleteChar() {
     }
 }
 
+bool CTextEntryDialog::IsBlankName(const char* text) {
+    for (const char* p = text; p && *p; ++p)
+        if (*p != ' ') return false;
+    return true;
+}
+
 bool CTextEntryDialog::OnChar(char c) {
     const bool typed = c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (c == '\b')

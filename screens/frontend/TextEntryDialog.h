@@ -32,6 +32,8 @@ public:
     // chooses the shift: a capital next when the field is empty.
     void SetText(const char* text);
     const char* GetText() const { return field.GetText(); }
+    // A name of nothing but spaces names no one.
+    static bool IsBlankName(const char* text);
 
     u32 OnCommand(u32 command) override;
     // The keyboard types as the on-screen keys do (letters, digits, space; backspace deletes), with

@@ -425,7 +425,9 @@ u32 CPanelScreen::OnCommand(u32 command) {
         RebuildPage();
         return kScreenStay;
     case kNameEntry:
-        if (command == 25) Player().name = nameDialog->GetText();
+        // A hero needs a name, as at creation: a blank one leaves the name as it was.
+        if (command == 25 && !CTextEntryDialog::IsBlankName(nameDialog->GetText()))
+            Player().name = nameDialog->GetText();
         state.page = state.savedPage;
         CloseModal();
         RebuildPage();

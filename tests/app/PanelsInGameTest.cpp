@@ -1226,3 +1226,29 @@ TEST(PanelsInGame, AFirstEveningInOneSitting) {
 }
 
 }  // namespace
+
+// The character page's rename keeps the rule of character creation: a hero needs a name. A name
+// deleted (or spaces only) and confirmed leaves the name as it was, on the page and in the game.
+TEST(PanelsInGame, ABlankNameFromTheCharacterPageKeepsTheOldName) {
+    for (const char* blank : {"", "   "}) {
+        SCOPED_TRACE(std::string("typed \"") + blank + "\"");
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        rig.Player().name = "Arin";
+        const std::string before = "Arin";
+        ASSERT_TRUE(rig.OpenFromPortrait());
+        CPanelScreen& panel = *rig.Panel();
+        rig.TapWidget(panel.tabs[CPanelScreen::kCharacter]);
+        rig.TapWidget(panel.renameButton);
+        rig.Tick(30);
+        ASSERT_EQ(panel.modalChild, panel.nameDialog.get());
+        for (size_t i = 0; i < before.size(); ++i) rig.Key(plat::vk::Back);
+        for (const char* c = blank; *c; ++c) rig.Key(plat::vk::Space);
+        ASSERT_STREQ(panel.nameDialog->GetText(), blank);
+        rig.Key(13);  // Enter presses OK
+        rig.Tick(30);
+        EXPECT_EQ(panel.modalChild, nullptr);
+        EXPECT_EQ(rig.Player().name.GetText(), before);
+        EXPECT_EQ(panel.nameLabel.text.GetText(), before);
+    }
+}

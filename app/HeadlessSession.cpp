@@ -115,9 +115,12 @@ void CHeadlessSession::Deliver(const CInputLogEvent& event) {
         e.key = event.key;
         break;
     case EInputLogKind::PenDown:
+    case EInputLogKind::PenDouble:
     case EInputLogKind::PenUp:
-        window_->SetKeyDown(plat::vk::LButton, event.kind == EInputLogKind::PenDown);
-        e.type = event.kind == EInputLogKind::PenDown ? plat::EventType::LButtonDown : plat::EventType::LButtonUp;
+        window_->SetKeyDown(plat::vk::LButton, event.kind != EInputLogKind::PenUp);
+        e.type =
+            event.kind == EInputLogKind::PenUp ? plat::EventType::LButtonUp : plat::EventType::LButtonDown;
+        e.secondClick = event.kind == EInputLogKind::PenDouble;
         e.x = event.x;
         e.y = event.y;
         break;

@@ -16,6 +16,7 @@ constexpr KindName kKinds[] = {
     {EInputLogKind::KeyDown, "key-down", 1}, {EInputLogKind::KeyUp, "key-up", 1},
     {EInputLogKind::PenDown, "pen-down", 2}, {EInputLogKind::PenMove, "pen-move", 2},
     {EInputLogKind::PenUp, "pen-up", 2},     {EInputLogKind::Close, "close", 0},
+    {EInputLogKind::PenDouble, "pen-double", 2},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -163,7 +164,9 @@ bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out) {
         if (!event.leftHeld) return false;
         out.kind = EInputLogKind::PenMove;
         break;
-    case plat::EventType::LButtonDown: out.kind = EInputLogKind::PenDown; break;
+    case plat::EventType::LButtonDown:
+        out.kind = event.secondClick ? EInputLogKind::PenDouble : EInputLogKind::PenDown;
+        break;
     case plat::EventType::LButtonUp: out.kind = EInputLogKind::PenUp; break;
     case plat::EventType::Close:
     case plat::EventType::Quit: out.kind = EInputLogKind::Close; return true;
@@ -177,7 +180,8 @@ bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out) {
 CInputRecorder::CInputRecorder(const std::string& path)
     : file_(plat::CreateFileForWriting(path)), start_(plat::TickCount()) {
     static const char kHeader[] =
-        "# Vantrel input log: <tick> key-down|key-up <code>, pen-down|pen-move|pen-up <x> <y>, close\n";
+        "# Vantrel input log: <tick> key-down|key-up <code>, pen-down|pen-double|pen-move|pen-up <x> <y>, "
+        "close\n";
     if (file_ != nullptr && !file_->Write(kHeader, sizeof kHeader - 1)) file_.reset();
 }
 

@@ -4,6 +4,7 @@
 //   <tick> key-down <code>     a key went down (Windows virtual-key code 1..255)
 //   <tick> key-up <code>       it came up again
 //   <tick> pen-down <x> <y>    the left button went down at client coordinates x, y
+//   <tick> pen-double <x> <y>  it went down again as the second (or later) press of a double click
 //   <tick> pen-move <x> <y>    the mouse moved with the left button held
 //   <tick> pen-up <x> <y>      the left button came up
 //   <tick> close               the window was closed: the game ends there
@@ -23,7 +24,7 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 
-enum class EInputLogKind : u8 { KeyDown, KeyUp, PenDown, PenMove, PenUp, Close };
+enum class EInputLogKind : u8 { KeyDown, KeyUp, PenDown, PenMove, PenUp, Close, PenDouble };
 
 struct CInputLogEvent {
     u32 tick = 0;

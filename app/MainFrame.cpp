@@ -330,7 +330,7 @@ void CMainFrame::MouseMessage(i32 x, i32 y, u32 down, u32 moving) {
 }
 
 void CMainFrame::OnMouseMove(bool leftHeld, i32 x, i32 y) {
-    if (leftHeld) {
+    if (leftHeld && !pressDropped_) {
         MouseMessage(x, y, 1, 1);
         return;
     }
@@ -339,9 +339,29 @@ void CMainFrame::OnMouseMove(bool leftHeld, i32 x, i32 y) {
     lastMouseY = y;
 }
 
-void CMainFrame::OnLButtonDown(i32 x, i32 y) { MouseMessage(x, y, 1, 0); }
+// The second press of a double click whose first press opened or closed a dialog or a screen would
+// act on what the first one brought up (a choice in the list of the dialog a button opened): it is
+// dropped, with its drags and its release, as a key held through a box does nothing more.
+void CMainFrame::OnLButtonDown(i32 x, i32 y, bool secondClick) {
+    pressDropped_ = secondClick && game != nullptr && game->keyTargetSerial != firstClickSerial_;
+    if (pressDropped_) {
+        lastMouseX = x;
+        lastMouseY = y;
+        return;
+    }
+    if (game != nullptr && !secondClick) firstClickSerial_ = game->keyTargetSerial;
+    MouseMessage(x, y, 1, 0);
+}
 
-void CMainFrame::OnLButtonUp(i32 x, i32 y) { MouseMessage(x, y, 0, 0); }
+void CMainFrame::OnLButtonUp(i32 x, i32 y) {
+    if (pressDropped_) {
+        pressDropped_ = false;
+        lastMouseX = x;
+        lastMouseY = y;
+        return;
+    }
+    MouseMessage(x, y, 0, 0);
+}
 
 void CMainFrame::OnTimer(u32 id) {
     if (game == nullptr || !window_ || !window_->HasFocus()) {
@@ -424,7 +444,7 @@ void CMainFrame::HandleEvent(const plat::Event& event) {
     switch (event.type) {
     case plat::EventType::KeyDown: OnKeyDown(event.key, event.repeat); break;
     case plat::EventType::MouseMove: OnMouseMove(event.leftHeld, event.x, event.y); break;
-    case plat::EventType::LButtonDown: OnLButtonDown(event.x, event.y); break;
+    case plat::EventType::LButtonDown: OnLButtonDown(event.x, event.y, event.secondClick); break;
     case plat::EventType::LButtonUp: OnLButtonUp(event.x, event.y); break;
     case plat::EventType::Timer: OnTimer(0); break;
     case plat::EventType::Expose: OnPaint(); break;

@@ -53,7 +53,8 @@ public:
 
     void OnPaint() {}
     void OnMouseMove(bool leftHeld, i32 x, i32 y);
-    void OnLButtonDown(i32 x, i32 y);
+    // `secondClick`: the press is the second (or later) of a double click.
+    void OnLButtonDown(i32 x, i32 y, bool secondClick = false);
     void OnLButtonUp(i32 x, i32 y);
     void OnTimer(u32 id);
     // `repeat`: the key is held and sends its key-down again.
@@ -111,6 +112,10 @@ private:
 
     std::unique_ptr<plat::Window> window_;
     std::array<KeyPress, 256> presses_{};  // by key code
+    // The game's key-target serial before the last first press of the mouse, and whether the press
+    // now held is a double click's second one that was dropped.
+    u32 firstClickSerial_ = 0;
+    bool pressDropped_ = false;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

@@ -78,8 +78,9 @@ struct Event {
     int32_t x = 0;  // client coordinates of mouse events
     int32_t y = 0;
     bool leftHeld = false;
-    uint32_t key = 0;     // virtual-key code of KeyDown and KeyUp
-    bool repeat = false;  // a KeyDown sent again while the key is held
+    uint32_t key = 0;          // virtual-key code of KeyDown and KeyUp
+    bool repeat = false;       // a KeyDown sent again while the key is held
+    bool secondClick = false;  // an LButtonDown that is the second (or later) press of a double click
 };
 
 class Window;

@@ -119,12 +119,13 @@ void HeadlessWindow::PushKeyDown(uint32_t key) {
     queue_.push_back(event);
 }
 
-void HeadlessWindow::PushMouse(EventType type, int x, int y, bool leftHeld) {
+void HeadlessWindow::PushMouse(EventType type, int x, int y, bool leftHeld, bool secondClick) {
     Event event;
     event.type = type;
     event.x = x;
     event.y = y;
     event.leftHeld = leftHeld;
+    event.secondClick = secondClick;
     queue_.push_back(event);
 }
 

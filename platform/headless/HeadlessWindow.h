@@ -50,7 +50,7 @@ public:
     // Queues an event. Activate and Deactivate also set the focus flag when they are delivered.
     void PushEvent(const Event& event) { queue_.push_back(event); }
     void PushKeyDown(uint32_t key);
-    void PushMouse(EventType type, int x, int y, bool leftHeld = false);
+    void PushMouse(EventType type, int x, int y, bool leftHeld = false, bool secondClick = false);
     size_t PendingEvents() const { return queue_.size(); }
     void SetFocus(bool focus) { focus_ = focus; }
     void SetKeyDown(uint32_t key, bool down);

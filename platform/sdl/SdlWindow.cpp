@@ -450,6 +450,7 @@ private:
             event.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::LButtonDown : EventType::LButtonUp;
             event.x = e.button.x;
             event.y = e.button.y;
+            event.secondClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2;
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id) return false;

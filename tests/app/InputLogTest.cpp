@@ -25,6 +25,8 @@ TEST(InputLog, ReadsEveryKindAndWritesItBackTheSame) {
         "60 pen-down 400 300\n"
         "60 pen-move -5 100000\n"
         "90 pen-up 0 0\n"
+        "95 pen-double 400 300\n"
+        "100 pen-up 400 300\n"
         "120 close\n"
         "0 key-down 27\n"
         "4294967295 close";
@@ -33,7 +35,8 @@ TEST(InputLog, ReadsEveryKindAndWritesItBackTheSame) {
     ASSERT_TRUE(ParseInputLog(text, events, error)) << error;
     const std::vector<CInputLogEvent> expected = {
         {0, K::KeyDown, 87},        {35, K::KeyUp, 87},        {60, K::PenDown, 0, 400, 300},
-        {60, K::PenMove, 0, -5, 100000}, {90, K::PenUp, 0, 0, 0}, {120, K::Close},
+        {60, K::PenMove, 0, -5, 100000}, {90, K::PenUp, 0, 0, 0}, {95, K::PenDouble, 0, 400, 300},
+        {100, K::PenUp, 0, 400, 300}, {120, K::Close},
         {0, K::KeyDown, 27},        {4294967295u, K::Close},
     };
     EXPECT_EQ(events, expected);
@@ -119,11 +122,18 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
         push(plat::EventType::LButtonDown, 0, 11, 12, false);
         push(plat::EventType::MouseMove, 0, 13, 14, true);
         push(plat::EventType::LButtonUp, 0, 13, 14, false);
+        plat::Event second;
+        second.type = plat::EventType::LButtonDown;
+        second.x = 13;
+        second.y = 14;
+        second.secondClick = true;
+        window->PushEvent(second);
+        push(plat::EventType::LButtonUp, 0, 13, 14, false);
         clock.Advance(5);
         push(plat::EventType::Close, 0, 0, 0, false);
         push(plat::EventType::Quit, 0, 0, 0, false);  // the same end: once
         window->Destroy();
-        EXPECT_EQ(recorder.EventCount(), 6u);
+        EXPECT_EQ(recorder.EventCount(), 8u);
     }
     std::ifstream in(path);
     std::stringstream all;
@@ -133,7 +143,8 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
     ASSERT_TRUE(ParseInputLog(all.str(), events, error)) << error;
     const std::vector<CInputLogEvent> expected = {
         {40, K::KeyDown, 87},         {50, K::KeyUp, 87},  {75, K::PenDown, 0, 11, 12},
-        {75, K::PenMove, 0, 13, 14},  {75, K::PenUp, 0, 13, 14}, {80, K::Close},
+        {75, K::PenMove, 0, 13, 14},  {75, K::PenUp, 0, 13, 14}, {75, K::PenDouble, 0, 13, 14},
+        {75, K::PenUp, 0, 13, 14},    {80, K::Close},
     };
     EXPECT_EQ(events, expected);
 }

@@ -144,6 +144,11 @@ public:
             const i32 x = Coordinate(width_), y = Coordinate(height_);
             Send({Tick(Pick(60)), EInputLogKind::PenDown, 0, x, y});
             Send({Tick(Pick(4) == 0 ? 100 + Pick(600) : Pick(40)), EInputLogKind::PenUp, 0, x, y});
+            // Now and then a double click, as desktop players give one.
+            if (Pick(5) == 0) {
+                Send({Tick(Pick(200)), EInputLogKind::PenDouble, 0, x, y});
+                Send({Tick(Pick(40)), EInputLogKind::PenUp, 0, x, y});
+            }
         } else if (roll < 820) {
             i32 x = Coordinate(width_), y = Coordinate(height_);
             Send({Tick(Pick(60)), EInputLogKind::PenDown, 0, x, y});

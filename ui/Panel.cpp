@@ -49,10 +49,9 @@ void CPanel::SetPicture(const char* name) {
 }
 
 void CPanel::SetBitmap(CRecordHolder* holder) {
-    if (holder != nullptr) {
-        picture = holder;
-        PictureSizeOf(holder, pictureWidth, pictureHeight);
-    }
+    // None shows none: the picture before may be freed already (a game loaded since).
+    picture = holder;
+    if (holder != nullptr) PictureSizeOf(holder, pictureWidth, pictureHeight);
     ClearOverlay();
 }
 

@@ -1252,3 +1252,34 @@ TEST(PanelsInGame, ABlankNameFromTheCharacterPageKeepsTheOldName) {
         EXPECT_EQ(panel.nameLabel.text.GetText(), before);
     }
 }
+
+// The repair dialog opened from a hammer shows it; opened when no hammer is left usable (after a new
+// game, whose worlds freed the pictures of the last), it shows none, and no picture of before.
+TEST(PanelsInGame, TheRepairDialogShowsNoHammerOnceNoneIsUsable) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    auto openRepair = [&rig](CItemInstance* hammer) -> CRepairDialog* {
+        if (!hammer || !rig.OpenFromPortrait()) return nullptr;
+        const int entry = rig.EntryOf(hammer->type);
+        if (entry < 0) return nullptr;
+        rig.TapCell(entry);
+        rig.TapCell(entry);
+        rig.Tick(30);
+        return rig.Panel()->state.page == CPanelScreen::kRepair ? rig.Panel()->repair.get() : nullptr;
+    };
+    CItemInstance* hammer = rig.Give("base_repair_hammerapprentice");
+    CRepairDialog* repair = openRepair(hammer);
+    ASSERT_NE(repair, nullptr);
+    EXPECT_NE(repair->hammerSlot.picture, nullptr);
+    rig.Panel()->OnCommand(26);
+    rig.ClosePanel();
+
+    ASSERT_TRUE(rig.EnterNewGame());
+    CItemInstance* broken = rig.Give("base_repair_hammerapprentice");
+    ASSERT_NE(broken, nullptr);
+    broken->count = 0;
+    repair = openRepair(broken);
+    ASSERT_NE(repair, nullptr);
+    EXPECT_EQ(repair->hammerSlot.picture, nullptr);
+    EXPECT_STREQ(repair->hammerText.title.GetText(), "");
+}

@@ -128,9 +128,12 @@ TEST(Panel, PortraitsCreatureKindsAndPicturesAreLookedUp) {
     EXPECT_EQ(panel.pictureWidth, 30);
     panel.SetPicture("wolf");
     EXPECT_EQ(panel.picture, wolf);
-    // A null holder keeps everything.
+    // A null holder shows nothing (the last picture may be freed since); the size stays.
+    const i32 width = panel.pictureWidth, height = panel.pictureHeight;
     panel.SetBitmap(nullptr);
-    EXPECT_EQ(panel.picture, wolf);
+    EXPECT_EQ(panel.picture, nullptr);
+    EXPECT_EQ(panel.pictureWidth, width);
+    EXPECT_EQ(panel.pictureHeight, height);
 }
 
 TEST(Panel, APanelWithASecondPictureTakesNoTaps) {

@@ -177,6 +177,7 @@ public:
 
     const CQuestList* GetQuests() const override;
     const CRecipeList* GetRecipes() const override;
+    bool IsThreatNear() const override;
 
     // ---- saved games: the game's own parts (records 3002..3005), the header's picture and clock text,
     // and the teardown of a load that passed its checks ----

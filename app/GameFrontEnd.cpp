@@ -28,6 +28,12 @@ const CQuestList* CGame::GetQuests() const { return worldLists != nullptr ? &wor
 
 const CRecipeList* CGame::GetRecipes() const { return worldLists != nullptr ? &worldLists->recipes : nullptr; }
 
+// The view's fight counter: a creature came at the player a moment ago (it counts down when none does).
+bool CGame::IsThreatNear() const {
+    const CGameScreen* view = GetGameScreen();
+    return view != nullptr && view->surroundings.fightCountdown != 0;
+}
+
 bool CGame::NewGame(CProgressDialog* progress) {
     if (progress != nullptr) {
         progress->textLine.SetText("Loading...");

@@ -112,7 +112,7 @@ public:
     // a fight is going on near the player (items other than weapons and shields cannot be changed then).
     virtual const CQuestList* GetQuests() const { return nullptr; }
     virtual const CRecipeList* GetRecipes() const { return nullptr; }
-    virtual bool IsThreatNear() const { return false; }
+    virtual bool IsThreatNear() const = 0;
 
     // Ends the program in order after the current message: the game is then destroyed, which stops
     // the sounds and writes the automatic save.

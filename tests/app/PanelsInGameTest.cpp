@@ -37,6 +37,7 @@
 #include "data/Spells.h"
 #include "tests/app/NewGameRig.h"
 #include "tests/app/PanelPlayRig.h"
+#include "tests/support/ShownText.h"
 #include "tests/app/PlayRig.h"
 #include "tests/support/Png.h"
 #include "ui/Draw.h"
@@ -1282,4 +1283,54 @@ TEST(PanelsInGame, TheRepairDialogShowsNoHammerOnceNoneIsUsable) {
     ASSERT_NE(repair, nullptr);
     EXPECT_EQ(repair->hammerSlot.picture, nullptr);
     EXPECT_STREQ(repair->hammerText.title.GetText(), "");
+}
+
+// In a fight (a skeleton striking at the player) the pack still opens, but nothing is brewed, mended
+// or read there, and nothing but weapons and shields is put on: each says why.
+TEST(PanelsInGame, InAFightNothingIsBrewedMendedReadOrWorn) {
+    struct Case {
+        const char* item;
+        bool corner;  // the equip corner, or a double tap
+        const char* says;
+    } cases[] = {
+        {"base_alc_mortarbeginner", false, "You cannot mix potions when there might be immediate threat."},
+        {"base_repair_hammerapprentice", false, "You cannot repair items when there might be immediate threat."},
+        {"base_race_derth_book", false, "You cannot read letters when there might be immediate threat."},
+        {"base_boots_fur", true,
+         "You cannot equip or remove anything (except weapons and shields) when there might be immediate threat."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        CGameScreen* view = rig.View();
+        view->facing = view->targetFacing = 0;
+        view->SetPosition(22, 22);
+        ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", 22, 21), nullptr);
+        rig.Player().hp = 1000;
+        for (int i = 0; i < 100 && view->surroundings.fightCountdown == 0; ++i) rig.Tick(30);
+        ASSERT_NE(view->surroundings.fightCountdown, 0u) << "no fight began";
+        CItemInstance* item = rig.Give(c.item);
+        ASSERT_NE(item, nullptr);
+        // The skeleton's blows keep the view busy; the key is given again until the pack opens.
+        for (int i = 0; i < 60 && rig.Current() != rig.Panel(); ++i) {
+            if (i % 10 == 0) rig.Key('I');
+            rig.Tick(30);
+        }
+        ASSERT_EQ(rig.Current(), rig.Panel());
+        rig.Tick(30);
+        const int entry = rig.EntryOf(item->type);
+        ASSERT_GE(entry, 0);
+        if (c.corner) {
+            rig.TapCell(entry, true);
+        } else {
+            rig.TapCell(entry);
+            rig.TapCell(entry);
+        }
+        CPanelScreen& panel = *rig.Panel();
+        EXPECT_EQ(panel.state.page, CPanelScreen::kInventory);
+        EXPECT_EQ(panel.modalChild, nullptr);
+        EXPECT_EQ(testing_support::ShownText(panel.inventory.description), c.says);
+        for (int slot = 1; slot <= kEquipmentSlotCount; ++slot) EXPECT_NE(rig.Player().equipment[slot], item);
+    }
 }

@@ -124,8 +124,6 @@ void CGame::PenEvent(i32 x, i32 y, u32 down, u32 moving) {
     if (u32 code = currentScreen->OnPen(x, y, down, moving)) SwitchScreen(code);
 }
 
-bool CGame::TakesText() const { return currentScreen != nullptr && currentScreen->TakesText(); }
-
 u32 CGame::Tick() {
     ++tickCounter;
     if (video == nullptr || currentScreen == nullptr) return 0;

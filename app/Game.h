@@ -85,8 +85,6 @@ public:
     void SendCommand(u32 command);
     // A character typed on the keyboard for the screen's text entry; false when nothing types text.
     bool TypeChar(char c);
-    // Whether the current screen has a text being typed.
-    bool TakesText() const;
     void PenEvent(i32 x, i32 y, u32 down, u32 moving);
     u32 Tick();
     void SwitchScreen(u32 code);

@@ -124,8 +124,12 @@ u32 ReportedKeyCode(u32 code) {
 // "Key1" .. "Key9" of the settings.
 const u32* ConfiguredKeys(const CGame& game) { return game.settings.Key; }
 
-// The keys every menu, box and dialog answers to: Enter, Space, Escape and the arrows.
-bool IsAnsweringKey(u32 key) { return key == 13 || key == 32 || key == 27 || (key >= 37 && key <= 40); }
+// The keys the menus, boxes and dialogs give a meaning of their own: Enter, Space, Escape and the
+// arrows; Shift and Ctrl, which only shape letters there, mean nothing.
+bool IsMenuKey(u32 key) {
+    return key == 13 || key == 32 || key == 27 || (key >= 37 && key <= 40) || key == plat::vk::Shift ||
+           key == plat::vk::Control;
+}
 
 // Whether the player walks and fights in the game view now: no other screen, dialog or box over it.
 bool InPlay(const CGame& game) {
@@ -134,11 +138,11 @@ bool InPlay(const CGame& game) {
            (view->screenMode == CGameScreen::kModeNormal || view->screenMode == CGameScreen::kModeTransition);
 }
 
-// The key rows belong to play. Outside it the answering keys keep the meaning they have with the
-// first-run rows, whatever row took them since, or a player who casts with Enter could no longer
-// confirm a menu with it, nor close the book with it.
+// The key rows belong to play. Outside it the menu keys keep the meaning they have with the first-run
+// rows, whatever row took them since, or a player who casts with Enter could no longer confirm a menu
+// with it, nor close the book with it, and one who uses with Shift would answer a box with a capital.
 const u32* KeysFor(const CGame& game, u32 key) {
-    return IsAnsweringKey(key) && !InPlay(game) ? kFirstRunKeys : ConfiguredKeys(game);
+    return IsMenuKey(key) && !InPlay(game) ? kFirstRunKeys : ConfiguredKeys(game);
 }
 
 // A small shield-and-sword icon drawn in code, so that the window has one without a resource file.
@@ -423,11 +427,6 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     // they can become commands.
     const bool shift = window_ && window_->IsKeyDown(plat::vk::Shift);
     if (const char c = TypedChar(key, shift, ctrl); c != 0 && game->TypeChar(c)) {
-        PresentFrame();
-        return;
-    }
-    // Where a name is typed, Shift and Ctrl shape the letters, whatever row took them.
-    if ((key == plat::vk::Shift || key == plat::vk::Control) && game->TakesText()) {
         PresentFrame();
         return;
     }

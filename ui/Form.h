@@ -36,8 +36,6 @@ public:
     // A character typed on the keyboard ('\b' for backspace), offered before the key becomes a
     // command: true when a form that types text took it. The form passes it to its modal child.
     virtual bool OnChar(char c) { return modalChild != nullptr && modalChild->OnChar(c); }
-    // Whether a text is being typed here, where Shift and Ctrl only shape the letters.
-    virtual bool TakesText() const { return modalChild != nullptr && modalChild->TakesText(); }
 
     void AddWidget(CWidget* widget);
     void RemoveWidget(CWidget* widget);

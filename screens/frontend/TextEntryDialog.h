@@ -39,7 +39,6 @@ public:
     // The keyboard types as the on-screen keys do (letters, digits, space; backspace deletes), with
     // the same capitals; Enter and Escape press OK and Cancel.
     bool OnChar(char c) override;
-    bool TakesText() const override { return true; }
     // Enter is the attack key in the wide layouts; here it presses OK as the use key does.
     u32 OnKey(u32 key) override;
 

@@ -1,7 +1,7 @@
 // Keys the settings' rows moved onto Enter, Space, the arrows or Shift act in play as the rows say,
 // while the menus, boxes, the spell book, the shop and the name entry still take those keys as they
 // always do: a player who casts with Enter still confirms the menu with it, and one who uses with
-// Shift still types a capital with it.
+// Shift still types a capital with it and answers no box with it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,6 +113,28 @@ TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
              rig.Key(kRight);
              rig.Tick(30);
              EXPECT_NE(shop->trade.GetSelection(), selected) << "the right arrow moves the shop's selection";
+             return true;
+         }},
+        {"use on Shift",
+         {kW, kS, kQ, kE, kLeftShift, kC, kEnter, kA, kD},
+         [](PanelPlayRig& rig) {
+             CGameScreen* view = rig.View();
+             view->PostMessageEvent("A plain message.", 1, nullptr);
+             rig.Tick(30);
+             rig.Tick(30);
+             if (view->screenMode != CGameScreen::kModeMessage) return false;
+             rig.Key(plat::vk::Shift);
+             rig.Tick(30);
+             EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "Shift answered the box";
+             rig.Key(kEnter);
+             rig.Tick(30);
+             rig.Key(kEscape);
+             if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
+             rig.Tick(30);
+             for (int i = 0; i < 5; ++i) rig.Key(kDown);
+             rig.Key(plat::vk::Shift);
+             rig.Tick(30);
+             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "Shift chose in the menu";
              return true;
          }},
     };

@@ -380,10 +380,16 @@ void CMainFrame::OnTimer(u32 id) {
     if (view != nullptr && game->currentScreen == view && view->IsBusy() == 0) {
         const u32* keys = ConfiguredKeys(*game);
         for (int i = 0; i < 9; ++i) {
-            if (keys[i] == 0) continue;
+            // Moves and blows go on while their key is held; using and the book act on the press
+            // alone (sent again, the use key would swing a door to and fro).
+            const u32 command = kConfiguredCommands[i];
+            if (keys[i] == 0 || command == kCommandUse || command == kCommandSpellBook) continue;
             const u32 code = HeldKeyCode(keys[i]);
             if (!window_->IsKeyDown(code) || !StillPressedFor(code, true)) continue;
-            game->SendCommand(kConfiguredCommands[i]);
+            game->SendCommand(command);
+            // A held key whose command set nothing going (a step into a wall) must not stop the
+            // world's time: the tick runs as without it.
+            if (game->currentScreen == view && view->IsBusy() == 0) break;
             PresentFrame();
             return;
         }

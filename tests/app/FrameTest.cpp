@@ -54,8 +54,11 @@ public:
     explicit RecordingGameScreen(Recorder& r) : r_(r) {}
     u32 OnKey(u32 key) override {
         r_.log.push_back("key " + std::to_string(key));
+        if (stepsOnKey) busy = 1;
         return 0;
     }
+    // Whether a key sets the view going, as a step does.
+    bool stepsOnKey = false;
     u32 OnPen(i32 x, i32 y, u32 down, u32 moving) override {
         r_.log.push_back("pen " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(down) +
                          "," + std::to_string(moving));
@@ -226,16 +229,25 @@ TEST_F(FrameTest, HeldKeysArePolledOnlyOnTheIdleGameView) {
     rec.log.clear();
     Timer();
     Timer();
-    // Each timer message sends the held key's command instead of a tick.
-    EXPECT_EQ(rec.log, (Log{"key 1000", "key 1000"}));
+    // A held key's command that sets nothing going (a step into a wall) leaves the tick to run.
+    EXPECT_EQ(rec.log, (Log{"key 1000", "tick", "key 1000", "tick"}));
+    EXPECT_EQ(game->tickCounter, ticks + 2);
+    // One that sets the view going (a step) takes the timer message's place.
+    view->stepsOnKey = true;
+    ticks = game->tickCounter;
+    rec.log.clear();
+    Timer();
+    EXPECT_EQ(rec.log, (Log{"key 1000"}));
     EXPECT_EQ(game->tickCounter, ticks);
+    view->busy = 0;
+    view->stepsOnKey = false;
 
     // Keys are tried in the order of the settings: "Key1" wins over "Key2".
     window->SetKeyDown('S', true);
     Key('S');
     rec.log.clear();
     Timer();
-    EXPECT_EQ(rec.log, (Log{"key 1000"}));
+    EXPECT_EQ(rec.log, (Log{"key 1000", "tick"}));
 
     // A busy view is not polled; it ticks.
     view->busy = 1;
@@ -272,12 +284,12 @@ TEST_F(FrameTest, AHeldKeyActsAgainOnlyForWhatItsPressWentTo) {
     Timer();
     repeat('W');
     EXPECT_EQ(rec.log, (Log{"tick"}));
-    // Pressed afresh, it walks on.
+    // Pressed afresh, it walks on (here into a wall: the tick runs as well).
     Key('W');
     rec.log.clear();
     Timer();
     repeat('W');
-    EXPECT_EQ(rec.log, (Log{"key 1000", "key 1000"}));
+    EXPECT_EQ(rec.log, (Log{"key 1000", "tick", "key 1000"}));
 
     // Pressed for the view, held while a dialog came and went.
     view->OpenModal(&dialog);

@@ -1,0 +1,61 @@
+// Keys held in plain play: a step or a blow goes on while its key is held, and the world goes on
+// around it. A held key whose command sets nothing going (a step into a wall) does not stop the game's
+// time, and the use key acts on its press alone: held before a door, it opens the door once.
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "tests/app/PlayRig.h"
+#include "world/GameScreen.h"
+#include "world/MapObject.h"
+
+namespace {
+
+using testing_support::PlayRig;
+
+constexpr i32 kNorth = 0;
+
+// Holds `key` (pressed once, as the keyboard gives it) for `messages` timer messages, then lets go.
+void Hold(PlayRig& rig, u32 key, int messages) {
+    rig.Key(key);
+    rig.window->SetKeyDown(key, true);
+    for (int i = 0; i < messages; ++i) rig.Tick(30);
+    rig.window->SetKeyDown(key, false);
+}
+
+}  // namespace
+
+TEST(HeldKeysInPlay, AKeyHeldAgainstAWallLeavesTheGameRunning) {
+    const struct {
+        const char* what;
+        u32 key;
+    } cases[] = {{"use", ' '}, {"forward", 'W'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        // In the cellar's hall, west of its north door, facing the wall.
+        rig.PlaceAt(16, 13, kNorth);
+        const u32 ticks = rig.Game()->GetTickCounter();
+        Hold(rig, c.key, 60);
+        EXPECT_GE(rig.Game()->GetTickCounter() - ticks, 50u) << "the game stood still while the key was held";
+        EXPECT_EQ(rig.View()->playerX, 16);
+        EXPECT_EQ(rig.View()->playerY, 13);
+    }
+}
+
+TEST(HeldKeysInPlay, TheUseKeyHeldBeforeADoorOpensItOnce) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CPlacement* door = rig.Placement("base_cellardoor");
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(door->flags & mapobject::kClosed, 0);
+    rig.PlaceAt(door->x, door->y + 1, kNorth);
+    // Two seconds held: the door has swung open by then, and stays open.
+    rig.Key(' ');
+    rig.window->SetKeyDown(' ', true);
+    for (int i = 0; i < 66; ++i) rig.Tick(30);
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    rig.window->SetKeyDown(' ', false);
+    for (int i = 0; i < 30; ++i) rig.Tick(30);
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+}

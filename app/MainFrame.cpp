@@ -354,6 +354,8 @@ void CMainFrame::OnLButtonDown(i32 x, i32 y, bool secondClick) {
         return;
     }
     if (game != nullptr && !secondClick) firstClickSerial_ = game->keyTargetSerial;
+    const CGameScreen* view = game != nullptr ? game->GetGameScreen() : nullptr;
+    pressBeganInView_ = view != nullptr && game->currentScreen == view && view->viewWidget.Contains(x, y);
     MouseMessage(x, y, 1, 0);
 }
 
@@ -404,7 +406,9 @@ void CMainFrame::OnTimer(u32 id) {
                 PresentFrame();
                 return;
             }
-            if (now - lastMouseTime > 30) game->PenEvent(lastMouseX, lastMouseY, 1, 0);
+            // A press held in the view repeats there (walking on by the pen); one begun on a button
+            // beside it and dragged in does not use what stands in front.
+            if (pressBeganInView_ && now - lastMouseTime > 30) game->PenEvent(lastMouseX, lastMouseY, 1, 0);
         }
     }
     game->Tick();

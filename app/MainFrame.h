@@ -116,6 +116,8 @@ private:
     // now held is a double click's second one that was dropped.
     u32 firstClickSerial_ = 0;
     bool pressDropped_ = false;
+    // Whether the press now held began inside the game view's 3D view.
+    bool pressBeganInView_ = false;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

@@ -336,6 +336,13 @@ TEST_F(FrameTest, PenRepeatInsideTheViewAndReleaseOutsideTheWindow) {
     rec.log.clear();
     Timer(100);
     EXPECT_EQ(rec.log, (Log{"tick"}));
+
+    // Nor does a press that began outside it (on a button beside the view) and was dragged in.
+    Mouse(plat::EventType::MouseMove, 101, 51, true);
+    rec.log.clear();
+    Timer(100);
+    Timer(100);
+    EXPECT_EQ(rec.log, (Log{"tick", "tick"}));
 }
 
 TEST_F(FrameTest, CloseAndExitAskForAnOrderlyQuit) {

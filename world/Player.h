@@ -28,6 +28,8 @@ constexpr int kPlayerSkillCount = 20;
 constexpr int kEquipmentSlotCount = 13;
 constexpr int kEffectListCount = 24;
 constexpr int kMaxLevel = 99;
+// What a rest at the inn raises hit points or spell points to: a quarter past their maximum.
+constexpr int RestedLevel(int maximum) { return maximum * 5 / 4; }
 constexpr int kXpTableSize = kMaxLevel + 1;
 constexpr u32 kMaxGold = 1000000000u;
 // Skills are changed by world scripts as well as by play; a value past this has no meaning in the

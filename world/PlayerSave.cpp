@@ -261,9 +261,10 @@ bool CPlayer::SerializeSaved(CStream& s, CSaveStringTable& strings, u32 version)
     ReapplyEquipmentEffects();
     ReapplyAbilityEffects();
     ReapplyDiseaseEffects();
-    // The maxima follow from the attributes and the effects, which are in place only now.
-    hp = static_cast<u16>(std::clamp<int>(hp, 1, std::max(1, GetMaxHp())));
-    mana = static_cast<u16>(std::min<int>(mana, std::max(0, GetMaxMana())));
+    // The maxima follow from the attributes and the effects, which are in place only now. Play takes
+    // the points past them only as far as the inn's rest does (a quarter more), so that is kept.
+    hp = static_cast<u16>(std::clamp<int>(hp, 1, std::max(1, RestedLevel(GetMaxHp()))));
+    mana = static_cast<u16>(std::min<int>(mana, std::max(0, RestedLevel(GetMaxMana()))));
     return true;
 }
 

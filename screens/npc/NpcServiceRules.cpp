@@ -1,6 +1,7 @@
 #include "screens/npc/NpcServiceRules.h"
 
 #include "data/Npc.h"
+#include "world/Player.h"
 
 #include <algorithm>
 
@@ -61,9 +62,9 @@ bool TakeGold(INpcCustomer& customer, u32 amount) {
 }
 
 bool ApplyInnRest(INpcCustomer& customer) {
-    const i32 hp = customer.GetMaxHitPoints() * 5 / 4;
+    const i32 hp = RestedLevel(customer.GetMaxHitPoints());
     if (customer.GetHitPoints() < hp) customer.SetHitPoints(hp);
-    const i32 mana = customer.GetMaxMana() * 5 / 4;
+    const i32 mana = RestedLevel(customer.GetMaxMana());
     if (customer.GetMana() < mana) customer.SetMana(mana);
     if (!customer.IsPoisoned()) return false;
     customer.CurePoison();

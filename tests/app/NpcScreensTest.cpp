@@ -28,6 +28,7 @@
 #include "screens/npc/TalkScreen.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptMessages.h"
+#include "tests/app/MenuPlayRig.h"
 #include "tests/app/NewGameRig.h"
 #include "tests/app/PlayRig.h"
 #include "tests/support/FrameRig.h"
@@ -855,3 +856,36 @@ TEST(NpcScreensInGame, TheEnchanterOffersTheItemsToEnchant) {
 }
 
 }  // namespace
+
+// The inn's rest leaves hit points and spell points a quarter above their maxima "for a while": a game
+// saved then, and loaded, gives them back as they were, not cut to the maxima.
+TEST(NpcScreensInGame, TheInnsRestOutlastsASaveAndALoad) {
+    testing_support::MenuPlayRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    rig.Game()->saveGames.folder = rig.env.dir.Path();
+    CPlayer& player = rig.Game()->player;
+    player.gold = 500;
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesSleep));
+    rig.Tick(30);
+    rig.Tick(30);
+    ASSERT_EQ(services->modalChild, &services->messageBar);
+    services->OnCommand(CButtonBar::kYes);
+    ASSERT_EQ(services->modalChild, &services->restDialog);
+    for (int hour = 0; hour < 8; ++hour) rig.Tick(1001);
+    rig.TapWidget(services->restDialog.closeButton);
+    rig.Tick(30);
+    rig.TapWidget(services->leaveButton);
+    rig.Tick(30);
+    ASSERT_EQ(rig.Current(), rig.View());
+    const u16 hp = player.hp, mana = player.mana;
+    ASSERT_EQ(hp, player.GetMaxHp() * 5 / 4);
+    ASSERT_EQ(mana, player.GetMaxMana() * 5 / 4);
+    ASSERT_GT(hp, player.GetMaxHp());
+
+    ASSERT_EQ(rig.SaveFromMenu(1), "Game saved.");
+    ASSERT_EQ(rig.LoadFromMenu(1), "");
+    EXPECT_EQ(player.hp, hp);
+    EXPECT_EQ(player.mana, mana);
+}

@@ -274,10 +274,11 @@ TEST_F(PlayerSaveTest, HostileValuesAreBoundedWhenRead) {
              EXPECT_EQ(p.GetXpForNextLevel(), 0u);
          }},
         {"level 0", [](CPlayer& p) { p.level = 0; }, [](const CPlayer& p) { EXPECT_EQ(p.level, 1); }},
+        // Past the quarter more that the inn's rest gives.
         {"hit points past the maximum", [](CPlayer& p) { p.hp = 60000; },
-         [](const CPlayer& p) { EXPECT_EQ(p.hp, p.GetMaxHp()); }},
+         [](const CPlayer& p) { EXPECT_EQ(p.hp, p.GetMaxHp() * 5 / 4); }},
         {"spell points past the maximum", [](CPlayer& p) { p.mana = 60000; },
-         [](const CPlayer& p) { EXPECT_EQ(p.mana, p.GetMaxMana()); }},
+         [](const CPlayer& p) { EXPECT_EQ(p.mana, p.GetMaxMana() * 5 / 4); }},
         {"no such race, no such gender", [](CPlayer& p) { p.race = 200, p.gender = 7; },
          [](const CPlayer& p) {
              EXPECT_EQ(p.race, 5u);

@@ -32,18 +32,8 @@ void DoubleClick(PanelPlayRig& rig, i32 x, i32 y) {
 TEST(DoubleClicksInPlay, ASecondPressChoosesNothingInTheDialogTheFirstOpened) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
-    rig.Key(27);  // past the splash
-    rig.Tick(30);
-    rig.Key(40);  // "Start new game"
-    rig.Key(32);
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
-    for (int page = 0; page < 3 && rig.Current() == rig.Game()->GetScreen(kScreenPages); ++page) {
-        rig.Tick(30);
-        rig.Key(32);
-    }
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenCreatePlayer, 300));
-    auto* creation = static_cast<CCreatePlayerScreen*>(rig.Current());
-    rig.Tick(30);
+    CCreatePlayerScreen* creation = rig.WalkToCreation();
+    ASSERT_NE(creation, nullptr);
     const u32 race = creation->race;
     const CWidget& change = creation->changeRaceButton;
     DoubleClick(rig, change.x + change.w / 2, change.y + change.h / 2);

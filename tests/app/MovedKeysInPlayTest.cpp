@@ -35,6 +35,17 @@ struct Case {
 
 bool InBook(PanelPlayRig& rig) { return rig.View()->screenMode == CGameScreen::kModeSpellBook; }
 
+// The book opened by its key, then Enter: it closes, whatever row took Enter.
+bool EnterClosesTheBook(PanelPlayRig& rig) {
+    rig.Key('C');
+    rig.Tick(30);
+    if (!InBook(rig)) return false;
+    rig.Key(kEnter);
+    rig.Tick(30);
+    EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
+    return true;
+}
+
 }  // namespace
 
 TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
@@ -71,28 +82,8 @@ TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
                  << "Enter leaves the death screen";
              return true;
          }},
-        {"use on Enter, the blow on Space",
-         {kW, kS, kQ, kE, kEnter, kC, kSpace, kA, kD},
-         [](PanelPlayRig& rig) {
-             rig.Key('C');
-             rig.Tick(30);
-             if (!InBook(rig)) return false;
-             rig.Key(kEnter);
-             rig.Tick(30);
-             EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
-             return true;
-         }},
-        {"use on Space, no blow",
-         {kW, kS, kQ, kE, kSpace, kC, 0, kA, kD},
-         [](PanelPlayRig& rig) {
-             rig.Key('C');
-             rig.Tick(30);
-             if (!InBook(rig)) return false;
-             rig.Key(kEnter);
-             rig.Tick(30);
-             EXPECT_FALSE(InBook(rig)) << "Enter closes the book";
-             return true;
-         }},
+        {"use on Enter, the blow on Space", {kW, kS, kQ, kE, kEnter, kC, kSpace, kA, kD}, EnterClosesTheBook},
+        {"use on Space, no blow", {kW, kS, kQ, kE, kSpace, kC, 0, kA, kD}, EnterClosesTheBook},
         {"the side steps on the arrows",
          {kW, kS, kQ, kE, kSpace, kC, kEnter, kLeft, kRight},
          [](PanelPlayRig& rig) {
@@ -153,18 +144,8 @@ TEST(MovedKeysInPlay, ShiftOnTheUseRowStillTypesACapitalInTheName) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
     rig.Game()->settings.Key[4] = kLeftShift;
-    rig.Key(kEscape);  // past the splash
-    rig.Tick(30);
-    rig.Key(kDown);  // "Start new game"
-    rig.Key(kSpace);
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
-    for (int page = 0; page < 3 && rig.Current() == rig.Game()->GetScreen(kScreenPages); ++page) {
-        rig.Tick(30);
-        rig.Key(kSpace);
-    }
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenCreatePlayer, 300));
-    auto* creation = static_cast<CCreatePlayerScreen*>(rig.Current());
-    rig.Tick(30);
+    CCreatePlayerScreen* creation = rig.WalkToCreation();
+    ASSERT_NE(creation, nullptr);
     ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, CCreatePlayerScreen::kRename));
     CTextEntryDialog& entry = creation->textDialog;
     ASSERT_EQ(creation->modalChild, &entry);

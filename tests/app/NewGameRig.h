@@ -42,24 +42,29 @@ struct NewGameRig : FrameRig {
     bool StartThroughCreation(bool drawn, i32 klass = -1) {
         if (!StartOnBuiltDatabase()) return false;
         DrawFrames(drawn);
-        Key(27);
-        Tick(30);
-        Key(40);
-        Key(32);
-        if (!TickUntilScreen(kScreenPages, 300)) return false;
-        for (int page = 0; page < 3 && Current() == Game()->GetScreen(kScreenPages); ++page) {
-            Tick(30);
-            Key(32);
-        }
-        if (!TickUntilScreen(kScreenCreatePlayer, 300)) return false;
-        Tick(30);
-        auto* creation = dynamic_cast<CCreatePlayerScreen*>(Current());
+        CCreatePlayerScreen* creation = WalkToCreation();
         if (!creation) return false;
         if (klass >= 0) creation->ApplyClass(static_cast<u32>(klass));
         if (!TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, 25)) return false;  // OK
         if (!TickUntilScreen(kScreenGame, 600)) return false;
         SettleView();
         return View()->section != nullptr;
+    }
+    // From the splash, as a player goes: "Start new game" from the menu, the intro's pages read, and
+    // the creation screen as it opens (a tick later); null when it does not come.
+    CCreatePlayerScreen* WalkToCreation() {
+        Key(27);
+        Tick(30);
+        Key(40);
+        Key(32);
+        if (!TickUntilScreen(kScreenPages, 300)) return nullptr;
+        for (int page = 0; page < 3 && Current() == Game()->GetScreen(kScreenPages); ++page) {
+            Tick(30);
+            Key(32);
+        }
+        if (!TickUntilScreen(kScreenCreatePlayer, 300)) return nullptr;
+        Tick(30);
+        return dynamic_cast<CCreatePlayerScreen*>(Current());
     }
     // From the front end (past the splash): the game databases opened afresh, a new player, the view.
     bool EnterNewGame() {

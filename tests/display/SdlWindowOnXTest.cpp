@@ -29,7 +29,8 @@ TEST_P(SdlWindowOnX, TheWindowShowsEveryColourOfTheFrame) {
     auto sdl = plat::CreateWindowFor(GetParam());
     // Each way at a place of its own, away from the game windows of the tests that run beside it.
     const int place = static_cast<int>(GetParam());
-    ASSERT_TRUE(sdl->Create("Vantrel - colours", 300 + 40 * place, 300 + 40 * place, 256, 256));
+    ASSERT_TRUE(sdl->Create("Vantrel - colours", 300 + 40 * place, 300 + 40 * place, 256, 256))
+        << sdl->CreateError();
     sdl->Show();
     plat::Event event;
     for (int i = 0; i < 20; ++i) sdl->PollEvent(event);

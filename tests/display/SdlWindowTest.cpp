@@ -76,7 +76,7 @@ TEST_P(SdlWindow, ShowsWhatTheHeadlessWindowKeeps) {
     plat::ClientImage expected = PresentScene(*headless);
 
     auto sdl = plat::CreateWindowFor(GetParam());
-    ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 96, 64));
+    ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 96, 64)) << sdl->CreateError();
     sdl->Show();
     plat::Event event;
     for (int i = 0; i < 20; ++i) sdl->PollEvent(event);  // let the window map
@@ -98,7 +98,7 @@ TEST_P(SdlWindow, APartPresentKeepsTheRestAndAResizeShowsTheFrameAgain) {
     const char* x = std::getenv("DISPLAY");
     if (!x || !*x) GTEST_SKIP() << "no X display";
     auto sdl = plat::CreateWindowFor(GetParam());
-    ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 40, 30));
+    ASSERT_TRUE(sdl->Create("Vantrel - test", 50, 50, 40, 30)) << sdl->CreateError();
     sdl->Show();
     plat::Event event;
     for (int i = 0; i < 20; ++i) sdl->PollEvent(event);
@@ -157,7 +157,7 @@ TEST_P(SdlWindow, ShowsEachFrameOfTheDisplayWhateverChangedInIt) {
     const char* x = std::getenv("DISPLAY");
     if (!x || !*x) GTEST_SKIP() << "no X display";
     auto sdl = plat::CreateWindowFor(GetParam());
-    ASSERT_TRUE(sdl->Create("Vantrel - frames", 60, 60, 64, 48));
+    ASSERT_TRUE(sdl->Create("Vantrel - frames", 60, 60, 64, 48)) << sdl->CreateError();
     sdl->Show();
     plat::Event event;
     for (int i = 0; i < 20; ++i) sdl->PollEvent(event);

@@ -131,6 +131,7 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     Draw();
     ResetInputGuard();
     penGuardTick = game ? game->GetTickCounter() : 0;
+    pressInViewUsed = false;
     // The creatures wait for a player who has just come (back) before they act on their own.
     restSince = plat::TickCount();
 }
@@ -164,6 +165,7 @@ void CGameScreen::Resume() {
     Draw();
     ResetInputGuard();
     penGuardTick = game ? game->GetTickCounter() : 0;
+    pressInViewUsed = false;
     // The creatures wait for a player who has just come (back) before they act on their own.
     restSince = plat::TickCount();
 }
@@ -543,6 +545,7 @@ u32 CGameScreen::RunCommandKey(u32 command) {
 }
 
 u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
+    if (!down && !moving) pressInViewUsed = false;
     if (!game || game->GetTickCounter() == penGuardTick) return 0;
     if (down && !moving) penDownSeen = 1;
     if (!penDownSeen || !section) return 0;
@@ -585,6 +588,8 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
             return 0;
         }
     }
+    if (pressInViewUsed) return 0;
+    pressInViewUsed = true;
     const i32 lowerEdge = viewWidget.y + viewWidget.h - (viewWidget.h * 3) / 10;
     if (py >= lowerEdge)
         if (const u32 code = OpenBagInCell()) return code;

@@ -498,6 +498,10 @@ public:
     u32 restSince = 0;
     bool movingSky = false;
     u32 penGuardTick = 0;
+    // A press in the view uses what stands in front once: the frame repeats a held press there, and
+    // each repeat would swing a door to and fro. Its release clears it, wherever the pen is then, and
+    // so does coming (back) to the view, which may not have seen the release.
+    bool pressInViewUsed = false;
 
     // The music: a screen's own piece while that screen shows (the pages), the catalogue; the piece
     // playing and the fight countdown are the surroundings'.

@@ -59,3 +59,23 @@ TEST(HeldKeysInPlay, TheUseKeyHeldBeforeADoorOpensItOnce) {
     for (int i = 0; i < 30; ++i) rig.Tick(30);
     EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
 }
+
+// The pen held in the view repeats there as the frame gives it, but a press is one use: the door
+// swings open once however long the press lasts, and the next press closes it.
+TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CPlacement* door = rig.Placement("base_cellardoor");
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(door->flags & mapobject::kClosed, 0);
+    rig.PlaceAt(door->x, door->y + 1, kNorth);
+    const CWidget& area = rig.View()->viewWidget;
+    const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
+    rig.HeldClick(x, y, 2000);
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    rig.RunTimer(1000);
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    rig.HeldClick(x, y, 1500);
+    EXPECT_NE(door->flags & mapobject::kClosed, 0)
+        << "the next press did not close it: flags " << door->flags;
+}

@@ -373,8 +373,10 @@ void CGameScreen::RunCreaturePasses(const bool (&fired)[9], bool moved, u32 now)
     // once the view has rested for a second, the next 200 ms phase gives them a turn as a move of
     // the player would. Between two such turns the view is idle for that second and takes the
     // player's keys: the turn comes only from the timer, never from the end of the previous one.
+    // A bump is no move: the player who walks into a wall (or holds the key there) has not moved, and
+    // the creatures' second runs on through it.
     constexpr u32 kCreatureTurnMs = 1000;
-    const bool resting = !moved && IsBusy() == 0;
+    const bool resting = !moved && (!stepping || bump) && !IsBusyBesidesStepping();
     if (!resting) restSince = now;
     if (moved) {
         f->near.Scan();

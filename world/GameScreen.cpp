@@ -185,11 +185,11 @@ void CGameScreen::StartTurn(i32 target, i32 step) {
     turning = true;
 }
 
-u32 CGameScreen::IsBusy() const {
-    if (busy || turning || stepping || modalDialog || modalChild || screenMode != kModeNormal) return 1;
-    if (!events.empty() || HasBlockingAction()) return 1;
-    if (AreCreaturesBusy()) return 1;
-    return 0;
+u32 CGameScreen::IsBusy() const { return stepping || IsBusyBesidesStepping() ? 1 : 0; }
+
+bool CGameScreen::IsBusyBesidesStepping() const {
+    if (busy || turning || modalDialog || modalChild || screenMode != kModeNormal) return true;
+    return !events.empty() || HasBlockingAction() || AreCreaturesBusy();
 }
 
 void CGameScreen::SyncViewPose() {

@@ -169,6 +169,8 @@ public:
     // 1 while the view is turning, stepping, animating, has events queued, actions running or a dialog
     // open (or while `busy` is forced).
     u32 IsBusy() const;
+    // Whether anything but a step (or a bump) keeps the view busy.
+    bool IsBusyBesidesStepping() const;
 
     // --- IPlayerHost ---
     void ShowGameMessage(const char* text) override;

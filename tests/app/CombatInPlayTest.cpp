@@ -276,6 +276,39 @@ TEST(CombatInPlay, AKillByTheHeldStrikeKeyShowsItsExperienceUntilTheKeyIsPressed
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal) << "a fresh press does";
 }
 
+// A key held into what blocks the way bumps the player again and again; the creature beside him still
+// takes its turns and strikes, as it does a player who stands still.
+TEST(CombatInPlay, AKeyHeldIntoAWallOrTheCreatureKeepsNoCreatureFromStriking) {
+    const struct {
+        const char* what;
+        i32 x, y, facing;  // the player
+        i32 creatureX, creatureY;
+    } cases[] = {
+        {"forward into the creature", 22, 21, 0, 22, 20},
+        {"forward into the wall, the creature behind", 16, 13, 0, 16, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::NewGameRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        CGameScreen* view = rig.View();
+        view->facing = view->targetFacing = c.facing;
+        view->SetPosition(c.x, c.y);
+        ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", c.creatureX, c.creatureY), nullptr);
+        rig.SettleView();
+        CPlayer& player = rig.Game()->player;
+        player.hp = 1000;
+        const int hp = player.hp;
+        constexpr u32 kForward = 'W';
+        rig.Key(kForward);
+        rig.window->SetKeyDown(kForward, true);
+        const bool struck = FightUntil(rig, [&] { return player.hp < hp; });
+        rig.window->SetKeyDown(kForward, false);
+        EXPECT_TRUE(struck) << "no blow in " << 3000 * 30 / 1000 << " s of the key held";
+        EXPECT_EQ(view->playerX, c.x);
+        EXPECT_EQ(view->playerY, c.y);
+    }
+}
 
 // The shut cellar door stands between the player and a skeleton mage in the passage beyond: its
 // spells stop at the door, and the player is not hurt. With the door open the mage's spells reach.

@@ -54,10 +54,10 @@ TEST(HeldKeysInPlay, TheUseKeyHeldBeforeADoorOpensItOnce) {
     rig.Key(' ');
     rig.window->SetKeyDown(' ', true);
     for (int i = 0; i < 66; ++i) rig.Tick(30);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
     rig.window->SetKeyDown(' ', false);
     for (int i = 0; i < 30; ++i) rig.Tick(30);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
 }
 
 // The pen held in the view repeats there as the frame gives it, but a press is one use: the door
@@ -72,10 +72,10 @@ TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
     const CWidget& area = rig.View()->viewWidget;
     const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
     rig.HeldClick(x, y, 2000);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
     rig.RunTimer(1000);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << door->flags;
+    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
     rig.HeldClick(x, y, 1500);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
-        << "the next press did not close it: flags " << door->flags;
+        << "the next press did not close it: flags " << +door->flags;
 }

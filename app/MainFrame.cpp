@@ -356,6 +356,7 @@ void CMainFrame::OnLButtonDown(i32 x, i32 y, bool secondClick) {
     if (game != nullptr && !secondClick) firstClickSerial_ = game->keyTargetSerial;
     const CGameScreen* view = game != nullptr ? game->GetGameScreen() : nullptr;
     pressBeganInView_ = view != nullptr && game->currentScreen == view && view->viewWidget.Contains(x, y);
+    if (game != nullptr) pressSerial_ = game->keyTargetSerial;
     MouseMessage(x, y, 1, 0);
 }
 
@@ -406,9 +407,10 @@ void CMainFrame::OnTimer(u32 id) {
                 PresentFrame();
                 return;
             }
-            // A press held in the view repeats there (walking on by the pen); one begun on a button
-            // beside it and dragged in does not use what stands in front.
-            if (pressBeganInView_ && now - lastMouseTime > 30) game->PenEvent(lastMouseX, lastMouseY, 1, 0);
+            // A press held in the view repeats there; one begun on a button beside it and dragged in,
+            // or one that opened a screen or a box since closed, does not use what stands in front.
+            if (pressBeganInView_ && pressSerial_ == game->keyTargetSerial && now - lastMouseTime > 30)
+                game->PenEvent(lastMouseX, lastMouseY, 1, 0);
         }
     }
     game->Tick();

@@ -116,8 +116,10 @@ private:
     // now held is a double click's second one that was dropped.
     u32 firstClickSerial_ = 0;
     bool pressDropped_ = false;
-    // Whether the press now held began inside the game view's 3D view.
+    // Whether the press now held began inside the game view's 3D view, and the game's key-target
+    // serial then: a press held while a screen or a box came and went repeats no more, as a key.
     bool pressBeganInView_ = false;
+    u32 pressSerial_ = 0;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

@@ -303,7 +303,6 @@ void CGameScreen::AfterPositionChange() {
     UpdateSurroundings();
     if (IsCurrentScreen()) Draw();
     penGuardTick = game ? game->GetTickCounter() : 0;
-    pressInViewUsed = false;
     // What the player asked for before was asked where he stood then.
     commandQueue.Clear();
 }

@@ -79,3 +79,28 @@ TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not close it: flags " << +door->flags;
 }
+
+// A press held low in the view opens the bag lying there once: the inventory that it opened, closed
+// with Escape while the press is still held, leaves the player in the view.
+TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    constexpr i32 kEast = 270;
+    rig.PlaceAt(20, 16, kEast);
+    const CWidget& area = rig.View()->viewWidget;
+    const i32 x = area.x + area.w / 2, y = area.y + area.h - area.h / 10;
+    rig.window->SetKeyDown(plat::vk::LButton, true);
+    rig.window->PushMouse(plat::EventType::LButtonDown, x, y);
+    rig.Drain();
+    rig.RunTimer(300);
+    ASSERT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenPanels)) << "the press opens the bag";
+    rig.Key(27);
+    ASSERT_EQ(rig.Current(), rig.View()) << "Escape closes the inventory";
+    rig.RunTimer(2000);
+    EXPECT_EQ(rig.Current(), rig.View()) << "the press still held opened the bag again";
+    rig.window->SetKeyDown(plat::vk::LButton, false);
+    rig.window->PushMouse(plat::EventType::LButtonUp, x, y);
+    rig.Drain();
+    rig.RunTimer(300);
+    EXPECT_EQ(rig.Current(), rig.View());
+}

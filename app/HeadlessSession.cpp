@@ -55,7 +55,8 @@ bool CHeadlessSession::Start() {
         Stop();
         return false;
     }
-    window_->SetFocus(true);
+    window_->SetFocus(startFocused_);
+    startFocused_ = true;
     runStart_ = clock_.TickCount();
     nextTimer_ = kSessionTimerPeriod;
     return true;
@@ -130,6 +131,8 @@ void CHeadlessSession::Deliver(const CInputLogEvent& event) {
         e.y = event.y;
         e.leftHeld = true;
         break;
+    case EInputLogKind::FocusIn:
+    case EInputLogKind::FocusOut: window_->SetFocus(event.kind == EInputLogKind::FocusIn); return;
     case EInputLogKind::Close: return;
     }
     frame_->HandleEvent(e);
@@ -141,7 +144,17 @@ std::vector<CFrameHashAt> CHeadlessSession::Play(const std::vector<CInputLogEven
     frames_ = frames;
     std::vector<CFrameHashAt> hashes;
     u32 last = 0;
-    for (const CInputLogEvent& event : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const CInputLogEvent& event = events[i];
+        if (runEnded_ && event.kind != EInputLogKind::Close) {
+            // The run this event starts began without the focus when its first focus event gives it.
+            for (size_t j = i; j < events.size() && events[j].kind != EInputLogKind::Close; ++j) {
+                if (events[j].kind != EInputLogKind::FocusIn && events[j].kind != EInputLogKind::FocusOut)
+                    continue;
+                startFocused_ = events[j].kind == EInputLogKind::FocusOut;
+                break;
+            }
+        }
         Deliver(event);
         last = event.tick;
         if (Running()) hashes.push_back({runs_, RunTick(), FrameHash()});

@@ -50,8 +50,8 @@ public:
     CHeadlessSession(const CHeadlessSession&) = delete;
     CHeadlessSession& operator=(const CHeadlessSession&) = delete;
 
-    // Makes the frame and starts the game; the window then has the focus. False, with the reason in
-    // Error(), when the game could not start.
+    // Makes the frame and starts the game; the window then has the focus (unless a log being played
+    // gives it later). False, with the reason in Error(), when the game could not start.
     bool Start();
     // Ends the game through its frame, as closing the window does.
     void Stop();
@@ -104,5 +104,8 @@ private:
     u32 nextTimer_ = 0;
     u32 runs_ = 0;
     bool runEnded_ = true;
+    // Whether the next run's window starts with the focus: a played log's run whose first focus event
+    // gives it began without.
+    bool startFocused_ = true;
     ESessionFrames frames_ = ESessionFrames::kAll;
 };

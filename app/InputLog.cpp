@@ -13,10 +13,11 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {EInputLogKind::KeyDown, "key-down", 1}, {EInputLogKind::KeyUp, "key-up", 1},
-    {EInputLogKind::PenDown, "pen-down", 2}, {EInputLogKind::PenMove, "pen-move", 2},
-    {EInputLogKind::PenUp, "pen-up", 2},     {EInputLogKind::Close, "close", 0},
-    {EInputLogKind::PenDouble, "pen-double", 2},
+    {EInputLogKind::KeyDown, "key-down", 1},     {EInputLogKind::KeyUp, "key-up", 1},
+    {EInputLogKind::PenDown, "pen-down", 2},     {EInputLogKind::PenMove, "pen-move", 2},
+    {EInputLogKind::PenUp, "pen-up", 2},         {EInputLogKind::Close, "close", 0},
+    {EInputLogKind::PenDouble, "pen-double", 2}, {EInputLogKind::FocusIn, "focus-in", 0},
+    {EInputLogKind::FocusOut, "focus-out", 0},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -170,6 +171,10 @@ bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out) {
     case plat::EventType::LButtonUp: out.kind = EInputLogKind::PenUp; break;
     case plat::EventType::Close:
     case plat::EventType::Quit: out.kind = EInputLogKind::Close; return true;
+    // The game ticks only while the window has the focus, and its ticks draw from its dice: a replay
+    // must tick where the game did.
+    case plat::EventType::Activate: out.kind = EInputLogKind::FocusIn; return true;
+    case plat::EventType::Deactivate: out.kind = EInputLogKind::FocusOut; return true;
     default: return false;
     }
     out.x = std::max(-kInputLogMaxCoordinate, std::min(kInputLogMaxCoordinate, event.x));
@@ -181,7 +186,7 @@ CInputRecorder::CInputRecorder(const std::string& path)
     : file_(plat::CreateFileForWriting(path)), start_(plat::TickCount()) {
     static const char kHeader[] =
         "# Vantrel input log: <tick> key-down|key-up <code>, pen-down|pen-double|pen-move|pen-up <x> <y>, "
-        "close\n";
+        "focus-in|focus-out, close\n";
     if (file_ != nullptr && !file_->Write(kHeader, sizeof kHeader - 1)) file_.reset();
 }
 

@@ -7,12 +7,15 @@
 //   <tick> pen-double <x> <y>  it went down again as the second (or later) press of a double click
 //   <tick> pen-move <x> <y>    the mouse moved with the left button held
 //   <tick> pen-up <x> <y>      the left button came up
+//   <tick> focus-in            the window gained the keyboard focus (the game ticks only with it)
+//   <tick> focus-out           it lost the focus
 //   <tick> close               the window was closed: the game ends there
 //
 // The tick is milliseconds since the game started. A close ends a run; events after it belong to a
 // new start of the game, whose ticks count from 0 again, so two recordings joined one after the other
 // make one session. Within a run ticks never go back. Blank lines and lines starting with '#' are
-// comments.
+// comments. A run whose first focus line is a focus-in began without the focus; any other began
+// with it (as every log written before focus was kept).
 #pragma once
 
 #include <memory>
@@ -24,7 +27,17 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 
-enum class EInputLogKind : u8 { KeyDown, KeyUp, PenDown, PenMove, PenUp, Close, PenDouble };
+enum class EInputLogKind : u8 {
+    KeyDown,
+    KeyUp,
+    PenDown,
+    PenMove,
+    PenUp,
+    Close,
+    PenDouble,
+    FocusIn,
+    FocusOut
+};
 
 struct CInputLogEvent {
     u32 tick = 0;
@@ -54,8 +67,8 @@ bool ReadInputLogFile(const std::string& path, std::vector<CInputLogEvent>& even
 // One event as its line, without the line end.
 std::string FormatInputLogEvent(const CInputLogEvent& event);
 
-// The log's own event of a window event, when it has one (key, button and close events; moves only
-// while the left button is held). Timers, focus and exposes are not input and are not kept.
+// The log's own event of a window event, when it has one (key, button, focus and close events; moves
+// only while the left button is held). Timers and exposes are not input and are not kept.
 bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out);
 
 // Writes every input event the window delivers to a log file as it comes, straight to the file, so

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
+#include "app/HeadlessSession.h"
 #include "app/InputLog.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -114,8 +117,8 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
         clock.Advance(40);
         push(plat::EventType::KeyDown, 87, 0, 0, false);
         clock.Advance(10);
-        push(plat::EventType::Activate, 0, 0, 0, false);  // no input: not kept
-        push(plat::EventType::Expose, 0, 0, 0, false);
+        push(plat::EventType::Activate, 0, 0, 0, false);     // kept: the game ticks only with the focus
+        push(plat::EventType::Expose, 0, 0, 0, false);       // no input: not kept
         push(plat::EventType::MouseMove, 0, 10, 10, false);  // a move without the button: not kept
         push(plat::EventType::KeyUp, 87, 0, 0, false);
         clock.Advance(25);
@@ -133,7 +136,7 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
         push(plat::EventType::Close, 0, 0, 0, false);
         push(plat::EventType::Quit, 0, 0, 0, false);  // the same end: once
         window->Destroy();
-        EXPECT_EQ(recorder.EventCount(), 8u);
+        EXPECT_EQ(recorder.EventCount(), 9u);
     }
     std::ifstream in(path);
     std::stringstream all;
@@ -142,9 +145,15 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
     std::string error;
     ASSERT_TRUE(ParseInputLog(all.str(), events, error)) << error;
     const std::vector<CInputLogEvent> expected = {
-        {40, K::KeyDown, 87},         {50, K::KeyUp, 87},  {75, K::PenDown, 0, 11, 12},
-        {75, K::PenMove, 0, 13, 14},  {75, K::PenUp, 0, 13, 14}, {75, K::PenDouble, 0, 13, 14},
-        {75, K::PenUp, 0, 13, 14},    {80, K::Close},
+        {40, K::KeyDown, 87},
+        {50, K::FocusIn},
+        {50, K::KeyUp, 87},
+        {75, K::PenDown, 0, 11, 12},
+        {75, K::PenMove, 0, 13, 14},
+        {75, K::PenUp, 0, 13, 14},
+        {75, K::PenDouble, 0, 13, 14},
+        {75, K::PenUp, 0, 13, 14},
+        {80, K::Close},
     };
     EXPECT_EQ(events, expected);
 }
@@ -217,4 +226,35 @@ TEST(InputLog, TheSeedRidesInACommentThatTheReplayFinds) {
             EXPECT_EQ(got, c.seed) << c.text;
         }
     }
+}
+
+// The game ticks only while its window has the focus, and what it draws on its ticks (the title's
+// strokes) comes from the dice that a new character's kit is drawn from later. A replay's window has
+// the focus where the recorded one had it, so the game ticks as often as it did.
+TEST(InputLog, AReplayTicksOnlyWhileTheRecordedWindowHadTheFocus) {
+    const std::string text =
+        "3000 focus-in\n"
+        "3300 focus-out\n"
+        "6000 focus-in\n"
+        "6300 key-down 32\n";
+    std::vector<CInputLogEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputLog(text, events, error)) << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(FormatInputLogEvent(events[0]), "3000 focus-in");
+    EXPECT_EQ(FormatInputLogEvent(events[1]), "3300 focus-out");
+    testing_support::GameEnvironment env;
+    ASSERT_TRUE(env.CopyBuiltDatabase());
+    CHeadlessSession session(env.dir.Path(), 1);
+    session.Play(events, 0);
+    ASSERT_NE(session.Game(), nullptr);
+    // 300 ms with the focus twice: twenty timer periods, not the 210 of the whole run.
+    EXPECT_NEAR(static_cast<double>(session.Game()->GetTickCounter()), 20.0, 2.0);
+
+    // A log whose window never lost the focus (every log written before focus was kept) has it
+    // from the start.
+    CHeadlessSession focused(env.dir.Path(), 1);
+    focused.Play({{300, EInputLogKind::KeyDown, 32}}, 0);
+    ASSERT_NE(focused.Game(), nullptr);
+    EXPECT_NEAR(static_cast<double>(focused.Game()->GetTickCounter()), 10.0, 2.0);
 }

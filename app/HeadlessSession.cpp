@@ -1,5 +1,7 @@
 #include "app/HeadlessSession.h"
 
+#include <sstream>
+
 #include "app/Game.h"
 #include "app/MainFrame.h"
 #include "data/ItemType.h"
@@ -65,6 +67,7 @@ bool CHeadlessSession::Start() {
 void CHeadlessSession::Stop() {
     runEnded_ = true;
     if (!frame_) return;
+    if (Game() != nullptr) endedState_ = StateText();
     frame_.reset();
     SetMainFrame(nullptr);
     window_ = nullptr;
@@ -216,6 +219,17 @@ std::string CHeadlessSession::StateText() const {
     line("tick", std::to_string(RunTick()));
     if (game == nullptr) {
         line("screen", "none");
+        // A session that ended (the player's Exit, a close) says where the player was as it did.
+        if (endedState_.empty()) return out;
+        std::istringstream ended(endedState_);
+        for (std::string row; std::getline(ended, row);) {
+            if (row.rfind("runs: ", 0) == 0) continue;
+            if (row.rfind("tick: ", 0) == 0)
+                row = "ended at tick: " + row.substr(6);
+            else if (row.rfind("screen: ", 0) == 0)
+                row = "last screen: " + row.substr(8);
+            out += row + "\n";
+        }
         return out;
     }
     line("screen", std::to_string(ScreenIdOf(*game)));

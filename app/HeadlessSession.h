@@ -78,7 +78,8 @@ public:
     // Writes the client area as a PNG is not the platform's business: the raw RGB565 image instead.
     bool ReadFrame(std::vector<u16>& pixels, int& width, int& height) const;
     // The state a test or a replay checks at the end, one "name: value" per line: screen, map, cell,
-    // facing, hit points, experience, gold, items, clock.
+    // facing, hit points, experience, gold, items, clock. When no game runs any more, "screen: none"
+    // and the state of the run that ended as it ended ("ended at tick", "last screen", map...).
     std::string StateText() const;
 
     CGame* Game() const;
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     plat::HeadlessWindow* window_ = nullptr;
     std::string error_;
+    // The state of the last run that ended, taken as it ended (empty before one has).
+    std::string endedState_;
     u32 runStart_ = 0;
     u32 nextTimer_ = 0;
     u32 runs_ = 0;

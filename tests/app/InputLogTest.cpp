@@ -258,3 +258,21 @@ TEST(InputLog, AReplayTicksOnlyWhileTheRecordedWindowHadTheFocus) {
     ASSERT_NE(focused.Game(), nullptr);
     EXPECT_NEAR(static_cast<double>(focused.Game()->GetTickCounter()), 10.0, 2.0);
 }
+
+// A log that ends as the player ended the game (Exit, or the window closed) leaves no game to look
+// at: the state then says where the player was as it ended.
+TEST(InputLog, AReplayOfARunThatEndedSaysWhereItEnded) {
+    testing_support::GameEnvironment env;
+    ASSERT_TRUE(env.CopyBuiltDatabase());
+    CHeadlessSession session(env.dir.Path(), 1);
+    // The title skipped into the main menu, then the window closed.
+    session.Play(
+        {{300, EInputLogKind::KeyDown, 32}, {310, EInputLogKind::KeyUp, 32}, {2000, EInputLogKind::Close}},
+        0);
+    ASSERT_EQ(session.Game(), nullptr);
+    const std::string state = session.StateText();
+    EXPECT_NE(state.find("screen: none\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("last screen: 9\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("ended at tick: 2000\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("gold: "), std::string::npos) << state;
+}

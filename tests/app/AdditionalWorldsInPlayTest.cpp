@@ -539,7 +539,7 @@ TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeT
     std::string shown;
     for (const auto& e : view->events) shown += std::string(e->text.GetText()) + "|";
     EXPECT_NE(shown.find("Put out the altar at the head of the hall."), std::string::npos) << shown;
-    EXPECT_NE(shown.find("You have a new quest: Embers in the dark."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("You have a new quest: Embers in the Dark."), std::string::npos) << shown;
     const CQuest* quest = rig.Game()->GetQuests()->FindById("embr_q_embers");
     ASSERT_NE(quest, nullptr);
     ASSERT_NE(quest->description, nullptr);

@@ -66,7 +66,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "4fdbe8e5d930b322"},
         {fixtures::BaseWorld(), "3b57a41055251549"},
-        {fixtures::AdditionalWorld(), "55cecbc4dda15393"},
+        {fixtures::AdditionalWorld(), "9a50e9ea1f268df3"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

@@ -227,7 +227,7 @@ Content AdditionalWorld() {
     // crypt's, for a character that may come here straight from creation).
     c.tableE = {"base_rat_small", "base_skeleton_cavewarrior"};
     c.globals = {"embr_embers_out"};
-    c.quests = {{"embr_q_embers", "Embers in the dark",
+    c.quests = {{"embr_q_embers", "Embers in the Dark",
                  "Something keeps the old fires of the Ember Caves burning. A warning scratched into the soot at "
                  "the hall's entrance says to put out the altar at the head of the hall."}};
     c.scripts = {

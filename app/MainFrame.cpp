@@ -372,6 +372,10 @@ void CMainFrame::OnLButtonUp(i32 x, i32 y) {
 
 void CMainFrame::OnTimer(u32 id) {
     if (game == nullptr || !window_ || !window_->HasFocus()) {
+        // The release of a press may come while the display is put by and never reach the view:
+        // the view forgets the press, so that the next one uses what is in front again.
+        if (game != nullptr)
+            if (CGameScreen* view = game->GetGameScreen()) view->pressInViewUsed = false;
         buttonDown = 0;
         return;
     }

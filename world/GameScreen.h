@@ -502,8 +502,8 @@ public:
     u32 penGuardTick = 0;
     // A press in the view uses what stands in front once: the frame repeats a held press there, and
     // each repeat would swing a door to and fro. Its release clears it, wherever the pen is then, and
-    // so does coming (back) to the view, which may not have seen the release (the frame repeats no
-    // press held across another screen).
+    // so do coming (back) to the view and the window's lacking the focus, where the release may not
+    // have reached the view (the frame repeats no press held across another screen).
     bool pressInViewUsed = false;
 
     // The music: a screen's own piece while that screen shows (the pages), the catalogue; the piece

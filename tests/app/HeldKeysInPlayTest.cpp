@@ -104,3 +104,34 @@ TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {
     rig.RunTimer(300);
     EXPECT_EQ(rig.Current(), rig.View());
 }
+
+// The window may lose the focus under a press and see its release only while the game is put by:
+// the next press in the view still uses what is in front.
+TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPressItsUse) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CPlacement* door = rig.Placement("base_cellardoor");
+    ASSERT_NE(door, nullptr);
+    rig.PlaceAt(door->x, door->y + 1, kNorth);
+    const CWidget& area = rig.View()->viewWidget;
+    const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
+    rig.window->SetKeyDown(plat::vk::LButton, true);
+    rig.window->PushMouse(plat::EventType::LButtonDown, x, y);
+    rig.Drain();
+    rig.RunTimer(1000);
+    ASSERT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    // Another window takes the focus; the button comes up there.
+    rig.window->SetFocus(false);
+    rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});
+    rig.RunTimer(300);
+    rig.window->SetKeyDown(plat::vk::LButton, false);
+    rig.window->PushMouse(plat::EventType::LButtonUp, x, y);
+    rig.RunTimer(300);
+    rig.window->SetFocus(true);
+    rig.window->PushEvent(plat::Event{plat::EventType::Activate});
+    rig.RunTimer(300);
+    rig.HeldClick(x, y, 100);
+    rig.RunTimer(1000);
+    EXPECT_NE(door->flags & mapobject::kClosed, 0)
+        << "the next press did not shut it: flags " << +door->flags;
+}

@@ -1,7 +1,5 @@
 #include "app/HeadlessSession.h"
 
-#include <sstream>
-
 #include "app/Game.h"
 #include "app/MainFrame.h"
 #include "data/ItemType.h"
@@ -20,6 +18,46 @@ u32 ScreenIdOf(const CGame& game) {
     for (u32 id = 1; id <= 15; ++id)
         if (game.GetScreen(id) == game.currentScreen) return id;
     return 0;
+}
+
+// The state of a running game that a test or a replay checks, one "name: value" per line.
+std::string GameStateLines(const CGame& game) {
+    std::string out;
+    auto line = [&out](const char* name, const std::string& value) {
+        out += std::string(name) + ": " + value + "\n";
+    };
+    const CGameScreen* view = game.GetGameScreen();
+    const bool inGame = view != nullptr && view->inGame != 0 && view->section != nullptr;
+    line("map", inGame && view->section->GetName() != nullptr ? view->section->GetName() : "none");
+    line("cell", inGame ? std::to_string(view->playerX) + " " + std::to_string(view->playerY) : "none");
+    line("facing", inGame ? std::to_string(((view->facing % 360) + 360) % 360) : "none");
+    const CPlayer& player = game.player;
+    line("name", player.name.GetText());
+    line("hp", std::to_string(player.hp));
+    line("level", std::to_string(player.level));
+    line("xp", std::to_string(player.xp));
+    line("gold", std::to_string(player.gold));
+    std::string items;
+    for (const auto& item : player.items) {
+        if (!items.empty()) items += ",";
+        const char* id = item && item->type ? item->type->GetName() : nullptr;
+        items += id != nullptr ? id : "?";
+        bool worn = false;
+        for (const CItemInstance* slot : player.equipment) worn = worn || slot == item.get();
+        if (worn) items += "*";
+    }
+    line("items", items);
+    line("clock", inGame ? FormatDayAndTime(game.GameClockMinutes()) : "none");
+    return out;
+}
+
+// Whether the run that events[first] starts began with the focus: not when its first focus event
+// (before the run's close) gives it.
+bool RunStartsFocused(const std::vector<CInputLogEvent>& events, size_t first) {
+    for (size_t i = first; i < events.size() && events[i].kind != EInputLogKind::Close; ++i)
+        if (events[i].kind == EInputLogKind::FocusIn || events[i].kind == EInputLogKind::FocusOut)
+            return events[i].kind == EInputLogKind::FocusOut;
+    return true;
 }
 
 std::string FolderWithSlash(std::string folder) {
@@ -67,7 +105,9 @@ bool CHeadlessSession::Start() {
 void CHeadlessSession::Stop() {
     runEnded_ = true;
     if (!frame_) return;
-    if (Game() != nullptr) endedState_ = StateText();
+    if (const CGame* game = Game())
+        endedState_ = "ended at tick: " + std::to_string(RunTick()) +
+                      "\nlast screen: " + std::to_string(ScreenIdOf(*game)) + "\n" + GameStateLines(*game);
     frame_.reset();
     SetMainFrame(nullptr);
     window_ = nullptr;
@@ -149,15 +189,7 @@ std::vector<CFrameHashAt> CHeadlessSession::Play(const std::vector<CInputLogEven
     u32 last = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const CInputLogEvent& event = events[i];
-        if (runEnded_ && event.kind != EInputLogKind::Close) {
-            // The run this event starts began without the focus when its first focus event gives it.
-            for (size_t j = i; j < events.size() && events[j].kind != EInputLogKind::Close; ++j) {
-                if (events[j].kind != EInputLogKind::FocusIn && events[j].kind != EInputLogKind::FocusOut)
-                    continue;
-                startFocused_ = events[j].kind == EInputLogKind::FocusOut;
-                break;
-            }
-        }
+        if (runEnded_ && event.kind != EInputLogKind::Close) startFocused_ = RunStartsFocused(events, i);
         Deliver(event);
         last = event.tick;
         if (Running()) hashes.push_back({runs_, RunTick(), FrameHash()});
@@ -212,48 +244,12 @@ bool CHeadlessSession::ReadFrame(std::vector<u16>& pixels, int& width, int& heig
 }
 
 std::string CHeadlessSession::StateText() const {
-    std::string out;
-    auto line = [&out](const char* name, const std::string& value) { out += std::string(name) + ": " + value + "\n"; };
+    std::string out = "runs: " + std::to_string(runs_) + "\n" + "tick: " + std::to_string(RunTick()) + "\n";
     const CGame* game = Game();
-    line("runs", std::to_string(runs_));
-    line("tick", std::to_string(RunTick()));
-    if (game == nullptr) {
-        line("screen", "none");
-        // A session that ended (the player's Exit, a close) says where the player was as it did.
-        if (endedState_.empty()) return out;
-        std::istringstream ended(endedState_);
-        for (std::string row; std::getline(ended, row);) {
-            if (row.rfind("runs: ", 0) == 0) continue;
-            if (row.rfind("tick: ", 0) == 0)
-                row = "ended at tick: " + row.substr(6);
-            else if (row.rfind("screen: ", 0) == 0)
-                row = "last screen: " + row.substr(8);
-            out += row + "\n";
-        }
-        return out;
-    }
-    line("screen", std::to_string(ScreenIdOf(*game)));
-    const CGameScreen* view = game->GetGameScreen();
-    const bool inGame = view != nullptr && view->inGame != 0 && view->section != nullptr;
-    line("map", inGame && view->section->GetName() != nullptr ? view->section->GetName() : "none");
-    line("cell", inGame ? std::to_string(view->playerX) + " " + std::to_string(view->playerY) : "none");
-    line("facing", inGame ? std::to_string(((view->facing % 360) + 360) % 360) : "none");
-    const CPlayer& player = game->player;
-    line("name", player.name.GetText());
-    line("hp", std::to_string(player.hp));
-    line("level", std::to_string(player.level));
-    line("xp", std::to_string(player.xp));
-    line("gold", std::to_string(player.gold));
-    std::string items;
-    for (const auto& item : player.items) {
-        if (!items.empty()) items += ",";
-        const char* id = item && item->type ? item->type->GetName() : nullptr;
-        items += id != nullptr ? id : "?";
-        bool worn = false;
-        for (const CItemInstance* slot : player.equipment) worn = worn || slot == item.get();
-        if (worn) items += "*";
-    }
-    line("items", items);
-    line("clock", inGame ? FormatDayAndTime(game->GameClockMinutes()) : "none");
+    if (game != nullptr)
+        return out + "screen: " + std::to_string(ScreenIdOf(*game)) + "\n" + GameStateLines(*game);
+    out += "screen: none\n";
+    // A run that ended (the player's Exit, a close) says where the player was as it did.
+    if (!endedState_.empty()) out += endedState_;
     return out;
 }

@@ -375,7 +375,7 @@ void CMainFrame::OnTimer(u32 id) {
         // The release of a press may come while the display is put by and never reach the view:
         // the view forgets the press, so that the next one uses what is in front again.
         if (game != nullptr)
-            if (CGameScreen* view = game->GetGameScreen()) view->pressInViewUsed = false;
+            if (CGameScreen* view = game->GetGameScreen()) view->ForgetPressInView();
         buttonDown = 0;
         return;
     }

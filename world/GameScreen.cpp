@@ -131,7 +131,7 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     Draw();
     ResetInputGuard();
     penGuardTick = game ? game->GetTickCounter() : 0;
-    pressInViewUsed = false;
+    ForgetPressInView();
     // The creatures wait for a player who has just come (back) before they act on their own.
     restSince = plat::TickCount();
 }
@@ -165,7 +165,7 @@ void CGameScreen::Resume() {
     Draw();
     ResetInputGuard();
     penGuardTick = game ? game->GetTickCounter() : 0;
-    pressInViewUsed = false;
+    ForgetPressInView();
     // The creatures wait for a player who has just come (back) before they act on their own.
     restSince = plat::TickCount();
 }
@@ -545,7 +545,7 @@ u32 CGameScreen::RunCommandKey(u32 command) {
 }
 
 u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
-    if (!down && !moving) pressInViewUsed = false;
+    if (!down && !moving) ForgetPressInView();
     if (!game || game->GetTickCounter() == penGuardTick) return 0;
     if (down && !moving) penDownSeen = 1;
     if (!penDownSeen || !section) return 0;

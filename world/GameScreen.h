@@ -505,6 +505,7 @@ public:
     // so do coming (back) to the view and the window's lacking the focus, where the release may not
     // have reached the view (the frame repeats no press held across another screen).
     bool pressInViewUsed = false;
+    void ForgetPressInView() { pressInViewUsed = false; }
 
     // The music: a screen's own piece while that screen shows (the pages), the catalogue; the piece
     // playing and the fight countdown are the surroundings'.

@@ -22,6 +22,19 @@ void Hold(PlayRig& rig, u32 key, int messages) {
     rig.window->SetKeyDown(key, false);
 }
 
+// The player put before the cellar's door, facing it, the door shut; null when it is not so.
+CPlacement* BeforeTheShutCellarDoor(PlayRig& rig) {
+    if (!rig.Start()) return nullptr;
+    CPlacement* door = rig.Placement("base_cellardoor");
+    if (door == nullptr || (door->flags & mapobject::kClosed) == 0) return nullptr;
+    rig.PlaceAt(door->x, door->y + 1, kNorth);
+    return door;
+}
+
+bool StandsOpen(const CPlacement& door) {
+    return (door.flags & (mapobject::kOpening | mapobject::kClosed)) == 0;
+}
+
 }  // namespace
 
 TEST(HeldKeysInPlay, AKeyHeldAgainstAWallLeavesTheGameRunning) {
@@ -45,36 +58,30 @@ TEST(HeldKeysInPlay, AKeyHeldAgainstAWallLeavesTheGameRunning) {
 
 TEST(HeldKeysInPlay, TheUseKeyHeldBeforeADoorOpensItOnce) {
     PlayRig rig;
-    ASSERT_TRUE(rig.Start());
-    CPlacement* door = rig.Placement("base_cellardoor");
+    CPlacement* door = BeforeTheShutCellarDoor(rig);
     ASSERT_NE(door, nullptr);
-    ASSERT_NE(door->flags & mapobject::kClosed, 0);
-    rig.PlaceAt(door->x, door->y + 1, kNorth);
     // Two seconds held: the door has swung open by then, and stays open.
     rig.Key(' ');
     rig.window->SetKeyDown(' ', true);
     for (int i = 0; i < 66; ++i) rig.Tick(30);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     rig.window->SetKeyDown(' ', false);
     for (int i = 0; i < 30; ++i) rig.Tick(30);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
 }
 
 // The pen held in the view repeats there as the frame gives it, but a press is one use: the door
 // swings open once however long the press lasts, and the next press closes it.
 TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
     PlayRig rig;
-    ASSERT_TRUE(rig.Start());
-    CPlacement* door = rig.Placement("base_cellardoor");
+    CPlacement* door = BeforeTheShutCellarDoor(rig);
     ASSERT_NE(door, nullptr);
-    ASSERT_NE(door->flags & mapobject::kClosed, 0);
-    rig.PlaceAt(door->x, door->y + 1, kNorth);
     const CWidget& area = rig.View()->viewWidget;
     const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
     rig.HeldClick(x, y, 2000);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     rig.RunTimer(1000);
-    EXPECT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     rig.HeldClick(x, y, 1500);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not close it: flags " << +door->flags;
@@ -109,17 +116,15 @@ TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {
 // the next press in the view still uses what is in front.
 TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPressItsUse) {
     PlayRig rig;
-    ASSERT_TRUE(rig.Start());
-    CPlacement* door = rig.Placement("base_cellardoor");
+    CPlacement* door = BeforeTheShutCellarDoor(rig);
     ASSERT_NE(door, nullptr);
-    rig.PlaceAt(door->x, door->y + 1, kNorth);
     const CWidget& area = rig.View()->viewWidget;
     const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
     rig.window->SetKeyDown(plat::vk::LButton, true);
     rig.window->PushMouse(plat::EventType::LButtonDown, x, y);
     rig.Drain();
     rig.RunTimer(1000);
-    ASSERT_EQ(door->flags & (mapobject::kOpening | mapobject::kClosed), 0) << "flags " << +door->flags;
+    ASSERT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     // Another window takes the focus; the button comes up there.
     rig.window->SetFocus(false);
     rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});

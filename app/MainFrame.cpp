@@ -125,10 +125,11 @@ u32 ReportedKeyCode(u32 code) {
 const u32* ConfiguredKeys(const CGame& game) { return game.settings.Key; }
 
 // The keys the menus, boxes and dialogs give a meaning of their own: Enter, Space, Escape and the
-// arrows; Shift and Ctrl, which only shape letters there, mean nothing.
+// arrows; Shift and Ctrl, which only shape letters there, and Tab mean nothing. A row that took Tab
+// must not make it answer a box or take off what is worn.
 bool IsMenuKey(u32 key) {
     return key == 13 || key == 32 || key == 27 || (key >= 37 && key <= 40) || key == plat::vk::Shift ||
-           key == plat::vk::Control;
+           key == plat::vk::Control || key == plat::vk::Tab;
 }
 
 // Whether the player walks and fights in the game view now: no other screen, dialog or box over it.

@@ -1,4 +1,4 @@
-// Keys the settings' rows moved onto Enter, Space, the arrows or Shift act in play as the rows say,
+// Keys the settings' rows moved onto Enter, Space, the arrows, Tab or Shift act in play as the rows say,
 // while the menus, boxes, the spell book, the shop and the name entry still take those keys as they
 // always do: a player who casts with Enter still confirms the menu with it, and one who uses with
 // Shift still types a capital with it and answers no box with it.
@@ -22,7 +22,7 @@ namespace {
 
 using testing_support::PanelPlayRig;
 
-constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kLeft = 37, kRight = 39, kDown = 40;
+constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kTab = 9, kLeft = 37, kRight = 39, kDown = 40;
 // The rows' words: w, s, q, e, then Use, Spell, Hit, strafe left and right.
 constexpr u32 kW = 119, kS = 115, kQ = 113, kE = 101, kA = 97, kD = 100, kC = 99, kLeftShift = 160;
 
@@ -127,6 +127,37 @@ TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
              rig.Tick(30);
              EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "Shift chose in the menu";
              return true;
+         }},
+        // Tab means nothing to a menu or a box, so it keeps meaning nothing there once a row has it.
+        {"use on Tab",
+         {kW, kS, kQ, kE, kTab, kC, kEnter, kA, kD},
+         [](PanelPlayRig& rig) {
+             CGameScreen* view = rig.View();
+             view->PostMessageEvent("A plain message.", 1, nullptr);
+             rig.Tick(30);
+             rig.Tick(30);
+             if (view->screenMode != CGameScreen::kModeMessage) return false;
+             rig.Key(kTab);
+             rig.Tick(30);
+             EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "Tab answered the box";
+             rig.Key(kEnter);
+             rig.Tick(30);
+             rig.Key(kEscape);
+             if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
+             rig.Tick(30);
+             for (int i = 0; i < 5; ++i) rig.Key(kDown);
+             rig.Key(kTab);
+             rig.Tick(30);
+             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "Tab chose in the menu";
+             return true;
+         }},
+        {"the spell book on Tab",
+         {kW, kS, kQ, kE, kSpace, kTab, kEnter, kA, kD},
+         [](PanelPlayRig& rig) {
+             rig.Key(kTab);
+             rig.Tick(30);
+             EXPECT_TRUE(InBook(rig)) << "Tab opens the book in play, as its row says";
+             return InBook(rig);
          }},
     };
     for (const Case& c : cases) {

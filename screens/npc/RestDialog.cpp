@@ -64,7 +64,9 @@ void CRestDialog::Open(const CNpc* host, INpcCustomer* customer, IGameViewTravel
                        static_cast<u16>(kPictureClose + 1), true);
     closeButton.Show(0);
     host_ = host;
-    customer_ = customer;
+    // The night is had the moment it is paid for, as the rent goes and the clock moves on then: the
+    // count only shows it pass, and a game that ends during the count keeps the rest it bought.
+    curedPoison_ = host && customer && ApplyInnRest(*customer);
     rained_ = false;
     if (view) view->StopQueuedSounds(true);
     counter_.Start(plat::TickCount());
@@ -107,7 +109,7 @@ void CRestDialog::Finish() {
         text = std::string("As you wake up, ") + (host_->GetName() ? host_->GetName() : "") +
                " serves delicious food and water.\r" +
                "You feel you're fully rested.\r(hp and sp are increased for a while).\r";
-        if (customer_ && ApplyInnRest(*customer_)) text += "You're no longer poisoned.\r";
+        if (curedPoison_) text += "You're no longer poisoned.\r";
     } else {
         text = "You eat and drink as you wake up.\r";
         text += rained_

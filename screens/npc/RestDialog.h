@@ -59,7 +59,7 @@ private:
     std::unique_ptr<CRecordHolder> firePictures_[kFirePictures];
     CRecordHolder* fireFrames_[kFirePictures] = {};
     const CNpc* host_ = nullptr;
-    INpcCustomer* customer_ = nullptr;
+    bool curedPoison_ = false;
     bool rained_ = false;
     CRestCounter counter_;
 };

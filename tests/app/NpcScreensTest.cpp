@@ -19,6 +19,8 @@
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "data/WorldLists.h"
+#include "platform/Files.h"
+#include "screens/frontend/MainMenuScreen.h"
 #include "screens/npc/CraftRules.h"
 #include "screens/npc/EnchantTypeEntryDialog.h"
 #include "screens/npc/LockPickDialog.h"
@@ -888,4 +890,52 @@ TEST(NpcScreensInGame, TheInnsRestOutlastsASaveAndALoad) {
     ASSERT_EQ(rig.LoadFromMenu(1), "");
     EXPECT_EQ(player.hp, hp);
     EXPECT_EQ(player.mana, mana);
+}
+
+// A night paid for is a night slept, however the game ends during it: the window closed while the
+// hours are counted keeps in its automatic save the rent taken, the eight hours gone and the rest
+// they bought.
+TEST(NpcScreensInGame, ANightAtTheInnIsKeptWhenTheWindowClosesDuringIt) {
+    u32 gold = 0, clock = 0;
+    i32 maxHp = 0, maxMana = 0;
+    std::string folder;
+    testing_support::TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Game()->player;
+    player.gold = 500;
+    player.hp = 3;
+    player.mana = 0;
+    maxHp = player.GetMaxHp();
+    maxMana = player.GetMaxMana();
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesSleep));
+    rig.Settle();
+    ASSERT_EQ(services->modalChild, &services->messageBar);
+    const u32 clockBefore = rig.View()->gameClock.Minutes();
+    services->OnCommand(CButtonBar::kYes);
+    ASSERT_EQ(services->modalChild, &services->restDialog);
+    rig.Tick(1001);
+    ASSERT_LT(services->restDialog.GetHour(), 8u) << "the hours are still counted";
+    gold = player.gold;
+    clock = rig.View()->gameClock.Minutes();
+    ASSERT_LT(gold, 500u);
+    ASSERT_EQ(clock, clockBefore + 8 * 60);
+    folder = rig.env.dir.Path();
+    rig.Stop();
+
+    testing_support::FrameRig next;
+    plat::SetUserDataFolder(folder);
+    ASSERT_TRUE(next.StartOnBuiltDatabase());
+    next.Key(27);
+    auto* menu = dynamic_cast<CMainMenuScreen*>(next.Current());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->pendingPrompt, kPromptLoadAutoSave);
+    next.Command(CButtonBar::kYes);
+    ASSERT_EQ(next.Current(), next.Game()->GetGameScreen()) << next.Game()->saveGames.LastError();
+    const CPlayer& loaded = next.Game()->player;
+    EXPECT_EQ(loaded.gold, gold);
+    EXPECT_EQ(next.Game()->GetGameScreen()->gameClock.Minutes(), clock);
+    EXPECT_EQ(loaded.hp, maxHp * 5 / 4) << "the rest paid for was not had";
+    EXPECT_EQ(loaded.mana, maxMana * 5 / 4);
 }

@@ -218,6 +218,9 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
         ASSERT_NE(rig.Quest("base_q_elder"), nullptr) << rig.Speech(*talk);
         EXPECT_EQ(player.CountItems("base_letter_elder"), 1);
         EXPECT_NE(rig.Speech(*talk).find("Take this letter to Corwen"), std::string::npos);
+        // The item's name stands in the middle of the line: no capital "The" there.
+        EXPECT_NE(rig.Speech(*talk).find("You have received an item of Elder's letter."), std::string::npos)
+            << rig.Speech(*talk);
         rig.Leave(*talk);
     }
     gold = player.gold;

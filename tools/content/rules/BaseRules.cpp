@@ -385,7 +385,7 @@ BaseRuleContent MakeBaseRules() {
     m.Add("base_key_crypt", "Crypt key", 11, 1, "bres_item_key", 1, 5);
     // The things two quests turn on: the merchant's lost ring and the elder's letter to the smith.
     m.Add(content::kRingItemId, "Hesper's ring", 11, 1, "bres_item_ring", 60, 2);
-    m.Add(content::kElderLetterId, "The elder's letter", 11, 1, "bres_item_letter", 1, 2);
+    m.Add(content::kElderLetterId, "Elder's letter", 11, 1, "bres_item_letter", 1, 2);
     ItemDef& scroll = m.Add("base_scrdisarm", "Disarm Trap", 9, 1, "bres_item_scroll", 25, 5);
     EffectDef disarm = E(31, 1, kCast, "base_spelldisarm");
     disarm.amountPerLevel = 30;

@@ -3,9 +3,10 @@
 // a button that did nothing then was a lost turn, a lost potion, a spell book that never opened.
 // The steps and turns are kept in the order given, as a way walked is a sequence; each other kind of
 // command keeps its last one. They come out in the order given, one when the view is next free, and
-// a command older than a second and a half has lost its moment and goes. So does every command kept
-// before what takes the keys changed (a box or a dialog opened or closed, another screen came): it
-// was given to a situation that is gone.
+// a command older than three seconds has lost its moment and goes: long enough for the player's own
+// blow and the creature's answer to it, which keep the view busy without a break between. So does
+// every command kept before what takes the keys changed (a box or a dialog opened or closed, another
+// screen came): it was given to a situation that is gone.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@
 class CCommandQueue {
 public:
     // How long a kept command waits for the view at most (ms).
-    static constexpr u32 kLife = 1500;
+    static constexpr u32 kLife = 3000;
     // How many steps and turns wait at most: enough to turn about and step away.
     static constexpr size_t kMoves = 4;
     // The HUD's potion and rest buttons: their commands are the buttons' own ids.

@@ -204,7 +204,7 @@ TEST(CombatInPlay, EveryCommandGivenDuringACreaturesBlowIsCarriedOutOnceTheViewI
         c.give(rig);
         EXPECT_FALSE(c.done(rig)) << "not while the blow lasts";
         bool done = false;
-        // Carried out within the time the key queue allows (a second and a half), and shown by the
+        // Carried out within the time the key queue allows (three seconds), and shown by the
         // tick after, without a message to close.
         for (int i = 0; i < 52 && !done; ++i) {
             rig.Tick(30);
@@ -214,9 +214,9 @@ TEST(CombatInPlay, EveryCommandGivenDuringACreaturesBlowIsCarriedOutOnceTheViewI
     }
 }
 
-// A command kept while the view is busy runs if the view comes free within a second and a half
-// (the time the key queue allows); after that it has lost its moment and is dropped.
-TEST(CombatInPlay, AKeptCommandRunsWithinASecondAndAHalfAndIsDroppedAfter) {
+// A command kept while the view is busy runs if the view comes free within three seconds (the time
+// the key queue allows); after that it has lost its moment and is dropped.
+TEST(CombatInPlay, AKeptCommandRunsWithinThreeSecondsAndIsDroppedAfter) {
     testing_support::NewGameRig rig;
     ASSERT_TRUE(rig.StartNewGame());
     CGameScreen* view = rig.View();
@@ -226,18 +226,60 @@ TEST(CombatInPlay, AKeptCommandRunsWithinASecondAndAHalfAndIsDroppedAfter) {
     map->monsters.clear();
     view->EnterCreatures();
     rig.SettleView();
-    for (const int waited : {1470, 1590}) {
+    for (const int waited : {2970, 3090}) {
         SCOPED_TRACE(waited);
         view->busy = 1;
         rig.Key('C');
         rig.Tick(static_cast<u32>(waited));
         view->busy = 0;
         rig.Tick(30);
-        EXPECT_EQ(view->screenMode == CGameScreen::kModeSpellBook, waited < 1500);
+        EXPECT_EQ(view->screenMode == CGameScreen::kModeSpellBook, waited < 3000);
         rig.Tick(30);  // the book takes keys from the tick after it opened
         if (view->modalChild) rig.Game()->SendCommand(kCommandAttack);  // the book's own closing key
         rig.Tick(30);
         ASSERT_EQ(view->screenMode, CGameScreen::kModeNormal);
+    }
+}
+
+// A command given while the player's own blow runs waits for the view as any other: the creature's
+// turn that the blow brings on does not take the moment the view comes free, again and again, until
+// the command has lost its time.
+TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
+    using testing_support::NewGameRig;
+    const struct {
+        const char* what;
+        u32 key;
+        std::function<bool(NewGameRig&)> done;
+    } cases[] = {
+        {"the spell book key", 'C',
+         [](NewGameRig& rig) { return rig.View()->screenMode == CGameScreen::kModeSpellBook; }},
+        {"Escape", 27, [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenMainMenu); }},
+    };
+    for (const auto& c : cases) {
+        for (const u32 after : {30u, 300u}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(after) + " ms after the blow");
+            NewGameRig rig;
+            ASSERT_TRUE(rig.StartNewGame());
+            CGameScreen* view = rig.View();
+            view->facing = view->targetFacing = 0;
+            view->SetPosition(22, 21);
+            ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", 22, 20), nullptr);
+            rig.SettleView();
+            rig.Game()->player.hp = 1000;
+            ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy() && !view->AreCreaturesBusy(); }));
+            const u32 clock = view->gameClock.Minutes();
+            rig.Game()->SendCommand(kCommandAttack);
+            rig.Tick(after);
+            ASSERT_GT(view->gameClock.Minutes(), clock) << "the blow was struck";
+            ASSERT_TRUE(view->IsBusy());
+            rig.Key(c.key);
+            bool done = false;
+            for (int i = 0; i < 100 && !done; ++i) {
+                rig.Tick(30);
+                done = c.done(rig);
+            }
+            EXPECT_TRUE(done) << "lost";
+        }
     }
 }
 

@@ -47,16 +47,18 @@ TEST(CommandQueue, StepsAndTurnsComeOutInTheOrderGivenAndOtherKindsKeepTheirLast
 }
 
 TEST(CommandQueue, ACommandGoesWhenItsTimeIsUpOrItsMomentIsOver) {
-    // Kept at 0, 1 and 2: at 1501 the first has waited too long, the others not.
-    EXPECT_EQ(KeepThenTake({kCommandTurnRight, kCommandForward, kCommandAttack}, 1501),
+    // Kept at 0, 1 and 2: a millisecond past the life the first has waited too long, the others not.
+    constexpr u32 kLife = CCommandQueue::kLife;
+    EXPECT_EQ(kLife, 3000u) << "the time the README gives";
+    EXPECT_EQ(KeepThenTake({kCommandTurnRight, kCommandForward, kCommandAttack}, kLife + 1),
               (std::vector<u32>{kCommandForward, kCommandAttack}));
-    EXPECT_EQ(KeepThenTake({kCommandTurnRight, kCommandForward}, 1503), std::vector<u32>{});
+    EXPECT_EQ(KeepThenTake({kCommandTurnRight, kCommandForward}, kLife + 3), std::vector<u32>{});
 
-    // A held key refreshes its step: kept at 0 and again at 1000, it still runs at 2000.
+    // A held key refreshes its step: kept at 0 and again two seconds on, it still runs at twice that.
     CCommandQueue queue;
     queue.Keep(kCommandForward, 0, kMoment);
-    queue.Keep(kCommandForward, 1000, kMoment);
-    EXPECT_EQ(queue.Take(2000, kMoment), kCommandForward);
+    queue.Keep(kCommandForward, 2000, kMoment);
+    EXPECT_EQ(queue.Take(4000, kMoment), kCommandForward);
 
     // Another moment (a box opened or closed, another screen came): what was kept before goes,
     // whether the next keep or the next take finds it.

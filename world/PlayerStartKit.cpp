@@ -218,11 +218,14 @@ void CPlayer::GiveStartingKit(const CCreatedCharacter& created) {
         }
     }
 
-    // 9. Everything remembered is worn.
+    // 9. Everything remembered is worn. A weapon held in both hands (the bow) leaves the other hand
+    // empty, as putting it on in the pack does: the shield given beside it stays in the pack.
     for (const auto& [item, second] : worn)
         if (item) EquipItem(item, second);
     if (weapon) EquipItem(weapon, false);
-    if (secondHand) EquipItem(secondHand, true);
+    const CItemType* held = weapon ? weapon->type : nullptr;
+    const bool bothHands = held && held->itemClass == kItemWeapon && (held->subclass == 9 || held->subclass == 10);
+    if (secondHand && !bothHands) EquipItem(secondHand, true);
 
     // 10. The other fourteen skills, in increasing id order.
     int next = 6;

@@ -37,6 +37,9 @@ TEST(StartingKitInPlay, EveryClassOfTheCreationScreenStrikesWithItsKit) {
             if (c.displayName && *c.displayName) classes.push_back({c.displayName, {c.skills, c.skills + 6}});
     }
     ASSERT_GE(classes.size(), 7u);
+    // A class of the player's own skills that shoots and neither blocks nor fights with two weapons:
+    // its kit holds the bow as its weapon and the small shield.
+    classes.push_back({"a bowman's own skills", {kSkillAccuracy, 19, 10, kSkillHealMagic, kSkillLightArmor, 16}});
     for (const auto& [name, skills] : classes) {
         SCOPED_TRACE(name);
         PlayRig rig;
@@ -57,6 +60,8 @@ TEST(StartingKitInPlay, EveryClassOfTheCreationScreenStrikesWithItsKit) {
             ASSERT_NE(quiver, nullptr) << "the bow's quiver is worn";
             EXPECT_EQ(quiver->type->subclass, 11) << quiver->type->GetName();
             EXPECT_GT(quiver->count, 0) << "the quiver holds arrows";
+            // Both hands hold the bow: a shield given with the kit stays in the pack.
+            EXPECT_EQ(player.equipment[6], nullptr) << player.equipment[6]->type->GetName() << " beside the bow";
         }
 
         // A rat in the cell ahead, and the strike key.

@@ -63,6 +63,12 @@ u32 CCommandQueue::Take(u32 now, u32 moment) {
         PopMove();
     else
         *oldest = Entry{};
+    // Those behind it waited in line, not for the view: their time starts again as it runs, or a
+    // blow kept before the book would use up the book's time with its own exchange.
+    for (Entry& e : moves_)
+        if (e.command != 0) e.at = now;
+    for (Entry& e : others_)
+        if (e.command != 0) e.at = now;
     return command;
 }
 

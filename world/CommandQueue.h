@@ -3,8 +3,9 @@
 // a button that did nothing then was a lost turn, a lost potion, a spell book that never opened.
 // The steps and turns are kept in the order given, as a way walked is a sequence; each other kind of
 // command keeps its last one. They come out in the order given, one when the view is next free, and
-// a command older than three seconds has lost its moment and goes: long enough for the player's own
-// blow and the creature's answer to it, which keep the view busy without a break between. So does
+// a command that waited three seconds has lost its moment and goes: long enough for the player's own
+// blow and the creature's answer to it, which keep the view busy without a break between. A command
+// behind another in line waits from the moment the one before it runs. So does
 // every command kept before what takes the keys changed (a box or a dialog opened or closed, another
 // screen came): it was given to a situation that is gone.
 #pragma once
@@ -44,7 +45,7 @@ public:
     // moment goes first. False when it was not kept (no kind, or the steps and turns are full).
     bool Keep(u32 command, u32 now, u32 moment);
     // The oldest command still within its life at `now` and kept in `moment`, taken out (expired
-    // ones and those of another moment go too); 0: none.
+    // ones and those of another moment go too); 0: none. The life of those left starts again.
     u32 Take(u32 now, u32 moment);
     // A command of that kind given afresh and run at once: what was kept for its kind goes.
     void Forget(u32 command);

@@ -243,7 +243,8 @@ TEST(CombatInPlay, AKeptCommandRunsWithinThreeSecondsAndIsDroppedAfter) {
 
 // A command given while the player's own blow runs waits for the view as any other: the creature's
 // turn that the blow brings on does not take the moment the view comes free, again and again, until
-// the command has lost its time.
+// the command has lost its time. Nor does a blow kept before it: the command waits its turn in line,
+// and the line's first does not use up the time of those behind it.
 TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
     using testing_support::NewGameRig;
     const struct {
@@ -253,32 +254,41 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
     } cases[] = {
         {"the spell book key", 'C',
          [](NewGameRig& rig) { return rig.View()->screenMode == CGameScreen::kModeSpellBook; }},
-        {"Escape", 27, [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenMainMenu); }},
+        {"Escape", 27,
+         [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenMainMenu); }},
     };
     for (const auto& c : cases) {
-        for (const u32 after : {30u, 300u}) {
-            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(after) + " ms after the blow");
-            NewGameRig rig;
-            ASSERT_TRUE(rig.StartNewGame());
-            CGameScreen* view = rig.View();
-            view->facing = view->targetFacing = 0;
-            view->SetPosition(22, 21);
-            ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", 22, 20), nullptr);
-            rig.SettleView();
-            rig.Game()->player.hp = 1000;
-            ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy() && !view->AreCreaturesBusy(); }));
-            const u32 clock = view->gameClock.Minutes();
-            rig.Game()->SendCommand(kCommandAttack);
-            rig.Tick(after);
-            ASSERT_GT(view->gameClock.Minutes(), clock) << "the blow was struck";
-            ASSERT_TRUE(view->IsBusy());
-            rig.Key(c.key);
-            bool done = false;
-            for (int i = 0; i < 100 && !done; ++i) {
-                rig.Tick(30);
-                done = c.done(rig);
+        for (const bool keptBlow : {false, true}) {
+            for (const u32 after : {30u, 300u}) {
+                SCOPED_TRACE(std::string(c.what) + " " + std::to_string(after) + " ms after the blow" +
+                             (keptBlow ? ", a second blow kept before it" : ""));
+                NewGameRig rig;
+                ASSERT_TRUE(rig.StartNewGame());
+                CGameScreen* view = rig.View();
+                view->facing = view->targetFacing = 0;
+                view->SetPosition(22, 21);
+                ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", 22, 20), nullptr);
+                rig.SettleView();
+                rig.Game()->player.hp = 1000;
+                ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy() && !view->AreCreaturesBusy(); }));
+                const u32 clock = view->gameClock.Minutes();
+                rig.Game()->SendCommand(kCommandAttack);
+                rig.Tick(after);
+                ASSERT_GT(view->gameClock.Minutes(), clock) << "the blow was struck";
+                ASSERT_TRUE(view->IsBusy());
+                if (keptBlow) {
+                    rig.Game()->SendCommand(kCommandAttack);
+                    rig.Tick(200);
+                }
+                rig.Key(c.key);
+                bool done = false;
+                for (int i = 0; i < 250 && !done; ++i) {
+                    rig.Tick(30);
+                    done = c.done(rig);
+                }
+                EXPECT_TRUE(done) << "lost";
+                if (keptBlow) EXPECT_GE(view->gameClock.Minutes(), clock + 2) << "the kept blow came first";
             }
-            EXPECT_TRUE(done) << "lost";
         }
     }
 }

@@ -54,6 +54,20 @@ TEST(CommandQueue, ACommandGoesWhenItsTimeIsUpOrItsMomentIsOver) {
               (std::vector<u32>{kCommandForward, kCommandAttack}));
     EXPECT_EQ(KeepThenTake({kCommandTurnRight, kCommandForward}, kLife + 3), std::vector<u32>{});
 
+    // Those behind the first wait from the moment it runs: a blow kept at 0 runs at 2000, and the book
+    // kept behind it at 1 still runs at 4500, though more than the life has passed since its press.
+    {
+        CCommandQueue line;
+        line.Keep(kCommandAttack, 0, kMoment);
+        line.Keep(kCommandSpellBook, 1, kMoment);
+        EXPECT_EQ(line.Take(2000, kMoment), kCommandAttack);
+        EXPECT_EQ(line.Take(4500, kMoment), kCommandSpellBook);
+        line.Keep(kCommandAttack, 0, kMoment);
+        line.Keep(kCommandSpellBook, 1, kMoment);
+        EXPECT_EQ(line.Take(2000, kMoment), kCommandAttack);
+        EXPECT_EQ(line.Take(2000 + kLife + 1, kMoment), 0u) << "but no longer than its life after that";
+    }
+
     // A held key refreshes its step: kept at 0 and again two seconds on, it still runs at twice that.
     CCommandQueue queue;
     queue.Keep(kCommandForward, 0, kMoment);

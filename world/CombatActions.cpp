@@ -519,7 +519,7 @@ bool CCombatActions::StepBlow(CCombatAction& a) {
         a.blowDone = true;
         i32 px = 0, py = 0;
         host_.GetPlayerCell(px, py);
-        ResolveBlow(px + dir::kStepX[a.direction], py + dir::kStepY[a.direction], 0);
+        ResolveBlow(px + dir::kStepX[a.direction], py + dir::kStepY[a.direction], 0, host_.IsSecondTargetChosen());
     }
     ++a.frame;
     if (a.frame < kBlowFrames) return true;
@@ -572,7 +572,7 @@ void CCombatActions::MissileStopped(CCombatAction& a) {
             const int hour = host_.GetHour();
             p = (hour >= 22 || hour <= 5 ? 50 : 0) + host_.GetWeatherIntensity() / 20;
         }
-        ResolveBlow(a.cellX, a.cellY, p);
+        ResolveBlow(a.cellX, a.cellY, p, host_.IsSecondTargetChosen());
         return;
     }
     CMonster* shooter = a.attackerSection ? a.attackerSection->FindMonster(a.attackerId) : nullptr;

@@ -41,6 +41,9 @@ public:
     // in weather on a surface map).
     virtual int GetHour() const { return 12; }
     virtual int GetWeatherIntensity() const { return 0; }
+    // Whether the player chose the second creature of a cell on the target panel: his blows and
+    // missiles go to that one where it stands.
+    virtual bool IsSecondTargetChosen() const { return false; }
 
     // A message queued as a game event (buttons: 1 Ok) and one shown at once with its macros.
     virtual void PostMessageEvent(const char* text, u32 buttons) = 0;

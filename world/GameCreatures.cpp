@@ -54,6 +54,8 @@ bool CGameCreatures::IsSurfaceMap() const { return view_.window.IsSurface(); }
 
 int CGameCreatures::GetHour() const { return view_.GetHour(); }
 
+bool CGameCreatures::IsSecondTargetChosen() const { return view_.selectedTarget == 1; }
+
 void CGameCreatures::PostMessageEvent(const char* text, u32 buttons) {
     view_.PostMessageEvent(text, buttons, nullptr);
 }

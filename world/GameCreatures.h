@@ -29,6 +29,7 @@ public:
     u32 GetFacing() const override;
     bool IsSurfaceMap() const override;
     int GetHour() const override;
+    bool IsSecondTargetChosen() const override;
     void PostMessageEvent(const char* text, u32 buttons) override;
     void ShowGameMessage(const char* text) override;
     void PlaySound(const char* name, int volume) override;

@@ -570,6 +570,8 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
         // for it. A tap into the 3D view uses what is in front then, and is not kept.
         for (int i = 0; i < 7; ++i)
             if (buttons[i].IsShown() && buttons[i].Contains(px, py)) return OnKey(kButtonKeys[i]);
+        // Choosing a target is no command: it holds at once, and the blow kept meanwhile goes to it.
+        if (inView && !turning) TapTargetPanel(px, py);
         return inView ? 0 : CForm::OnPen(px, py, down, moving);
     }
     if (down && !moving) {
@@ -577,6 +579,17 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
             if (buttons[i].IsShown() && buttons[i].Contains(px, py)) return OnKey(kButtonKeys[i]);
     }
     if (!down || moving || !inView) return CForm::OnPen(px, py, down, moving);
+    if (TapTargetPanel(px, py)) return 0;
+    if (pressInViewUsed) return 0;
+    pressInViewUsed = true;
+    const i32 lowerEdge = viewWidget.y + viewWidget.h - (viewWidget.h * 3) / 10;
+    if (py >= lowerEdge)
+        if (const u32 code = OpenBagInCell()) return code;
+    UseInFront(-1, px >= viewWidget.x + viewWidget.w / 2 ? 1 : 0);
+    return 0;
+}
+
+bool CGameScreen::TapTargetPanel(i32 px, i32 py) {
     for (u32 t = 0; t < 2; ++t) {
         if (!targets[t].visible) continue;
         const i32 top = targetPanelY + static_cast<i32>(t) * targetPanelH;
@@ -585,16 +598,10 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
                 selectedTarget = t;
                 UpdateTarget();
             }
-            return 0;
+            return true;
         }
     }
-    if (pressInViewUsed) return 0;
-    pressInViewUsed = true;
-    const i32 lowerEdge = viewWidget.y + viewWidget.h - (viewWidget.h * 3) / 10;
-    if (py >= lowerEdge)
-        if (const u32 code = OpenBagInCell()) return code;
-    UseInFront(-1, px >= viewWidget.x + viewWidget.w / 2 ? 1 : 0);
-    return 0;
+    return false;
 }
 
 // A dialog closes from inside its own command handler: it goes at the next tick, not under its feet.

@@ -414,6 +414,8 @@ public:
     void SetupHud();
     void SetupTargetPanel();
     void UpdateTarget();
+    // A tap on a shown target panel chooses its target; false when the tap missed both panels.
+    bool TapTargetPanel(i32 px, i32 py);
     // The text target of a block's side that holds an entrance (the NPC it names).
     void TargetEntrance(const CMapCell& cell, CMapSection& at, i32 side);
     void DrawTargetPanel();

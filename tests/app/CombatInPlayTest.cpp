@@ -293,6 +293,49 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
     }
 }
 
+// Two creatures share the cell in front: a tap on the second target panel chooses the second, and the
+// player's blows go to it, the first untouched; a tap while a creature's blow keeps the view busy
+// chooses too, as it is no command of its own.
+TEST(CombatInPlay, TheBlowGoesToTheCreatureChosenOnTheTargetPanel) {
+    for (const bool duringABlow : {false, true}) {
+        SCOPED_TRACE(duringABlow ? "chosen while a creature strikes" : "chosen with the view free");
+        testing_support::NewGameRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        CGameScreen* view = rig.View();
+        view->facing = view->targetFacing = 0;
+        view->SetPosition(22, 21);
+        CMonster* first = rig.OnlyHostileAt("base_skeleton_warrior", 22, 20);
+        ASSERT_NE(first, nullptr);
+        CMapSection* map = view->section;
+        CMonster* second = map->CreateMonster(first->Type(), 22, 20);
+        ASSERT_NE(second, nullptr);
+        second->flags = creature::kTypeAggression;
+        view->window.PlaceObjectNear(map, *second, 22, 20);
+        view->EnterCreatures();
+        first = map->FindMonster(static_cast<u8>(view->window.Cell(22, 20)->creature[0]));
+        second = map->FindMonster(static_cast<u8>(view->window.Cell(22, 20)->creature[1]));
+        ASSERT_TRUE(first && second && first != second) << "both creatures stand in the cell";
+        rig.SettleView();
+        rig.Game()->player.hp = 1000;
+        ASSERT_TRUE(view->targets[0].visible && view->targets[1].visible) << "two target panels";
+        if (duringABlow)
+            ASSERT_TRUE(FightUntil(rig, [view] { return view->AreCreaturesBusy() && view->IsBusy(); }));
+        else
+            ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+        rig.Tap(view->targetPanelX + view->targetPanelW / 2,
+                view->targetPanelY + view->targetPanelH + view->targetPanelH / 2);
+        EXPECT_EQ(view->selectedTarget, 1u) << "the tap chose the second";
+        const u16 firstHp = first->hp, secondHp = second->hp;
+        for (int blow = 0; blow < 8 && second->hp == secondHp; ++blow) {
+            ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+            rig.Game()->SendCommand(kCommandAttack);
+            ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+        }
+        EXPECT_LT(second->hp, secondHp) << "the chosen creature was struck";
+        EXPECT_EQ(first->hp, firstHp) << "the other was struck";
+    }
+}
+
 // A kill made by holding the strike key tells its experience as a kill by spell does: the message
 // stays however long the key is held (its key-downs repeat) and goes with a fresh press.
 TEST(CombatInPlay, AKillByTheHeldStrikeKeyShowsItsExperienceUntilTheKeyIsPressedAfresh) {

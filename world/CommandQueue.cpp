@@ -38,10 +38,6 @@ bool CCommandQueue::Keep(u32 command, u32 now, u32 moment) {
         return true;
     }
     auto free = std::find_if(moves_.begin(), moves_.end(), [](const Entry& e) { return e.command == 0; });
-    if (free != moves_.begin() && (free - 1)->command == command) {
-        (free - 1)->at = now;
-        return true;
-    }
     if (free == moves_.end()) return false;
     *free = Entry{command, now, ++counter_};
     return true;

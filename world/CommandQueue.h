@@ -40,9 +40,10 @@ public:
     static int KindOf(u32 command);
 
     // Keeps a command given at `now` (ms) while the key target's serial read `moment`: a step or a
-    // turn after those waiting (the same one given again while it waits counts once: a held key
-    // repeats itself), another kind in place of the older one of its kind. What was kept in another
-    // moment goes first. False when it was not kept (no kind, or the steps and turns are full).
+    // turn after those waiting (each press counts: two turns right turn about; the frame gives no
+    // repeats of a held key to a busy view), another kind in place of the older one of its kind.
+    // What was kept in another moment goes first. False when it was not kept (no kind, or the steps
+    // and turns are full).
     bool Keep(u32 command, u32 now, u32 moment);
     // The oldest command still within its life at `now` and kept in `moment`, taken out (expired
     // ones and those of another moment go too); 0: none. The life of those left starts again.

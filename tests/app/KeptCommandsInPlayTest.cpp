@@ -32,10 +32,21 @@ struct KeptRig : testing_support::PanelPlayRig {
         return true;
     }
     // Something keeps the view busy (a creature winds up) while the keys are given.
+    // A key of the lists below: a press, or with kRepeat the repeat of a key held since its press.
+    static constexpr u32 kRepeat = 0x10000;
+    void Give(u32 key) {
+        if (key & kRepeat) {
+            window->SetKeyDown(key & ~kRepeat, true);
+            frame->OnKeyDown(key & ~kRepeat, true);
+        } else {
+            Key(key);
+        }
+    }
     void GiveWhileBusy(std::initializer_list<u32> keys) {
         View()->busy = 1;
-        for (u32 key : keys) Key(key);
+        for (u32 key : keys) Give(key);
         View()->busy = 0;
+        for (u32 key : keys) window->SetKeyDown(key & ~kRepeat, false);
     }
     CLoadSaveScreen* LoadSave() const { return dynamic_cast<CLoadSaveScreen*>(Current()); }
     // The main menu's entry of that value, chosen with the arrow keys and Enter.
@@ -216,9 +227,10 @@ std::ostream& operator<<(std::ostream& out, const Pose& p) {
 
 // Steps and turns given while the view is busy end where the same keys given one by one to a free
 // view end: a turn and a step in the order given, whether a creature or the player's own blow
-// keeps the view busy. The same key given again while it waits (a held key's repeat) counts once.
+// keeps the view busy. A key pressed twice counts twice (two turns turn about); a held key's repeats
+// count once.
 TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
-    const u32 kForward = 'W', kRight = 'E', kLeft = 'Q';
+    const u32 kForward = 'W', kRight = 'E', kLeft = 'Q', kRepeat = KeptRig::kRepeat;
     const struct {
         const char* what;
         bool duringABlow;  // else a creature keeps the view busy
@@ -228,7 +240,14 @@ TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
         {"turn right, forward", false, {kRight, kForward}, {kRight, kForward}},
         {"forward, turn right", false, {kForward, kRight}, {kForward, kRight}},
         {"turn left, forward, turn right", false, {kLeft, kForward, kRight}, {kLeft, kForward, kRight}},
-        {"turn right, forward held (its repeats)", false, {kRight, kForward, kForward, kForward}, {kRight, kForward}},
+        {"turn right, forward held (its repeats)",
+         false,
+         {kRight, kForward, kForward | kRepeat, kForward | kRepeat},
+         {kRight, kForward}},
+        {"turn right twice: about", false, {kRight, kRight}, {kRight, kRight}},
+        {"turn right twice, then forward twice", false, {kRight, kRight, kForward, kForward},
+         {kRight, kRight, kForward, kForward}},
+        {"turn right twice during a blow", true, {kRight, kRight}, {kRight, kRight}},
         {"turn right and forward during a blow", true, {kRight, kForward}, {kRight, kForward}},
     };
     const auto poseOf = [](const CGameScreen& v) { return Pose{v.playerX, v.playerY, v.facing}; };
@@ -258,7 +277,7 @@ TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
         if (c.duringABlow) {
             rig.Key(kEnter);
             ASSERT_TRUE(view->HasBlockingAction()) << "the blow runs";
-            for (u32 key : c.given) rig.Key(key);
+            for (u32 key : c.given) rig.Give(key);
         } else {
             rig.GiveWhileBusy(c.given);
         }

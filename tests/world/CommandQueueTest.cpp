@@ -32,7 +32,8 @@ TEST(CommandQueue, StepsAndTurnsComeOutInTheOrderGivenAndOtherKindsKeepTheirLast
         {"a turn, then a step", {right, fwd}, {right, fwd}},
         {"a step, then a turn", {fwd, right}, {fwd, right}},
         {"a turn, a step and a turn back", {right, fwd, left}, {right, fwd, left}},
-        {"a held key's repeats", {fwd, fwd, fwd}, {fwd}},
+        {"the same step pressed three times", {fwd, fwd, fwd}, {fwd, fwd, fwd}},
+        {"a turn about", {right, right}, {right, right}},
         {"the same turn twice with a step between", {right, fwd, right}, {right, fwd, right}},
         {"no more than four steps and turns", {right, fwd, left, back, right}, {right, fwd, left, back}},
         {"a blow between the steps", {right, hit, fwd}, {right, hit, fwd}},
@@ -68,11 +69,13 @@ TEST(CommandQueue, ACommandGoesWhenItsTimeIsUpOrItsMomentIsOver) {
         EXPECT_EQ(line.Take(2000 + kLife + 1, kMoment), 0u) << "but no longer than its life after that";
     }
 
-    // A held key refreshes its step: kept at 0 and again two seconds on, it still runs at twice that.
+    // A step pressed again later is a step of its own: kept at 0 and two seconds on, at twice that
+    // the first has lost its time and the second runs.
     CCommandQueue queue;
     queue.Keep(kCommandForward, 0, kMoment);
     queue.Keep(kCommandForward, 2000, kMoment);
     EXPECT_EQ(queue.Take(4000, kMoment), kCommandForward);
+    EXPECT_TRUE(queue.Empty());
 
     // Another moment (a box opened or closed, another screen came): what was kept before goes,
     // whether the next keep or the next take finds it.

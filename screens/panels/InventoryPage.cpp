@@ -138,7 +138,9 @@ void CInventoryPage::UpdateFilterButtons() {
 }
 
 void CInventoryPage::UpdateTextButtons() {
-    const bool hidden = (panel_ && panel_->state.detailMode == 0 && ShowsPlayerItems()) ||
+    // Beside the paper doll an item's description keeps to its first page; a message (why an item
+    // cannot be put on) is read to its end there too.
+    const bool hidden = (panel_ && panel_->state.detailMode == 0 && ShowsPlayerItems() && !messageShown) ||
                         (description.GetPageCount() <= 1 && description.currentPage == 0);
     textUp.Show(hidden ? 0 : 1);
     textDown.Show(hidden ? 0 : 1);
@@ -185,9 +187,9 @@ void CInventoryPage::ShowDescription() {
 void CInventoryPage::ShowMessage(const char* text) {
     description.SetText("", text, 0, 0);
     description.state |= kWidgetRedraw;
-    UpdateTextButtons();
     messageShown = 1;
     messageUntil = Now() + kInventoryMessageMs;
+    UpdateTextButtons();
 }
 
 void CInventoryPage::ApplyDetailMode() {
@@ -401,6 +403,8 @@ u32 CInventoryPage::OnCommand(u32 command) {
         if (command == kTextUp && description.currentPage > 0) --description.currentPage;
         if (command == kTextDown && description.currentPage + 1 < description.GetPageCount())
             ++description.currentPage;
+        // A message being read page by page stays for as long again from the turn of its page.
+        if (messageShown) messageUntil = Now() + kInventoryMessageMs;
         description.state |= kWidgetRedraw;
         flags |= kFormRedrawAll;
         UpdateTextButtons();

@@ -1319,6 +1319,9 @@ TEST(PanelsInGame, InAFightNothingIsBrewedMendedReadOrWorn) {
         }
         ASSERT_EQ(rig.Current(), rig.Panel());
         rig.Tick(30);
+        // The eye button: the paper doll beside the pack.
+        rig.TapWidget(rig.Panel()->inventory.detailOff);
+        rig.Tick(30);
         const int entry = rig.EntryOf(item->type);
         ASSERT_GE(entry, 0);
         if (c.corner) {
@@ -1332,5 +1335,15 @@ TEST(PanelsInGame, InAFightNothingIsBrewedMendedReadOrWorn) {
         EXPECT_EQ(panel.modalChild, nullptr);
         EXPECT_EQ(testing_support::ShownText(panel.inventory.description), c.says);
         for (int slot = 1; slot <= kEquipmentSlotCount; ++slot) EXPECT_NE(rig.Player().equipment[slot], item);
+        // Beside the paper doll, where an item's description keeps to its first page, the page
+        // buttons still turn a longer reason's pages: the player reads it to its end.
+        EXPECT_EQ(panel.state.detailMode, 0u) << "the paper doll shows";
+        CInventoryPage& inventory = panel.inventory;
+        for (u32 page = 1; page < inventory.description.GetPageCount(); ++page) {
+            ASSERT_TRUE(inventory.textDown.IsShown()) << "page " << page + 1 << " cannot be reached";
+            rig.TapWidget(inventory.textDown);
+            rig.Tick(30);
+            EXPECT_EQ(inventory.description.currentPage, page);
+        }
     }
 }

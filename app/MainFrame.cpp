@@ -452,10 +452,12 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     // press counts: a message that comes up while the strike key is held (a kill's experience)
     // stays until the key is pressed afresh. Held moves and blows go on through the timer's poll.
     if (repeat && IsAnsweringCommand(command)) command = 0;
-    // A held step or turn goes on through the timer's poll once the view is free; its repeats while
-    // the view is busy are no new presses, which the view would keep as further steps and turns.
-    if (repeat && CCommandQueue::KindOf(command) == CCommandQueue::kMove)
-        if (const CGameScreen* view = game->GetGameScreen(); view && view->IsBusy()) command = 0;
+    // In play a held step or turn goes on through the timer's poll once the view is free; its
+    // repeats while the view is busy are no new presses, which the view would keep as further steps
+    // and turns. Elsewhere (the open book, a list) each repeat acts as a press does.
+    if (repeat && CCommandQueue::KindOf(command) == CCommandQueue::kMove && InPlay(*game) &&
+        game->GetGameScreen()->IsBusy())
+        command = 0;
     if (command != 0) game->SendCommand(command);
     PresentFrame();
 }

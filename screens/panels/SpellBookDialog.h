@@ -31,6 +31,8 @@ public:
     };
 
     void SetHost(IGameViewDialogHost* dialogHost) { host = dialogHost; }
+    // The page shown: 1..6 the schools, 7 the magic items.
+    int Page() const { return mode; }
     // Attaching starts the book on its first page.
     void Attach(CWidgetHost* widgetHost) override;
     // Builds the book on the current page (the owner calls it to open the book).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "screens/panels/SpellBookDialog.h"
 #include "tests/app/PlayRig.h"
 #include "world/GameScreen.h"
 #include "world/MapObject.h"
@@ -139,4 +140,27 @@ TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPres
     rig.RunTimer(1000);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not shut it: flags " << +door->flags;
+}
+
+// The repeats of a held turn key go on turning what takes them outside play: with the spell book
+// open, each repeat turns a page, as each press does. (In play a busy view takes no repeats of a held
+// step or turn as further presses.)
+TEST(HeldKeysInPlay, ATurnKeyHeldInTheOpenBookTurnsItsPagesOn) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    rig.Key('C');
+    rig.Tick(30);
+    rig.Tick(30);
+    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeSpellBook);
+    const auto* book = dynamic_cast<const CSpellBookDialog*>(rig.View()->modalChild);
+    ASSERT_NE(book, nullptr);
+    const int first = book->Page();
+    constexpr u32 kTurnRight = 'E';
+    rig.window->SetKeyDown(kTurnRight, true);
+    rig.frame->OnKeyDown(kTurnRight, false);
+    rig.frame->OnKeyDown(kTurnRight, true);
+    rig.frame->OnKeyDown(kTurnRight, true);
+    rig.window->SetKeyDown(kTurnRight, false);
+    EXPECT_EQ((book->Page() - first + CSpellBookDialog::kPageCount) % CSpellBookDialog::kPageCount, 3)
+        << "the press and its two repeats turn three pages";
 }

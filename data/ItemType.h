@@ -52,6 +52,8 @@ public:
     bool IsWeapon() const { return itemClass == kItemWeapon; }
     // Throwing weapons, quivers and bolt quivers: counted, never worn.
     bool IsCountedWeapon() const { return IsWeapon() && (subclass == 8 || subclass == 11 || subclass == 13); }
+    // Bows and crossbows: held in both hands, they leave no hand for a shield.
+    bool IsTwoHanded() const { return IsWeapon() && (subclass == 9 || subclass == 10); }
     // Items whose count word is a condition that wears.
     bool Wears() const;
     bool IsWand() const { return itemClass == kItemMagic && (subclass == 4 || subclass == 5); }

@@ -2,12 +2,12 @@
 // player's own blow runs, an event waits): in a fight that is more than half the time, and a key or
 // a button that did nothing then was a lost turn, a lost potion, a spell book that never opened.
 // The steps and turns are kept in the order given, as a way walked is a sequence; each other kind of
-// command keeps its last one. They come out in the order given, one when the view is next free, and
-// a command that waited three seconds has lost its moment and goes: long enough for the player's own
-// blow and the creature's answer to it, which keep the view busy without a break between. A command
-// behind another in line waits from the moment the one before it runs. So does
-// every command kept before what takes the keys changed (a box or a dialog opened or closed, another
-// screen came): it was given to a situation that is gone.
+// command keeps its last one. They come out in the order given, one when the view is next free. A
+// command that waited three seconds has lost its moment and goes (long enough for the player's own
+// blow and the creature's answer to it, which keep the view busy without a break between; one behind
+// another in line waits from the moment the one before it runs). So does every command kept before
+// what takes the keys changed (a box or a dialog opened or closed, another screen came): it was given
+// to a situation that is gone.
 #pragma once
 
 #include <array>

@@ -223,8 +223,7 @@ void CPlayer::GiveStartingKit(const CCreatedCharacter& created) {
     for (const auto& [item, second] : worn)
         if (item) EquipItem(item, second);
     if (weapon) EquipItem(weapon, false);
-    const CItemType* held = weapon ? weapon->type : nullptr;
-    const bool bothHands = held && held->itemClass == kItemWeapon && (held->subclass == 9 || held->subclass == 10);
+    const bool bothHands = weapon && weapon->type && weapon->type->IsTwoHanded();
     if (secondHand && !bothHands) EquipItem(secondHand, true);
 
     // 10. The other fourteen skills, in increasing id order.

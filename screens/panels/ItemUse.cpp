@@ -186,8 +186,8 @@ bool IsShield(const CItemType& type) {
 
 bool HoldsTwoHanded(const CPlayer& player, bool onlyNine) {
     const CItemInstance* right = player.equipment[5];
-    if (!right || !right->type || right->type->itemClass != kItemWeapon) return false;
-    return right->type->subclass == 9 || (!onlyNine && right->type->subclass == 10);
+    if (!right || !right->type || !right->type->IsTwoHanded()) return false;
+    return !onlyNine || right->type->subclass == 9;
 }
 
 bool IsWorn(const CPlayer& player, const CItemInstance* item) {
@@ -235,7 +235,7 @@ CEquipOutcome ToggleEquip(CPlayer& player, CItemInstance* item, bool forbidden, 
             return outcome;
         }
         second = player.equipment[5] != nullptr && !HoldsTwoHanded(player, false);
-    } else if (type.itemClass == kItemWeapon && (type.subclass == 9 || type.subclass == 10)) {
+    } else if (type.IsTwoHanded()) {
         player.equipment[6] = nullptr;
     } else if (IsShield(type)) {
         if (HoldsTwoHanded(player, true)) player.equipment[5] = nullptr;

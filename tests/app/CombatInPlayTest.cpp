@@ -29,6 +29,19 @@ bool StartFacingTheSkeleton(testing_support::NewGameRig& rig) {
     return true;
 }
 
+// A new game with the player beside the cellar's skeleton warrior, facing it (north), the only hostile
+// creature about, and hit points enough for a long fight; the warrior, or null.
+CMonster* StartBesideTheSkeleton(testing_support::NewGameRig& rig) {
+    if (!rig.StartNewGame()) return nullptr;
+    CGameScreen* view = rig.View();
+    view->facing = view->targetFacing = 0;
+    view->SetPosition(22, 21);
+    CMonster* warrior = rig.OnlyHostileAt("base_skeleton_warrior", 22, 20);
+    rig.SettleView();
+    rig.Game()->player.hp = 1000;
+    return warrior;
+}
+
 // The fight goes on with only the clock moving, a message it shows read and closed, until `done`
 // holds (at most 3000 ticks); whether it came to hold.
 template <typename Done>
@@ -263,13 +276,8 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
                 SCOPED_TRACE(std::string(c.what) + " " + std::to_string(after) + " ms after the blow" +
                              (keptBlow ? ", a second blow kept before it" : ""));
                 NewGameRig rig;
-                ASSERT_TRUE(rig.StartNewGame());
+                ASSERT_NE(StartBesideTheSkeleton(rig), nullptr);
                 CGameScreen* view = rig.View();
-                view->facing = view->targetFacing = 0;
-                view->SetPosition(22, 21);
-                ASSERT_NE(rig.OnlyHostileAt("base_skeleton_warrior", 22, 20), nullptr);
-                rig.SettleView();
-                rig.Game()->player.hp = 1000;
                 ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy() && !view->AreCreaturesBusy(); }));
                 const u32 clock = view->gameClock.Minutes();
                 rig.Game()->SendCommand(kCommandAttack);
@@ -300,12 +308,9 @@ TEST(CombatInPlay, TheBlowGoesToTheCreatureChosenOnTheTargetPanel) {
     for (const bool duringABlow : {false, true}) {
         SCOPED_TRACE(duringABlow ? "chosen while a creature strikes" : "chosen with the view free");
         testing_support::NewGameRig rig;
-        ASSERT_TRUE(rig.StartNewGame());
-        CGameScreen* view = rig.View();
-        view->facing = view->targetFacing = 0;
-        view->SetPosition(22, 21);
-        CMonster* first = rig.OnlyHostileAt("base_skeleton_warrior", 22, 20);
+        CMonster* first = StartBesideTheSkeleton(rig);
         ASSERT_NE(first, nullptr);
+        CGameScreen* view = rig.View();
         CMapSection* map = view->section;
         CMonster* second = map->CreateMonster(first->Type(), 22, 20);
         ASSERT_NE(second, nullptr);
@@ -316,7 +321,6 @@ TEST(CombatInPlay, TheBlowGoesToTheCreatureChosenOnTheTargetPanel) {
         second = map->FindMonster(static_cast<u8>(view->window.Cell(22, 20)->creature[1]));
         ASSERT_TRUE(first && second && first != second) << "both creatures stand in the cell";
         rig.SettleView();
-        rig.Game()->player.hp = 1000;
         ASSERT_TRUE(view->targets[0].visible && view->targets[1].visible) << "two target panels";
         if (duringABlow)
             ASSERT_TRUE(FightUntil(rig, [view] { return view->AreCreaturesBusy() && view->IsBusy(); }));

@@ -36,6 +36,27 @@ bool StandsOpen(const CPlacement& door) {
     return (door.flags & (mapobject::kOpening | mapobject::kClosed)) == 0;
 }
 
+// Where a tap in the view uses what stands in front: its middle, a third of the way down.
+struct ViewPoint {
+    i32 x, y;
+};
+ViewPoint UpperMiddleOfTheView(const PlayRig& rig) {
+    const CWidget& area = rig.View()->viewWidget;
+    return {area.x + area.w / 2, area.y + area.h / 3};
+}
+
+// The pen goes down, or comes up, at a point of the window, as the window reports it.
+void PenDown(PlayRig& rig, ViewPoint at) {
+    rig.window->SetKeyDown(plat::vk::LButton, true);
+    rig.window->PushMouse(plat::EventType::LButtonDown, at.x, at.y);
+    rig.Drain();
+}
+void PenUp(PlayRig& rig, ViewPoint at) {
+    rig.window->SetKeyDown(plat::vk::LButton, false);
+    rig.window->PushMouse(plat::EventType::LButtonUp, at.x, at.y);
+    rig.Drain();
+}
+
 }  // namespace
 
 TEST(HeldKeysInPlay, AKeyHeldAgainstAWallLeavesTheGameRunning) {
@@ -77,13 +98,12 @@ TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
     PlayRig rig;
     CPlacement* door = BeforeTheShutCellarDoor(rig);
     ASSERT_NE(door, nullptr);
-    const CWidget& area = rig.View()->viewWidget;
-    const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
-    rig.HeldClick(x, y, 2000);
+    const ViewPoint at = UpperMiddleOfTheView(rig);
+    rig.HeldClick(at.x, at.y, 2000);
     EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     rig.RunTimer(1000);
     EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
-    rig.HeldClick(x, y, 1500);
+    rig.HeldClick(at.x, at.y, 1500);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not close it: flags " << +door->flags;
 }
@@ -96,19 +116,15 @@ TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {
     constexpr i32 kEast = 270;
     rig.PlaceAt(20, 16, kEast);
     const CWidget& area = rig.View()->viewWidget;
-    const i32 x = area.x + area.w / 2, y = area.y + area.h - area.h / 10;
-    rig.window->SetKeyDown(plat::vk::LButton, true);
-    rig.window->PushMouse(plat::EventType::LButtonDown, x, y);
-    rig.Drain();
+    const ViewPoint low{area.x + area.w / 2, area.y + area.h - area.h / 10};
+    PenDown(rig, low);
     rig.RunTimer(300);
     ASSERT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenPanels)) << "the press opens the bag";
     rig.Key(27);
     ASSERT_EQ(rig.Current(), rig.View()) << "Escape closes the inventory";
     rig.RunTimer(2000);
     EXPECT_EQ(rig.Current(), rig.View()) << "the press still held opened the bag again";
-    rig.window->SetKeyDown(plat::vk::LButton, false);
-    rig.window->PushMouse(plat::EventType::LButtonUp, x, y);
-    rig.Drain();
+    PenUp(rig, low);
     rig.RunTimer(300);
     EXPECT_EQ(rig.Current(), rig.View());
 }
@@ -119,24 +135,20 @@ TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPres
     PlayRig rig;
     CPlacement* door = BeforeTheShutCellarDoor(rig);
     ASSERT_NE(door, nullptr);
-    const CWidget& area = rig.View()->viewWidget;
-    const i32 x = area.x + area.w / 2, y = area.y + area.h / 3;
-    rig.window->SetKeyDown(plat::vk::LButton, true);
-    rig.window->PushMouse(plat::EventType::LButtonDown, x, y);
-    rig.Drain();
+    const ViewPoint at = UpperMiddleOfTheView(rig);
+    PenDown(rig, at);
     rig.RunTimer(1000);
     ASSERT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
     // Another window takes the focus; the button comes up there.
     rig.window->SetFocus(false);
     rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});
     rig.RunTimer(300);
-    rig.window->SetKeyDown(plat::vk::LButton, false);
-    rig.window->PushMouse(plat::EventType::LButtonUp, x, y);
+    PenUp(rig, at);
     rig.RunTimer(300);
     rig.window->SetFocus(true);
     rig.window->PushEvent(plat::Event{plat::EventType::Activate});
     rig.RunTimer(300);
-    rig.HeldClick(x, y, 100);
+    rig.HeldClick(at.x, at.y, 100);
     rig.RunTimer(1000);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not shut it: flags " << +door->flags;

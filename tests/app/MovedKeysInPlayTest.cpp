@@ -46,6 +46,29 @@ bool EnterClosesTheBook(PanelPlayRig& rig) {
     return true;
 }
 
+// A plain message box, then the menu's "Settings" entry: `key` (which a row took for use) answers
+// neither; Enter closes the box. False when the case could not be set up.
+bool AnswersNoBoxAndChoosesNothing(PanelPlayRig& rig, u32 key) {
+    CGameScreen* view = rig.View();
+    view->PostMessageEvent("A plain message.", 1, nullptr);
+    rig.Tick(30);
+    rig.Tick(30);
+    if (view->screenMode != CGameScreen::kModeMessage) return false;
+    rig.Key(key);
+    rig.Tick(30);
+    EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "the key answered the box";
+    rig.Key(kEnter);
+    rig.Tick(30);
+    rig.Key(kEscape);
+    if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
+    rig.Tick(30);
+    for (int i = 0; i < 5; ++i) rig.Key(kDown);
+    rig.Key(key);
+    rig.Tick(30);
+    EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "the key chose in the menu";
+    return true;
+}
+
 }  // namespace
 
 TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
@@ -108,49 +131,11 @@ TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
          }},
         {"use on Shift",
          {kW, kS, kQ, kE, kLeftShift, kC, kEnter, kA, kD},
-         [](PanelPlayRig& rig) {
-             CGameScreen* view = rig.View();
-             view->PostMessageEvent("A plain message.", 1, nullptr);
-             rig.Tick(30);
-             rig.Tick(30);
-             if (view->screenMode != CGameScreen::kModeMessage) return false;
-             rig.Key(plat::vk::Shift);
-             rig.Tick(30);
-             EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "Shift answered the box";
-             rig.Key(kEnter);
-             rig.Tick(30);
-             rig.Key(kEscape);
-             if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
-             rig.Tick(30);
-             for (int i = 0; i < 5; ++i) rig.Key(kDown);
-             rig.Key(plat::vk::Shift);
-             rig.Tick(30);
-             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "Shift chose in the menu";
-             return true;
-         }},
+         [](PanelPlayRig& rig) { return AnswersNoBoxAndChoosesNothing(rig, plat::vk::Shift); }},
         // Tab means nothing to a menu or a box, so it keeps meaning nothing there once a row has it.
         {"use on Tab",
          {kW, kS, kQ, kE, kTab, kC, kEnter, kA, kD},
-         [](PanelPlayRig& rig) {
-             CGameScreen* view = rig.View();
-             view->PostMessageEvent("A plain message.", 1, nullptr);
-             rig.Tick(30);
-             rig.Tick(30);
-             if (view->screenMode != CGameScreen::kModeMessage) return false;
-             rig.Key(kTab);
-             rig.Tick(30);
-             EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "Tab answered the box";
-             rig.Key(kEnter);
-             rig.Tick(30);
-             rig.Key(kEscape);
-             if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return false;
-             rig.Tick(30);
-             for (int i = 0; i < 5; ++i) rig.Key(kDown);
-             rig.Key(kTab);
-             rig.Tick(30);
-             EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "Tab chose in the menu";
-             return true;
-         }},
+         [](PanelPlayRig& rig) { return AnswersNoBoxAndChoosesNothing(rig, kTab); }},
         {"the spell book on Tab",
          {kW, kS, kQ, kE, kSpace, kTab, kEnter, kA, kD},
          [](PanelPlayRig& rig) {

@@ -75,7 +75,8 @@ TEST(NpcScreensInGame, TheMerchantSellsFromTheStockInItsBagAndTheViewComesBack) 
     ASSERT_GT(stocked, 0);
     for (int i = 0; i < stocked; ++i) {
         const u8 cls = shop->merchantBag->GetItem(i)->type->itemClass;
-        EXPECT_TRUE(cls >= 1 && cls <= 3) << "class " << int(cls) << " is not among the merchant's";
+        EXPECT_TRUE(shop->merchant->classMask & CItemCatalogue::GetClassFlag(cls).bit)
+            << "class " << int(cls) << " is not among the merchant's";
     }
     EXPECT_TRUE(testing_support::MatchesGolden("app_npc_shop_merchant", rig.Capture()));
 
@@ -599,6 +600,64 @@ TEST(NpcScreensInGame, TheRestCommandSleepsInTheOpen) {
     rig.TapWidget(rest->closeButton);
     EXPECT_EQ(view->modalChild, nullptr);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
+}
+
+// A rest in the open wants a meal, and the start kit's one water goes on the first night: the merchant
+// on the square sells food and drink beside her arms and armour, so that nights outside go on.
+TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    CPlayer& player = game.player;
+    player.gold = 200;
+    for (size_t i = player.items.size(); i-- > 0;)
+        if (player.items[i]->type && player.items[i]->type->itemClass == 14)
+            player.RemoveItem(player.items[i].get());
+
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
+    rig.Settle();
+    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    ASSERT_NE(shop, nullptr);
+    const auto& entries = shop->trade.GetEntries();
+    int food = -1, drink = -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CItemType* type = entries[i].item->type;
+        if (type->itemClass != 14) continue;
+        if (type->subclass == 1 && food < 0) food = static_cast<int>(i);
+        if (type->subclass == 2 && drink < 0) drink = static_cast<int>(i);
+    }
+    ASSERT_GE(food, 0) << "no food in the stock";
+    ASSERT_GE(drink, 0) << "no drink in the stock";
+
+    // A tap on an entry selects it, Buy buys it: a meal for the night, for a few coins.
+    const CShopItemGrid& grid = shop->grid;
+    for (int entry : {drink, food}) {
+        ASSERT_LT(entry, grid.PageSize()) << "on the first page";
+        rig.Tap(grid.x + entry % grid.columns * grid.entryWidth + grid.entryWidth / 2,
+                grid.y + entry / grid.columns * grid.entryHeight + grid.entryHeight / 2);
+        rig.Tick(30);
+        ASSERT_EQ(shop->trade.GetSelection(), entry);
+        ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kBuy));
+        rig.Tick(30);
+    }
+    EXPECT_LT(player.gold, 200u);
+    EXPECT_GE(player.gold, 150u);
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLeave));
+    rig.Settle();
+    rig.TapWidget(services->leaveButton);
+    rig.Settle();
+    ASSERT_EQ(rig.Current(), view);
+
+    // The rest button offers the night, and the night eats the meal.
+    ASSERT_TRUE(rig.TapLayoutElement(43, 547));
+    rig.Settle();
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeRestPrompt);
+    rig.Key(32);
+    EXPECT_EQ(view->screenMode, CGameScreen::kModeRest);
+    for (const auto& item : player.items) EXPECT_NE(item->type->itemClass, 14) << "the meal was left uneaten";
 }
 
 // A locked door's Pick: the lock-picking dialog over the view, on the door's lock word. A good hand

@@ -65,7 +65,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
         {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "4fdbe8e5d930b322"},
-        {fixtures::BaseWorld(), "01b3d439f2c55117"},
+        {fixtures::BaseWorld(), "042d37be4c094e3e"},
         {fixtures::AdditionalWorld(), "9a50e9ea1f268df3"},
     };
     for (const auto& w : worlds) {

@@ -580,7 +580,7 @@ BaseRuleContent MakeBaseRules() {
     trader.texts[2] = "Welcome, traveller! Have a look at my wares.";
     trader.maxPayment = 2000;
     trader.merchantLevel = 3;
-    trader.classMask = 0x0007;  // weapons, heavy and light armour
+    trader.classMask = 0x2007;  // weapons, heavy and light armour; food and drink
     trader.bytes[0] = 2;
     trader.bytes[2] = 1;  // services: trade
     trader.trainerSkill = 15;
@@ -588,11 +588,13 @@ BaseRuleContent MakeBaseRules() {
     DialogueEntryDef hello;
     hello.name = "base_npc_merchant_hello";
     hello.textA = "Greeting";
-    hello.lines = {line("Good day! Steel and leather, fair prices.")};
+    hello.lines = {line("Good day! Steel and leather, bread and water, fair prices.")};
     DialogueEntryDef wares;
     wares.name = "base_npc_merchant_wares";
     wares.textA = "Your wares";
-    wares.lines = {line("Swords, maces, helms and mail. Ask to trade and see for yourself.")};
+    wares.lines = {
+        line("Swords, maces, helms and mail, and food and water for the road. Ask to trade and "
+             "see for yourself.")};
     // Her rumours are her own topic: an NPC's topic that only names a shared entry carries no lines,
     // and the talk screen leaves a topic without lines out of the menu.
     DialogueEntryDef herRumours;

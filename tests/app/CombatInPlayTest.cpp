@@ -269,6 +269,8 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
          [](NewGameRig& rig) { return rig.View()->screenMode == CGameScreen::kModeSpellBook; }},
         {"Escape", 27,
          [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenMainMenu); }},
+        {"the inventory key", 'I',
+         [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenPanels); }},
     };
     for (const auto& c : cases) {
         for (const bool keptBlow : {false, true}) {

@@ -8,9 +8,14 @@
 #include "app/Game.h"
 #include "data/CharacterTables.h"
 #include "data/ItemType.h"
+#include "display/Video.h"
 #include "screens/frontend/CreatePlayerScreen.h"
+#include "screens/panels/PanelScreen.h"
 #include "tests/app/PlayRig.h"
+#include "tests/support/Png.h"
+#include "ui/ItemList.h"
 #include "ui/ScreenIds.h"
+#include "ui/WidgetHelpers.h"
 #include "world/CombatActions.h"
 #include "world/Fight.h"
 #include "world/GameScreen.h"
@@ -84,6 +89,44 @@ TEST(StartingKitInPlay, EveryClassOfTheCreationScreenStrikesWithItsKit) {
         for (size_t i = queued; i < view->events.size(); ++i)
             EXPECT_EQ(std::string(view->events[i]->text.GetText()).find("You need"), std::string::npos)
                 << view->events[i]->text.GetText();
+    }
+}
+
+// A new character of each race finds its first night's food, its drink and its potions in the pack,
+// and tells them apart by sight: items of different kinds (food, drink, a potion) never share one
+// picture in the inventory's grid.
+TEST(StartingKitInPlay, EachRacesFoodDrinkAndPotionsLookApartInThePack) {
+    for (u32 race = 1; race <= 5; ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        PlayRig rig;
+        ASSERT_TRUE(rig.StartOnBuiltDatabase());
+        rig.Key(27);
+        auto* creation = dynamic_cast<CCreatePlayerScreen*>(rig.Game()->GetScreen(kScreenCreatePlayer));
+        ASSERT_NE(creation, nullptr);
+        creation->race = race;
+        ASSERT_TRUE(rig.EnterNewGame());
+        rig.Key('I');
+        rig.Tick(30);
+        rig.Tick(30);
+        auto* panels = dynamic_cast<CPanelScreen*>(rig.Current());
+        ASSERT_NE(panels, nullptr) << "the inventory opens";
+        const CItemList& list = panels->inventory.list;
+        // Each entry's picture as the grid draws it, over a colour no picture uses.
+        CVideo& video = *rig.Game()->video;
+        std::vector<std::vector<u16>> looks;
+        for (int i = 0; i < list.Count(); ++i) {
+            video.FillRect(0, 0, 64, 64, 0xF81F);
+            DrawItemPicture(&video, list.EntryAt(i)->picture, nullptr, 0, 0);
+            looks.push_back(testing_support::Crop(rig.Capture(), 0, 0, 64, 64).pixels);
+        }
+        for (int i = 0; i < list.Count(); ++i)
+            for (int j = i + 1; j < list.Count(); ++j) {
+                const CItemListEntry& a = *list.EntryAt(i);
+                const CItemListEntry& b = *list.EntryAt(j);
+                if (a.itemClass == b.itemClass && a.subclass == b.subclass) continue;
+                EXPECT_NE(looks[static_cast<size_t>(i)], looks[static_cast<size_t>(j)])
+                    << a.type->GetName() << " looks like " << b.type->GetName();
+            }
     }
 }
 

@@ -62,10 +62,8 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         world::Content content;
         const char* hash;
     } worlds[] = {
-        {fixtures::MusicWorld(), "efd0704f1d7d4d07"},
-        {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "4fdbe8e5d930b322"},
-        {fixtures::BaseWorld(), "042d37be4c094e3e"},
+        {fixtures::MusicWorld(), "efd0704f1d7d4d07"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
+        {fixtures::ResourceWorld(), "a73f1390240ec2a9"},   {fixtures::BaseWorld(), "57f83413bebc33ac"},
         {fixtures::AdditionalWorld(), "9a50e9ea1f268df3"},
     };
     for (const auto& w : worlds) {

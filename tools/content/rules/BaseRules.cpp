@@ -265,8 +265,8 @@ BaseRuleContent MakeBaseRules() {
             .texts[0] = letters[i];
         ItemDef& start =
             m.Add(std::string("base_race_") + races[i] + "_start",
-                  i == 0 ? std::string("Flask of dark water") : std::string(raceNames[i]) + " waterskin", 14, 2,
-                  i == 0 ? "bres_item_vial" : "bres_item_water", 5, 50);
+                  i == 0 ? std::string("Flask of dark water") : std::string(raceNames[i]) + " waterskin", 14,
+                  2, i == 0 ? "bres_item_darkwater" : "bres_item_water", 5, 50);
         start.flags = i == 0 ? 8 : 0;
     }
     // Text 6 of a potion names the visual effect record that plays over the portrait as it acts.
@@ -411,7 +411,7 @@ BaseRuleContent MakeBaseRules() {
     food("base_food_apple", "Apple", 2, false, "bres_item_apple");
     food("base_food_gravemoss", "Grave moss", 2, true, "bres_item_herb_gravemoss");
     food("base_drink_water", "Water", 3, false, "bres_item_water");
-    food("base_drink_darkwater", "Dark water", 3, true, "bres_item_water");
+    food("base_drink_darkwater", "Dark water", 3, true, "bres_item_darkwater");
     // The random groups' further goods, which random drops draw from too; and the merchants' wares.
     auto goods = [&](ItemDef& d, int group, int rarity) {
         d.group = group;

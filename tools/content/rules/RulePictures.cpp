@@ -205,12 +205,24 @@ Canvas PaintItem(const std::string& name) {
         c.Polygon({{10, 4}, {22, 4}, {28, 28}, {4, 28}}, Rgb(0x3A5A8A));
     } else if (Has(name, "boots")) {
         c.Polygon({{8, 6}, {16, 6}, {16, 22}, {26, 22}, {26, 28}, {8, 28}}, Rgb(0x9A7A5A));
-    } else if (Has(name, "potion") || Has(name, "vial") || Has(name, "water")) {
-        Rgba liquid = Has(name, "red")                          ? Rgb(0xC02A2A)
-                      : Has(name, "blue")                       ? Rgb(0x2A5AD0)
-                      : Has(name, "green")                      ? Rgb(0x3A9A3A)
-                      : Has(name, "black") || Has(name, "vial") ? Rgb(0x5A1020)
-                                                                : Rgb(0x7AB8E0);
+    } else if (Has(name, "water")) {
+        // Drink comes in a leather skin, the risen's dark water in a black one: a rest's drink is
+        // never taken for a potion's round glass.
+        const Rgba skin = Has(name, "dark") ? Rgb(0x3A3A42) : kLeather;
+        c.Polygon({{10, 12}, {22, 12}, {27, 21}, {23, 29}, {9, 29}, {5, 21}}, skin);
+        c.Fill(13, 6, 6, 7, skin);
+        c.Fill(12, 3, 8, 3, kWood);
+        c.Line({8, 18}, {24, 18}, 1, Rgb(0x2A1E14));
+    } else if (Has(name, "vial")) {
+        // A slim glass vial with a finger of blood in it: the risen's food, not a potion.
+        c.RoundRect(12, 6, 8, 23, 3, Rgb(0xD8E8F0));
+        c.Fill(13, 14, 6, 14, Rgb(0x8A0A14));
+        c.Fill(11, 3, 10, 4, kWood);
+    } else if (Has(name, "potion")) {
+        Rgba liquid = Has(name, "red")     ? Rgb(0xC02A2A)
+                      : Has(name, "blue")  ? Rgb(0x2A5AD0)
+                      : Has(name, "green") ? Rgb(0x3A9A3A)
+                                           : Rgb(0x5A1020);
         c.Disc(16, 20, 9, kOutline);
         c.Disc(16, 20, 8, liquid);
         c.Fill(13, 5, 6, 8, Rgb(0xD8E8F0));

@@ -6,10 +6,14 @@
 # sanitized game and gives each fuzz target a short run.
 # The suite is built and run in the sanitized tree only: the same tests, with every memory error and
 # undefined behaviour they reach reported. The plain tree's suite is the ordinary build's ctest (README).
-# First of all no include may climb a layer (every build checks it as well).
+# First of all no include may climb a layer (every build checks it as well), and no test holds what
+# gcc would warn of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-layers.sh
+# The tests are built by clang only: gcc's one warning of test code (an assertion as the unbraced body
+# of an if) is looked for in the sources instead.
+scripts/check-test-braces.sh
 scripts/deps.sh
 
 jobs=$(nproc)

@@ -297,7 +297,9 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
                     done = c.done(rig);
                 }
                 EXPECT_TRUE(done) << "lost";
-                if (keptBlow) EXPECT_GE(view->gameClock.Minutes(), clock + 2) << "the kept blow came first";
+                if (keptBlow) {
+                    EXPECT_GE(view->gameClock.Minutes(), clock + 2) << "the kept blow came first";
+                }
             }
         }
     }

@@ -77,7 +77,9 @@ TEST_P(SdlWindowOnX, TheWindowShowsEveryColourOfTheFrame) {
     }
     XCloseDisplay(display);
     EXPECT_EQ(wrong, 0);
-    if (GetParam() != plat::WindowBackend::SdlSurface) EXPECT_EQ(whiteWrong, 0);
+    if (GetParam() != plat::WindowBackend::SdlSurface) {
+        EXPECT_EQ(whiteWrong, 0);
+    }
     sdl->Destroy();
 }
 

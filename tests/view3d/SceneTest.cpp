@@ -188,8 +188,12 @@ TEST(SceneTest, AKeptFrameComesBackOnlyForThePoseItWasFilledFor) {
             SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", frame " << i);
             EXPECT_EQ(kept.ViewPixels(), fresh.ViewPixels());
             EXPECT_TRUE(kept.GuardIntact());
-            if (held >= 2) EXPECT_TRUE(kept.renderer->frameReused) << "a pose held still was filled again";
-            if (held == 0) EXPECT_FALSE(kept.renderer->frameReused);
+            if (held >= 2) {
+                EXPECT_TRUE(kept.renderer->frameReused) << "a pose held still was filled again";
+            }
+            if (held == 0) {
+                EXPECT_FALSE(kept.renderer->frameReused);
+            }
         }
     }
 }

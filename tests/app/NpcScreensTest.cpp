@@ -660,6 +660,43 @@ TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
     for (const auto& item : player.items) EXPECT_NE(item->type->itemClass, 14) << "the meal was left uneaten";
 }
 
+// A bow's arrows are spent as they fly: beside the quivers a bowman finds in the cellar and the
+// crypt, the merchant sells more, so that a character of a shooting class keeps its weapon.
+TEST(NpcScreensInGame, TheMerchantSellsQuiversForTheBow) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Game()->player;
+    player.gold = 500;
+    auto quivers = [&] {
+        int n = 0;
+        for (const auto& item : player.items)
+            n += item->type && item->type->itemClass == 1 && item->type->subclass == 11;
+        return n;
+    };
+    const int carried = quivers();
+    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
+    rig.Settle();
+    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    ASSERT_NE(shop, nullptr);
+    const auto& entries = shop->trade.GetEntries();
+    int quiver = -1;
+    for (size_t i = 0; i < entries.size() && quiver < 0; ++i)
+        if (entries[i].item->type->itemClass == 1 && entries[i].item->type->subclass == 11)
+            quiver = static_cast<int>(i);
+    ASSERT_GE(quiver, 0) << "no quiver in the stock";
+    EXPECT_GT(entries[static_cast<size_t>(quiver)].item->count, 0) << "the quiver holds arrows";
+    const CShopItemGrid& grid = shop->grid;
+    rig.Tap(grid.x + quiver % grid.columns * grid.entryWidth + grid.entryWidth / 2,
+            grid.y + quiver / grid.columns * grid.entryHeight + grid.entryHeight / 2);
+    rig.Tick(30);
+    ASSERT_EQ(shop->trade.GetSelection(), quiver);
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kBuy));
+    EXPECT_EQ(quivers(), carried + 1);
+    EXPECT_LT(player.gold, 500u);
+}
+
 // A locked door's Pick: the lock-picking dialog over the view, on the door's lock word. A good hand
 // opens a light lock; a trapped lock that holds springs the trap at its strength.
 TEST(NpcScreensInGame, ALockIsPickedFromTheGameView) {

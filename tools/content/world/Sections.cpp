@@ -1107,9 +1107,9 @@ Section ValePiece(int column, int row) {
         monsters.push_back({11, 7, 0x0A, 0, 17, 2, 0});
         // Their wares are laid in by hand (the bags' stock-made flag, 0x80, is set, so the shop adds
         // no random stock): arms and armour are no random goods, which a new character would find
-        // in fours in its pack. Hesper deals in arms and armour, and in provisions: a rest in the open
-        // wants food and drink, and a new character carries water for one night. Corwen deals in his
-        // own iron.
+        // in fours in its pack. Hesper deals in arms and armour, with quivers for a bow whose arrows
+        // are spent as they fly, and in provisions: a rest in the open wants food and drink, and a
+        // new character carries water for one night. Corwen deals in his own iron.
         constexpr uint8_t kStockMade = 0x80;
         bags = {{1, kStockMade, BagSpec{}.x, BagSpec{}.y,
                  {"base_weap_longsword", "base_weap_mace", "base_weap_throwingknives", "base_helm_iron",
@@ -1118,7 +1118,8 @@ Section ValePiece(int column, int row) {
                  {"base_weap_longsword", "base_weap_mace", "base_weap_shortswordcheap", "base_helm_iron",
                   "base_helm_iron", "base_mail_chain"}}};
         for (const auto& [id, count] : {std::pair{"base_food_bread", 4}, std::pair{"base_food_cheese", 4},
-                                        std::pair{"base_food_apple", 4}, std::pair{"base_drink_water", 8}})
+                                        std::pair{"base_food_apple", 4}, std::pair{"base_drink_water", 8},
+                                        std::pair{"base_quiver_cheap", 4}})
             bags[0].items.insert(bags[0].items.end(), static_cast<size_t>(count), id);
     }
     at(0, 0) = CellSpec{};  // a cell left empty: it shows the world's default ground

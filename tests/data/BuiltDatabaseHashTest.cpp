@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "efd0704f1d7d4d07"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "a73f1390240ec2a9"},   {fixtures::BaseWorld(), "7f850dfb3aab67c5"},
+        {fixtures::ResourceWorld(), "843a523335cb7e44"},   {fixtures::BaseWorld(), "7f850dfb3aab67c5"},
         {fixtures::AdditionalWorld(), "9a50e9ea1f268df3"},
     };
     for (const auto& w : worlds) {

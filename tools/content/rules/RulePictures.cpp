@@ -206,13 +206,14 @@ Canvas PaintItem(const std::string& name) {
     } else if (Has(name, "boots")) {
         c.Polygon({{8, 6}, {16, 6}, {16, 22}, {26, 22}, {26, 28}, {8, 28}}, Rgb(0x9A7A5A));
     } else if (Has(name, "water")) {
-        // Drink comes in a leather skin, the risen's dark water in a black one: a rest's drink is
-        // never taken for a potion's round glass.
-        const Rgba skin = Has(name, "dark") ? Rgb(0x3A3A42) : kLeather;
-        c.Polygon({{10, 12}, {22, 12}, {27, 21}, {23, 29}, {9, 29}, {5, 21}}, skin);
+        // Drink comes in a leather skin, the risen's dark water in a slate-grey one: a rest's drink
+        // is never taken for a potion's round glass. Pale enough to stand out on the grids' dark
+        // cells, and narrow enough to leave a stack's count its corner.
+        const Rgba skin = Has(name, "dark") ? Rgb(0x7A7A8C) : Rgb(0xC09060);
+        c.Polygon({{11, 12}, {21, 12}, {25, 20}, {22, 28}, {10, 28}, {7, 20}}, skin);
         c.Fill(13, 6, 6, 7, skin);
         c.Fill(12, 3, 8, 3, kWood);
-        c.Line({8, 18}, {24, 18}, 1, Rgb(0x2A1E14));
+        c.Line({9, 17}, {23, 17}, 1, Rgb(0x3A2A1A));
     } else if (Has(name, "vial")) {
         // A slim glass vial with a finger of blood in it: the risen's food, not a potion.
         c.RoundRect(12, 6, 8, 23, 3, Rgb(0xD8E8F0));

@@ -602,6 +602,39 @@ TEST(NpcScreensInGame, TheRestCommandSleepsInTheOpen) {
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
 }
 
+namespace {
+
+// Hesper's shop, opened from her services menu as a player opens it; null when it does not come.
+CShopScreen* OpenHespersShop(TownRig& rig, CServicesScreen*& services) {
+    services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
+    if (!services || !rig.TapService(*services, kServicesBuySell)) return nullptr;
+    rig.Settle();
+    return dynamic_cast<CShopScreen*>(rig.Current());
+}
+
+// The first entry of the shop's list whose item is of the class and subclass; -1 for none.
+int FirstEntryOf(const CShopScreen& shop, u8 itemClass, u8 subclass) {
+    const auto& entries = shop.trade.GetEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].item->type->itemClass == itemClass && entries[i].item->type->subclass == subclass)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// An entry of the first page bought as a player buys it: a tap on its cell selects it, Buy buys it.
+void BuyEntry(TownRig& rig, CShopScreen& shop, int entry) {
+    const CShopItemGrid& grid = shop.grid;
+    ASSERT_LT(entry, grid.PageSize()) << "on the first page";
+    rig.Tap(grid.x + entry % grid.columns * grid.entryWidth + grid.entryWidth / 2,
+            grid.y + entry / grid.columns * grid.entryHeight + grid.entryHeight / 2);
+    rig.Tick(30);
+    ASSERT_EQ(shop.trade.GetSelection(), entry);
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kBuy));
+    rig.Tick(30);
+}
+
+}  // namespace
+
 // A rest in the open wants a meal, and the start kit's one water goes on the first night: the merchant
 // on the square sells food and drink beside her arms and armour, so that nights outside go on.
 TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
@@ -615,33 +648,16 @@ TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
         if (player.items[i]->type && player.items[i]->type->itemClass == 14)
             player.RemoveItem(player.items[i].get());
 
-    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
-    ASSERT_NE(services, nullptr);
-    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
-    rig.Settle();
-    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    CServicesScreen* services = nullptr;
+    CShopScreen* shop = OpenHespersShop(rig, services);
     ASSERT_NE(shop, nullptr);
-    const auto& entries = shop->trade.GetEntries();
-    int food = -1, drink = -1;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const CItemType* type = entries[i].item->type;
-        if (type->itemClass != 14) continue;
-        if (type->subclass == 1 && food < 0) food = static_cast<int>(i);
-        if (type->subclass == 2 && drink < 0) drink = static_cast<int>(i);
-    }
+    const int food = FirstEntryOf(*shop, 14, 1), drink = FirstEntryOf(*shop, 14, 2);
     ASSERT_GE(food, 0) << "no food in the stock";
     ASSERT_GE(drink, 0) << "no drink in the stock";
-
-    // A tap on an entry selects it, Buy buys it: a meal for the night, for a few coins.
-    const CShopItemGrid& grid = shop->grid;
+    // A meal for the night, for a few coins.
     for (int entry : {drink, food}) {
-        ASSERT_LT(entry, grid.PageSize()) << "on the first page";
-        rig.Tap(grid.x + entry % grid.columns * grid.entryWidth + grid.entryWidth / 2,
-                grid.y + entry / grid.columns * grid.entryHeight + grid.entryHeight / 2);
-        rig.Tick(30);
-        ASSERT_EQ(shop->trade.GetSelection(), entry);
-        ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kBuy));
-        rig.Tick(30);
+        BuyEntry(rig, *shop, entry);
+        if (HasFatalFailure()) return;
     }
     EXPECT_LT(player.gold, 200u);
     EXPECT_GE(player.gold, 150u);
@@ -674,25 +690,15 @@ TEST(NpcScreensInGame, TheMerchantSellsQuiversForTheBow) {
         return n;
     };
     const int carried = quivers();
-    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Hesper"));
-    ASSERT_NE(services, nullptr);
-    ASSERT_TRUE(rig.TapService(*services, kServicesBuySell));
-    rig.Settle();
-    auto* shop = dynamic_cast<CShopScreen*>(rig.Current());
+    CServicesScreen* services = nullptr;
+    CShopScreen* shop = OpenHespersShop(rig, services);
     ASSERT_NE(shop, nullptr);
-    const auto& entries = shop->trade.GetEntries();
-    int quiver = -1;
-    for (size_t i = 0; i < entries.size() && quiver < 0; ++i)
-        if (entries[i].item->type->itemClass == 1 && entries[i].item->type->subclass == 11)
-            quiver = static_cast<int>(i);
+    const int quiver = FirstEntryOf(*shop, 1, 11);
     ASSERT_GE(quiver, 0) << "no quiver in the stock";
-    EXPECT_GT(entries[static_cast<size_t>(quiver)].item->count, 0) << "the quiver holds arrows";
-    const CShopItemGrid& grid = shop->grid;
-    rig.Tap(grid.x + quiver % grid.columns * grid.entryWidth + grid.entryWidth / 2,
-            grid.y + quiver / grid.columns * grid.entryHeight + grid.entryHeight / 2);
-    rig.Tick(30);
-    ASSERT_EQ(shop->trade.GetSelection(), quiver);
-    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kBuy));
+    EXPECT_GT(shop->trade.GetEntries()[static_cast<size_t>(quiver)].item->count, 0)
+        << "the quiver holds arrows";
+    BuyEntry(rig, *shop, quiver);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(quivers(), carried + 1);
     EXPECT_LT(player.gold, 500u);
 }

@@ -387,7 +387,9 @@ void CMainFrame::OnTimer(u32 id) {
     CGameScreen* view = game->GetGameScreen();
     if (view != nullptr && game->currentScreen == view && view->IsBusy() == 0) {
         const u32* keys = ConfiguredKeys(*game);
-        for (int i = 0; i < 9; ++i) {
+        // Commands kept while the view was busy were given before the held key's next repeat: the
+        // tick runs them first, and the held key goes on when they are done.
+        for (int i = 0; i < 9 && !view->HoldsKeptCommands(); ++i) {
             // Moves and blows go on while their key is held; using and the book act on the press
             // alone (sent again, the use key would swing a door to and fro).
             const u32 command = kConfiguredCommands[i];

@@ -52,6 +52,8 @@ public:
     void Forget(u32 command);
     void Clear();
     bool Empty() const;
+    // Whether commands kept in `moment` still wait (expired or not: the next take says).
+    bool HoldsFor(u32 moment) const { return moment == moment_ && !Empty(); }
 
 private:
     struct Entry {

@@ -513,9 +513,16 @@ u32 CGameScreen::OnKey(u32 command) {
             commandQueue.Keep(command, plat::TickCount(), KeyTargetSerial());
         return 0;
     }
+    // The view came free between two ticks (a blow ends by the clock) with commands still kept: they
+    // were given first, so this one goes behind them and they run in order from the next tick on.
+    if (screenMode == kModeNormal && commandQueue.HoldsFor(KeyTargetSerial()) &&
+        commandQueue.Keep(command, plat::TickCount(), KeyTargetSerial()))
+        return 0;
     commandQueue.Forget(command);
     return RunCommandKey(command);
 }
+
+bool CGameScreen::HoldsKeptCommands() const { return commandQueue.HoldsFor(KeyTargetSerial()); }
 
 u32 CGameScreen::KeyTargetSerial() const { return game ? game->GetKeyTargetSerial() : 0; }
 

@@ -171,6 +171,8 @@ public:
     u32 IsBusy() const;
     // Whether anything but a step (or a bump) keeps the view busy.
     bool IsBusyBesidesStepping() const;
+    // Commands kept while the view was busy still wait to run (the next ticks run them in order).
+    bool HoldsKeptCommands() const;
 
     // --- IPlayerHost ---
     void ShowGameMessage(const char* text) override;

@@ -102,23 +102,25 @@ struct Case {
 
 TEST(KeptCommandsInPlay, AKeptCommandDoesNotOutliveWhatItWasGivenIn) {
     const Case cases[] = {
-        {"the spell book key, then Escape and Continue",
+        // Escape kept first opens the menu when the view comes free; the book key kept behind it
+        // was given to the game the menu interrupted.
+        {"Escape and the spell book key, then Continue",
          [](KeptRig& rig) {
-             rig.GiveWhileBusy({'C'});
-             rig.Key(kEscape);
+             rig.GiveWhileBusy({kEscape, 'C'});
+             rig.Tick(30);
              return rig.Choose(kMenuContinue) && rig.Current() == rig.View();
          }},
         // The issue's own: the book opened in the game loaded afterwards.
-        {"the spell book key, then Escape and Load",
+        {"Escape and the spell book key, then Load",
          [](KeptRig& rig) {
-             rig.GiveWhileBusy({'C'});
-             rig.Key(kEscape);
+             rig.GiveWhileBusy({kEscape, 'C'});
+             rig.Tick(30);
              return rig.Load();
          }},
-        {"the spell book key, then Escape and a new game",
+        {"Escape and the spell book key, then a new game",
          [](KeptRig& rig) {
-             rig.GiveWhileBusy({'C'});
-             rig.Key(kEscape);
+             rig.GiveWhileBusy({kEscape, 'C'});
+             rig.Tick(30);
              rig.Tick(30);
              return rig.EnterNewGame();
          }},
@@ -283,6 +285,94 @@ TEST(KeptCommandsInPlay, StepsAndTurnsKeptTogetherRunInTheOrderGiven) {
         }
         for (int i = 0; i < 50; ++i) rig.Tick(30);
         EXPECT_EQ(poseOf(*view), expected);
+    }
+}
+
+// A key given the moment the view comes free, before the commands kept while it was busy have run,
+// goes behind them: they were given first. (A creature's blow ends by the clock, so the view comes
+// free between two ticks of the timer, and a key can reach it there.) A key pressed then and held
+// walks on once they have run.
+TEST(KeptCommandsInPlay, ACommandGivenAsTheViewComesFreeRunsAfterThoseKeptBeforeIt) {
+    const u32 kForward = 'W', kRight = 'E', kLeft = 'Q';
+    static constexpr i32 kAhead[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};  // by facing / 90
+    const auto inTown = [](KeptRig& rig) {
+        if (!rig.StartInTown()) return false;
+        rig.Calm();
+        rig.DrawFrames(false);
+        return true;
+    };
+    {
+        SCOPED_TRACE("a turn kept, then the inventory key");
+        KeptRig rig;
+        ASSERT_TRUE(inTown(rig));
+        CGameScreen* view = rig.View();
+        const i32 facing = view->facing;
+        rig.GiveWhileBusy({kRight});
+        rig.Key('I');
+        for (int i = 0; i < 40 && rig.Current() == view; ++i) rig.Tick(30);
+        EXPECT_EQ(rig.Current(), rig.Panel()) << "the inventory opened";
+        EXPECT_NE(view->facing, facing) << "the kept turn ran before it";
+    }
+    {
+        SCOPED_TRACE("a turn kept, then forward pressed and held");
+        KeptRig rig;
+        ASSERT_TRUE(inTown(rig));
+        CGameScreen* view = rig.View();
+        const i32 facing = view->facing, x = view->playerX, y = view->playerY;
+        rig.GiveWhileBusy({kLeft});  // (to the east, where the square is open)
+        rig.window->SetKeyDown(kForward, true);
+        rig.frame->OnKeyDown(kForward, false);
+        i32 stepFacing = -1;
+        for (int i = 0; i < 40 && stepFacing < 0; ++i) {
+            rig.Tick(30);
+            if (view->stepping || view->playerX != x || view->playerY != y) stepFacing = view->facing;
+        }
+        rig.window->SetKeyDown(kForward, false);
+        rig.SettleView();
+        ASSERT_GE(stepFacing, 0) << "the held key walked";
+        EXPECT_NE(stepFacing, facing) << "the first step went before the kept turn";
+        const i32 q = stepFacing / 90;
+        EXPECT_TRUE((view->playerX - x) * kAhead[q][0] > 0 || (view->playerY - y) * kAhead[q][1] > 0)
+            << "walked to (" << view->playerX << ", " << view->playerY << ") from (" << x << ", " << y
+            << ") facing " << stepFacing;
+    }
+    {
+        // Held only while the kept turn runs, the key was pressed once: one step.
+        SCOPED_TRACE("a turn kept, then forward pressed and let go during the turn");
+        KeptRig rig;
+        ASSERT_TRUE(inTown(rig));
+        CGameScreen* view = rig.View();
+        const i32 x = view->playerX, y = view->playerY;
+        rig.GiveWhileBusy({kLeft});
+        rig.window->SetKeyDown(kForward, true);
+        rig.frame->OnKeyDown(kForward, false);
+        rig.Tick(30);
+        rig.Tick(30);
+        rig.window->SetKeyDown(kForward, false);
+        for (int i = 0; i < 60; ++i) rig.Tick(30);
+        const i32 q = view->facing / 90;
+        EXPECT_EQ(view->playerX, x + kAhead[q][0]);
+        EXPECT_EQ(view->playerY, y + kAhead[q][1]);
+    }
+    {
+        // A step kept into the cellar's stair up takes the player to the town: the inventory key
+        // given in the cellar goes with that change of map.
+        SCOPED_TRACE("a step into the stair kept, then the inventory key");
+        KeptRig rig;
+        ASSERT_TRUE(rig.Begin());
+        rig.DrawFrames(false);
+        rig.PlaceAt(17, 29, testing_support::kSouth);
+        CGameScreen* view = rig.View();
+        rig.GiveWhileBusy({kUp});
+        rig.Key('I');
+        bool inventory = false;
+        for (int i = 0; i < 80; ++i) {
+            rig.Tick(30);
+            inventory = inventory || rig.Current() == rig.Panel();
+        }
+        ASSERT_NE(view->section, nullptr);
+        EXPECT_STREQ(view->section->GetName(), "base_s0202") << "the kept step up the stair ran";
+        EXPECT_FALSE(inventory) << "the inventory opened";
     }
 }
 

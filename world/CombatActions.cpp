@@ -126,15 +126,34 @@ void CCombatActions::StartAttack() {
     }
 }
 
-const CSpell* CCombatActions::SpellOfItem(const CItemInstance& item, const CRuleContext& rules) {
-    if (!item.type || !rules.spells) return nullptr;
+namespace {
+
+// The entry whose spell an item casts: the first of its type's list (scrolls and wands made so) or
+// of its own (those the enchanter filled).
+const CEffect* CastEntryOf(const CItemInstance& item) {
+    if (!item.type) return nullptr;
     const CEffectList* list = nullptr;
     const u8 subclass = item.type->subclass;
     if (subclass == 1 || subclass == 4)
         list = item.type->effects;
     else if (subclass == 3 || subclass == 5)
         list = item.effects;
-    return list && list->Count() > 0 ? rules.spells->FindById(list->At(0)->id) : nullptr;
+    return list && list->Count() > 0 ? list->At(0) : nullptr;
+}
+
+}  // namespace
+
+const CSpell* CCombatActions::SpellOfItem(const CItemInstance& item, const CRuleContext& rules) {
+    const CEffect* entry = rules.spells ? CastEntryOf(item) : nullptr;
+    return entry ? rules.spells->FindById(entry->id) : nullptr;
+}
+
+int CCombatActions::CastStrength(const CSpell& spell, const CItemInstance* item) const {
+    // An item casts at the skill level its entry gives (its text says so, and the enchanter charges
+    // by it), not at the reader's own skill; an entry without a level leaves the reader's.
+    const CEffect* entry = item ? CastEntryOf(*item) : nullptr;
+    if (entry && entry->amountPerLevel > 0) return entry->amountPerLevel;
+    return PlayerSpellStrength(spell);
 }
 
 void CCombatActions::StartCasting(const CSpell* spell, CItemInstance* item) {
@@ -636,7 +655,7 @@ bool CCombatActions::StepCast(CCombatAction& a) {
     weaponHand.y = secondHand.y = std::clamp(20 * a.frame, 0, 100);
     if (a.frameDirection > 0 && a.frame > top) {
         a.frameDirection = -1;
-        if (a.spell) ReleasePlayerSpell(*a.spell, PlayerSpellStrength(*a.spell));
+        if (a.spell) ReleasePlayerSpell(*a.spell, CastStrength(*a.spell, a.castItem));
         if (CItemInstance* item = a.castItem; item && item->type) {
             if (item->type->itemClass == 9 && item->count > 0) --item->count;
             const u8 subclass = item->type->subclass;

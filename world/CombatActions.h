@@ -93,6 +93,8 @@ public:
     static const CSpell* SpellOfItem(const CItemInstance& item, const CRuleContext& rules);
     // The player's casting strength for a spell: the school skill and the Fortify magic bonus.
     int PlayerSpellStrength(const CSpell& spell) const;
+    // The strength of a cast: an item's skill level where its entry gives one, else the player's.
+    int CastStrength(const CSpell& spell, const CItemInstance* item) const;
     // Whether a missile or spell in flight stops in the cell (its creatures, its centre object).
     bool IsPassableForProjectile(i32 x, i32 y) const;
 

@@ -653,6 +653,42 @@ TEST(PanelsInGame, TheEnchanterPutsASpellIntoAWandThatThenCastsIt) {
     EXPECT_EQ(wand->count, 4) << "one charge spent";
 }
 
+// A scroll says at what skill level it casts its spell ("Casts Feather at skill level 30"), and the
+// enchanter charges by that level: the spell it casts has that strength, whatever the reader's own
+// skill in the spell's school.
+TEST(PanelsInGame, AScrollCastsItsSpellAtTheSkillLevelItGives) {
+    for (const int ownSkill : {5, 60}) {
+        SCOPED_TRACE(testing::Message() << "the player's own skill " << ownSkill);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CPlayer& player = rig.Player();
+        const CRuleContext& world = *player.GetWorld();
+        const CSpell* feather = world.spells->FindById("base_spellfeather");
+        ASSERT_NE(feather, nullptr);
+        const int school = world.spells->GetSchoolSkill(feather->school);
+        ASSERT_GT(school, 0);
+        player.skills[school] = static_cast<u8>(ownSkill);
+        const CItemType* type = rig.Type("base_scrfeather");
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->effects->At(0)->amountPerLevel, 30) << "the level the scroll's text gives";
+        ASSERT_NE(rig.Give("base_scrfeather"), nullptr);
+        // The book lists a kind of scroll once, as its first in the pack.
+        const auto scrolls = [&] {
+            std::vector<CItemInstance*> found;
+            for (const auto& item : player.items)
+                if (item->type == type) found.push_back(item.get());
+            return found;
+        };
+        const size_t carried = scrolls().size();
+        const int before = player.GetCarryCapacity();
+        ASSERT_TRUE(rig.CastFromBook(*scrolls().front()));
+        rig.SettleView();
+        // Feather lightens by 20 + 20 x level / 100.
+        EXPECT_EQ(player.GetCarryCapacity() - before, (20 + 20 * 30 / 100) * 100);
+        EXPECT_EQ(scrolls().size(), carried - 1) << "one scroll used up";
+    }
+}
+
 // The effects page's lines for the kind that is selected, as one text with the lines the box wrapped
 // joined again by spaces; AsGlyphs writes an expected line as the page does, in number glyphs.
 std::string EffectLines(const CPanelScreen& panel) {

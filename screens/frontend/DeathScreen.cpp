@@ -2,6 +2,7 @@
 
 #include "data/RecordHolder.h"
 #include "display/Video.h"
+#include "platform/Clock.h"
 #include "screens/frontend/DialogKit.h"
 #include "ui/Layout.h"
 
@@ -42,6 +43,7 @@ void CDeathScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     Draw();
     if (video != nullptr) video->Present();
     ResetInputGuard();
+    enteredAt_ = plat::TickCount();
 }
 
 void CDeathScreen::Leave() {
@@ -54,7 +56,10 @@ void CDeathScreen::Leave() {
     RemoveAllWidgets();
 }
 
-u32 CDeathScreen::OnKey(u32 key) { return CScreen::OnKey(key == kCommandAttack ? kCommandUse : key); }
+u32 CDeathScreen::OnKey(u32 key) {
+    if (plat::TickCount() - enteredAt_ < kUnaskedScreenReadingMs) return 0;
+    return CScreen::OnKey(key == kCommandAttack ? kCommandUse : key);
+}
 
 u32 CDeathScreen::OnCommand(u32 command) {
     if (command != 25) return kScreenStay;

@@ -25,7 +25,8 @@ public:
 
     void Enter(u32 a, u32 b, u32 c, u32 d) override;
     void Leave() override;
-    // Enter is the attack key in the wide layouts; here it presses OK as the use key does.
+    // Enter is the attack key in the wide layouts; here it presses OK as the use key does, once the
+    // screen has been up long enough to be seen (the fight's strike key comes straight after death).
     u32 OnKey(u32 key) override;
     u32 OnCommand(u32 command) override;
 
@@ -33,4 +34,7 @@ public:
     CPictureView pictures[3];
     CTextLabel text;
     CBitmapButton okButton;
+
+private:
+    u32 enteredAt_ = 0;
 };

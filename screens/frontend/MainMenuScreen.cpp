@@ -4,6 +4,8 @@
 #include "data/SaveGameManager.h"
 #include "display/FontSet.h"
 #include "display/Video.h"
+#include "platform/Clock.h"
+#include "screens/frontend/DialogKit.h"
 #include "sound/Mixer.h"
 #include "sound/SoundManager.h"
 #include "ui/Layout.h"
@@ -84,6 +86,8 @@ void CMainMenuScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
             }
         }
     }
+    promptUnasked_ = pendingPrompt != kPromptNone;
+    promptShownAt_ = plat::TickCount();
     flags |= kFormRedrawAll;
     Draw();
     ResetInputGuard();
@@ -179,6 +183,9 @@ void CMainMenuScreen::OpenProgress() {
 }
 
 u32 CMainMenuScreen::OnKey(u32 key) {
+    if (pendingPrompt != kPromptNone && promptUnasked_ &&
+        plat::TickCount() - promptShownAt_ < kUnaskedScreenReadingMs)
+        return 0;
     // On the desktop keyboard Enter is configured to attack; in the menu it confirms, like the use key.
     return CScreen::OnKey(key == kCommandAttack ? kCommandUse : key);
 }
@@ -187,6 +194,7 @@ u32 CMainMenuScreen::OnCommand(u32 command) {
     if (pendingPrompt != kPromptNone) {
         u32 prompt = pendingPrompt;
         pendingPrompt = kPromptNone;
+        promptUnasked_ = false;
         ClosePrompt();
         Redraw();
         return AnswerPrompt(prompt, command == CButtonBar::kYes);

@@ -71,6 +71,10 @@ public:
     u32 pendingPrompt = kPromptNone;
 
 private:
+    // The question the menu put up by itself on entering (the automatic save's), and when: keys wait
+    // until it can have been read.
+    bool promptUnasked_ = false;
+    u32 promptShownAt_ = 0;
     void LoadPictures();
     void FillList();
     void ShowMessage(const char* text, u32 buttons);

@@ -85,8 +85,8 @@ TEST(CombatInPlay, ACreatureStrikesAPlayerWhoStandsStillUntilDeathAndTheMenuFoll
     EXPECT_EQ(view->inGame, 0u);
 
     // The death screen's OK goes to the main menu; Enter presses it (in the wide layouts Enter is the
-    // attack key).
-    rig.Tick(30);
+    // attack key) once the screen has been up a second.
+    for (int i = 0; i < 34; ++i) rig.Tick(30);
     rig.Key(13);
     ASSERT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
     auto* menu = static_cast<CMainMenuScreen*>(rig.Current());
@@ -95,6 +95,38 @@ TEST(CombatInPlay, ACreatureStrikesAPlayerWhoStandsStillUntilDeathAndTheMenuFoll
         EXPECT_NE(menu->list.GetItem(i)->value, kMenuContinue) << i;
     for (int i = 0; i < 10; ++i) rig.Tick(30);
     EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
+}
+
+// A player who strikes again and again as the fight turns against him goes on pressing the strike key
+// for a moment after he dies: the key that struck must not skip the death screen, nor answer the
+// menu's question after it, before he can have seen them. Each stays a second however fast he strikes.
+TEST(CombatInPlay, TheStrikeKeyHeldToInTheLastBlowsShowsTheDeathScreenAndTheQuestionAfterIt) {
+    for (const u32 every : {150u, 300u, 600u}) {
+        SCOPED_TRACE(testing::Message() << "Enter every " << every << " ms");
+        testing_support::NewGameRig rig;
+        ASSERT_TRUE(StartFacingTheSkeleton(rig));
+        rig.Game()->saveGames.folder = rig.env.dir.Path();
+        ASSERT_EQ(rig.Game()->saveGames.Save(0), 1) << "an automatic save, older than the fight";
+        CGameScreen* view = rig.View();
+        rig.Game()->player.hp = 12;
+        CScreen* death = rig.Game()->GetScreen(kScreenDeath);
+        auto* menu = static_cast<CMainMenuScreen*>(rig.Game()->GetScreen(kScreenMainMenu));
+        // The time each screen came, in ms from the first press; -1: not yet.
+        int diedAt = -1, menuAt = -1, loadedAt = -1;
+        int t = 0;
+        for (; t < 120000 && loadedAt < 0; t += 30) {
+            if (t % every == 0) rig.Key(13);
+            rig.Tick(30);
+            if (diedAt < 0 && rig.Current() == death) diedAt = t;
+            if (menuAt < 0 && rig.Current() == menu) menuAt = t;
+            if (menuAt >= 0 && rig.Current() == view) loadedAt = t;
+            if (diedAt >= 0 && t > diedAt + 10000) break;
+        }
+        ASSERT_GE(diedAt, 0) << "the player died";
+        ASSERT_GE(menuAt, 0) << "the death screen led to the menu";
+        EXPECT_GE(menuAt - diedAt, 1000) << "the death screen was skipped";
+        if (loadedAt >= 0) EXPECT_GE(loadedAt - menuAt, 1000) << "the question was answered unseen";
+    }
 }
 
 // A blow that lands shows the hurt display over the player's portrait (the hit picture's frames),

@@ -130,7 +130,7 @@ TEST(KeptCommandsInPlay, AKeptCommandDoesNotOutliveWhatItWasGivenIn) {
              rig.Game()->player.hp = 0;
              rig.Tick(30);
              if (rig.Current() != rig.Game()->GetScreen(kScreenDeath)) return false;
-             rig.Tick(30);
+             for (int i = 0; i < 34; ++i) rig.Tick(30);  // the screen read a second
              rig.Key(kEnter);
              return rig.Load();
          }},

@@ -98,7 +98,7 @@ TEST(MovedKeysInPlay, EnterSpaceTheArrowsAndShiftKeepTheirMeaningOutsidePlay) {
              rig.Game()->player.hp = 0;
              rig.Tick(30);
              if (rig.Current() != rig.Game()->GetScreen(kScreenDeath)) return false;
-             rig.Tick(30);
+             for (int i = 0; i < 34; ++i) rig.Tick(30);  // the screen read a second
              rig.Key(kEnter);
              rig.Tick(30);
              EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu))

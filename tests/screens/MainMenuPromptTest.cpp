@@ -49,6 +49,9 @@ testing_support::Rgb565Image AnswerPrompt(const Case& c, bool byTap) {
     rig.Key(27);
     auto* menu = static_cast<CMainMenuScreen*>(rig.Game()->GetScreen(kScreenMainMenu));
     EXPECT_EQ(rig.Current(), menu);
+    // The automatic save's question, which the menu asks by itself, takes keys after a second.
+    if (c.autoSave)
+        for (int i = 0; i < 34; ++i) rig.Tick();
     for (u32 key : c.keysToPrompt) {
         rig.Tick();
         rig.Key(key);

@@ -582,7 +582,15 @@ TEST(DeathScreen, TheButtonAndTheUseKeyBothLeadToTheMenu) {
         ASSERT_EQ(d, rig.Game()->GetScreen(kScreenDeath));
         ASSERT_NE(d->holders[0], nullptr);
         EXPECT_EQ(d->pictures[1].picture->recordId, 3519);
-        rig.Tick();
+        // Keys wait until the screen has been up a second; a tap on its button does not.
+        if (byKey) {
+            rig.Tick();
+            rig.Game()->SendCommand(kCommandUse);
+            EXPECT_EQ(rig.Current(), d) << "a key at once";
+            for (int i = 0; i < 34; ++i) rig.Tick();
+        } else {
+            rig.Tick();
+        }
         if (byKey) {
             rig.Game()->SendCommand(kCommandUse);
         } else {

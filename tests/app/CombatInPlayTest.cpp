@@ -11,7 +11,9 @@
 #include "app/MainFrame.h"
 #include "screens/frontend/DeathScreen.h"
 #include "screens/frontend/MainMenuScreen.h"
+#include "screens/npc/PotionDialog.h"
 #include "tests/app/NewGameRig.h"
+#include "tests/app/PanelPlayRig.h"
 #include "ui/ButtonBar.h"
 #include "world/Fight.h"
 
@@ -303,6 +305,9 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
          [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenMainMenu); }},
         {"the inventory key", 'I',
          [](NewGameRig& rig) { return rig.Current() == rig.Game()->GetScreen(kScreenPanels); }},
+        // (0: a tap on the view's potion button)
+        {"the potion button", 0,
+         [](NewGameRig& rig) { return dynamic_cast<CPotionDialog*>(rig.View()->modalChild) != nullptr; }},
     };
     for (const auto& c : cases) {
         for (const bool keptBlow : {false, true}) {
@@ -322,7 +327,11 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
                     rig.Game()->SendCommand(kCommandAttack);
                     rig.Tick(200);
                 }
-                rig.Key(c.key);
+                if (c.key != 0)
+                    rig.Key(c.key);
+                else
+                    ASSERT_TRUE(
+                        rig.TapLayoutElement(testing_support::kHudGroup, testing_support::kPotionButton));
                 bool done = false;
                 for (int i = 0; i < 250 && !done; ++i) {
                     rig.Tick(30);

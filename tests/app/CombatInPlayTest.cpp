@@ -127,7 +127,9 @@ TEST(CombatInPlay, TheStrikeKeyHeldToInTheLastBlowsShowsTheDeathScreenAndTheQues
         ASSERT_GE(diedAt, 0) << "the player died";
         ASSERT_GE(menuAt, 0) << "the death screen led to the menu";
         EXPECT_GE(menuAt - diedAt, 1000) << "the death screen was skipped";
-        if (loadedAt >= 0) EXPECT_GE(loadedAt - menuAt, 1000) << "the question was answered unseen";
+        if (loadedAt >= 0) {
+            EXPECT_GE(loadedAt - menuAt, 1000) << "the question was answered unseen";
+        }
     }
 }
 
@@ -327,11 +329,12 @@ TEST(CombatInPlay, ACommandGivenDuringThePlayersOwnBlowIsCarriedOut) {
                     rig.Game()->SendCommand(kCommandAttack);
                     rig.Tick(200);
                 }
-                if (c.key != 0)
+                if (c.key != 0) {
                     rig.Key(c.key);
-                else
+                } else {
                     ASSERT_TRUE(
                         rig.TapLayoutElement(testing_support::kHudGroup, testing_support::kPotionButton));
+                }
                 bool done = false;
                 for (int i = 0; i < 250 && !done; ++i) {
                     rig.Tick(30);

@@ -406,8 +406,9 @@ void CSettingsScreen::Redraw() {
 }
 
 u32 CSettingsScreen::OnKey(u32 key) {
-    // Escape leaves the screen as the back button does.
-    return CScreen::OnKey(key == kCommandCancel ? kCommandUse : key);
+    // Escape leaves the screen as the back button does, and so does Enter, the attack key of the wide
+    // layouts, which the other menus take as the use key too.
+    return CScreen::OnKey(key == kCommandCancel || key == kCommandAttack ? kCommandUse : key);
 }
 
 u32 CSettingsScreen::OnCommand(u32 command) {

@@ -134,6 +134,21 @@ private:
 
 // Both volumes reach the mixer the moment a box is tapped, the effects staying where they were set
 // when the music changes; with a reassigned key and a smaller view they all come back after a restart.
+// The screen is left as the menus are: Enter (the strike key of the default rows) confirms as the OK
+// does, and so do Space and Escape.
+TEST(SettingsInGame, EnterSpaceAndEscapeLeaveTheScreenAsItsOkDoes) {
+    for (const u32 key : {13u, 32u, 27u}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        SettingsRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        ASSERT_TRUE(rig.OpenSettings());
+        rig.Tick(30);
+        rig.Key(key);
+        rig.Tick(30);
+        EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
+    }
+}
+
 TEST(SettingsInGame, VolumesReachTheMixerAtOnceAndEveryChangeOutlastsARestart) {
     SettingsRig rig;
     FileSettings file(rig, rig.env.dir.File("settings.txt"));

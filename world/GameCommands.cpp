@@ -265,7 +265,6 @@ void CGameScreen::SetupHud() {
 
 void CGameScreen::SetupTargetPanel() {
     for (Target& t : targets) t = Target{};
-    selectedTarget = 0;
     targetPanelX = static_cast<i32>(viewState.viewX) + 8;
     targetPanelY = static_cast<i32>(viewState.viewY) + 8;
     targetPanelW = static_cast<i32>(viewState.viewWidth) / 3;
@@ -276,6 +275,14 @@ void CGameScreen::SetupTargetPanel() {
 }
 
 void CGameScreen::UpdateTarget() {
+    FindTargets();
+    selectedTarget = 0;
+    for (u32 slot = 0; slot < 2; ++slot)
+        if (chosenId_ != 0 && targets[slot].id == chosenId_ && targets[slot].at == chosenAt_)
+            selectedTarget = slot;
+}
+
+void CGameScreen::FindTargets() {
     for (Target& t : targets) t = Target{};
     if (!viewWorld) return;
     // A person in the player's own cell, on the side he looks at, is the target.
@@ -287,6 +294,8 @@ void CGameScreen::UpdateTarget() {
         t.name.Assign(m->Type()->displayName ? m->Type()->displayName : "");
         t.bar = false;
         t.health = static_cast<u32>(CCreatures::HpPercent(*m));
+        t.at = window.SectorSection(playerX, playerY);
+        t.id = m->id;
     }
     if (targets[0].visible || targets[1].visible) return;
     const u32 d = DirectionOfFacing(facing);
@@ -306,6 +315,8 @@ void CGameScreen::UpdateTarget() {
             t.name.Assign(type->displayName ? type->displayName : "");
             t.bar = type->kind != kCreaturePeople;
             t.health = static_cast<u32>(CCreatures::HpPercent(*m));
+            t.at = at;
+            t.id = m->id;
         }
         if (targets[0].visible || targets[1].visible) return;
         // A block or a door ends the look, unless its placed instance is there and hidden: then
@@ -337,6 +348,17 @@ void CGameScreen::TargetEntrance(const CMapCell& cell, CMapSection& at, i32 side
     t.bar = false;
 }
 
+i32 CGameScreen::TargetPanelWidth(const Target& t) {
+    if (!fonts) return targetPanelW;
+    // A name longer than the panel widens it on one line ("Restless bones" showed as "Restless"),
+    // up to the view's width.
+    fonts->Select(1, 0xE8E8E8, 0);
+    i32 widest = 0, lines = 0;
+    fonts->MeasureText(t.name.GetText(), 0x7FFF, widest, lines);
+    return std::clamp<i32>(widest + 14, targetPanelW,
+                           std::max<i32>(targetPanelW, static_cast<i32>(viewState.viewWidth) - 16));
+}
+
 void CGameScreen::DrawTargetPanel() {
     if (!video || !fonts) return;
     // The panel's own font: whatever drew last (a dark talk or menu font) must not name the target.
@@ -345,12 +367,7 @@ void CGameScreen::DrawTargetPanel() {
         const Target& t = targets[i];
         if (!t.visible) continue;
         const i32 x = targetPanelX, y = targetPanelY + static_cast<i32>(i) * targetPanelH;
-        // A name longer than the panel widens it on one line ("Restless bones" showed as "Restless"),
-        // up to the view's width.
-        i32 widest = 0, lines = 0;
-        fonts->MeasureText(t.name.GetText(), 0x7FFF, widest, lines);
-        const i32 w = std::clamp<i32>(widest + 14, targetPanelW,
-                                      std::max<i32>(targetPanelW, static_cast<i32>(viewState.viewWidth) - 16));
+        const i32 w = TargetPanelWidth(t);
         video->FillRect(x, y, w, targetPanelH, i == selectedTarget ? 0x94D6 : 0x4A49);
         video->FillRect(x + 1, y + 1, w - 2, targetPanelH - 2, 0x1082);
         fonts->DrawTextBox(x + 6, y + 3, x + w - 6, y + targetPanelH - 3, t.name.GetText(), 0);

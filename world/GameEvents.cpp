@@ -295,6 +295,10 @@ void CGameScreen::AfterPositionChange() {
     window.MarkExploredCells();
     UpdateShelter();
     surroundings.fightCountdown = 0;
+    // Whoever stands in front now was not chosen: a choice ends with the place it was made in.
+    chosenAt_ = nullptr;
+    chosenId_ = 0;
+    selectedTarget = 0;
     rebuildRequested = true;
     viewChanged = true;
     // Being put somewhere else (a new map, a position set) breaks a paralysis.

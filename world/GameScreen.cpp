@@ -600,9 +600,12 @@ bool CGameScreen::TapTargetPanel(i32 px, i32 py) {
     for (u32 t = 0; t < 2; ++t) {
         if (!targets[t].visible) continue;
         const i32 top = targetPanelY + static_cast<i32>(t) * targetPanelH;
-        if (px >= targetPanelX && px < targetPanelX + targetPanelW && py >= top && py < top + targetPanelH) {
+        // The panel takes the tap wherever it is drawn: a long name widens it.
+        if (px >= targetPanelX && px < targetPanelX + TargetPanelWidth(targets[t]) && py >= top &&
+            py < top + targetPanelH) {
             if (t != selectedTarget) {
-                selectedTarget = t;
+                chosenAt_ = targets[t].at;
+                chosenId_ = targets[t].id;
                 UpdateTarget();
             }
             return true;

@@ -565,7 +565,13 @@ public:
         CStr name;
         u32 health = 100;
         bool bar = false;
+        // The creature named: its section and id there (none for a house's keeper).
+        CMapSection* at = nullptr;
+        u8 id = 0;
     } targets[2];
+    // The width a target's panel is drawn at: the panel's own, or wider for a long name.
+    i32 TargetPanelWidth(const Target& t);
+    // The panel of the chosen creature while it stands in front, else the first.
     u32 selectedTarget = 0;
     i32 targetPanelX = 0, targetPanelY = 0, targetPanelW = 0, targetPanelH = 0;
 
@@ -646,4 +652,10 @@ private:
     IGameViewObjects* objects_ = nullptr;
     CPlayer* player_ = nullptr;
     u16* lockWord_ = nullptr;  // the lock being picked
+    // The creature chosen on the target panel (its section and id), until the player is put
+    // somewhere else: a choice is of a creature, not of a panel.
+    CMapSection* chosenAt_ = nullptr;
+    u8 chosenId_ = 0;
+    // The targets in front of the player, as UpdateTarget names them.
+    void FindTargets();
 };

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -385,6 +386,101 @@ TEST(CombatInPlay, TheBlowGoesToTheCreatureChosenOnTheTargetPanel) {
         }
         EXPECT_LT(second->hp, secondHp) << "the chosen creature was struck";
         EXPECT_EQ(first->hp, firstHp) << "the other was struck";
+    }
+}
+
+// A second creature of the first's kind made to stand beside it in its cell; the two as the cell
+// holds them, first and second.
+std::pair<CMonster*, CMonster*> PairAt(testing_support::NewGameRig& rig, const CMonsterType* type, i32 x,
+                                       i32 y) {
+    CGameScreen* view = rig.View();
+    CMapSection* map = view->section;
+    if (CMonster* made = map->CreateMonster(type, x, y)) {
+        made->flags = creature::kTypeAggression;
+        view->window.PlaceObjectNear(map, *made, x, y);
+    }
+    view->EnterCreatures();
+    const CMapCell* cell = view->window.Cell(x, y);
+    if (!cell) return {nullptr, nullptr};
+    return {map->FindMonster(static_cast<u8>(cell->creature[0])),
+            map->FindMonster(static_cast<u8>(cell->creature[1]))};
+}
+
+// Which of two creatures the player's blows hurt first: 0 the first, 1 the second, -1 neither in
+// eight blows (or both at once).
+int StruckOf(testing_support::NewGameRig& rig, const CMonster& first, const CMonster& second) {
+    CGameScreen* view = rig.View();
+    const u16 firstHp = first.hp, secondHp = second.hp;
+    for (int blow = 0; blow < 8 && first.hp == firstHp && second.hp == secondHp; ++blow) {
+        if (!FightUntil(rig, [view] { return !view->IsBusy(); })) return -1;
+        rig.Tick(30);  // a key counts from the tick after a screen came back
+        rig.Game()->SendCommand(kCommandAttack);
+        if (!FightUntil(rig, [view] { return !view->IsBusy(); })) return -1;
+    }
+    const bool a = first.hp != firstHp, b = second.hp != secondHp;
+    return a == b ? -1 : (a ? 0 : 1);
+}
+
+// The choice made on the target panel belongs to the creature chosen: it holds while that creature
+// stands in front, through a look into the inventory, and a pair met after turning to it is struck
+// first at its first again. The panel takes a tap wherever it is drawn, a long name widening it.
+TEST(CombatInPlay, TheChoiceOnTheTargetPanelFollowsTheCreatureChosen) {
+    const struct Case {
+        const char* what;
+        // What happens between the choice and the blows; the pair the blows should go to and which.
+        std::function<std::pair<CMonster*, CMonster*>(testing_support::NewGameRig&,
+                                                      std::pair<CMonster*, CMonster*>)>
+            between;
+        int struck;
+    } cases[] = {
+        {"nothing", [](testing_support::NewGameRig&, std::pair<CMonster*, CMonster*> pair) { return pair; },
+         1},
+        {"the inventory opened and closed",
+         [](testing_support::NewGameRig& rig, std::pair<CMonster*, CMonster*> pair) {
+             CGameScreen* view = rig.View();
+             EXPECT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+             rig.Key('I');
+             EXPECT_TRUE(rig.TickUntilScreen(kScreenPanels, 3000)) << "the inventory opened";
+             rig.Key(27);
+             EXPECT_TRUE(rig.TickUntilScreen(kScreenGame, 3000)) << "the game came back";
+             return pair;
+         },
+         1},
+        {"turned about to another pair",
+         [](testing_support::NewGameRig& rig, std::pair<CMonster*, CMonster*> pair) {
+             CGameScreen* view = rig.View();
+             PairAt(rig, pair.first->Type(), 22, 22);  // the first of the pair behind the player
+             const auto other = PairAt(rig, pair.first->Type(), 22, 22);
+             for (int turn = 0; turn < 2; ++turn) {
+                 EXPECT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+                 rig.Game()->SendCommand(1006);
+             }
+             EXPECT_TRUE(FightUntil(rig, [view] { return !view->IsBusy() && view->facing == 180; }));
+             return other;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::NewGameRig rig;
+        CMonster* warrior = StartBesideTheSkeleton(rig);
+        ASSERT_NE(warrior, nullptr);
+        CGameScreen* view = rig.View();
+        const auto pair = PairAt(rig, warrior->Type(), 22, 20);
+        ASSERT_TRUE(pair.first && pair.second && pair.first != pair.second)
+            << "both creatures stand in the cell";
+        rig.SettleView();
+        ASSERT_TRUE(view->targets[0].visible && view->targets[1].visible) << "two target panels";
+        ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+        // A tap near the right end of the second panel as it is drawn, its long name widening it.
+        const i32 drawnWidth = view->TargetPanelWidth(view->targets[1]);
+        ASSERT_GT(drawnWidth, view->targetPanelW + 8) << "the name widens the panel";
+        rig.Tap(view->targetPanelX + drawnWidth - 4,
+                view->targetPanelY + view->targetPanelH + view->targetPanelH / 2);
+        ASSERT_EQ(view->selectedTarget, 1u) << "the tap chose the second";
+        const auto struckPair = c.between(rig, pair);
+        ASSERT_TRUE(struckPair.first && struckPair.second && struckPair.first != struckPair.second);
+        EXPECT_EQ(StruckOf(rig, *struckPair.first, *struckPair.second), c.struck);
     }
 }
 

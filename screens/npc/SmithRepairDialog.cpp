@@ -93,8 +93,9 @@ void CSmithRepairDialog::UpdateGoldLabel() {
     ToNumberGlyphs(text);
     goldLabel.SetText(text.GetText());
     goldLabel.Layout();
-    goldLabel.state |= kWidgetRedraw;
-    goldBack.state |= kWidgetRedraw;
+    // The frame behind the figure is open onto the dialog's background: the whole dialog is drawn
+    // again, or a shorter figure would leave the longer one's ends showing around it.
+    flags |= kFormRedrawAll;
 }
 
 void CSmithRepairDialog::RepairSelected() {

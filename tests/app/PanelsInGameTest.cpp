@@ -1383,3 +1383,50 @@ TEST(PanelsInGame, InAFightNothingIsBrewedMendedReadOrWorn) {
         }
     }
 }
+
+// The smith's gold figure after a repair that shortens it (two digits to one) is drawn as a dialog
+// opened with that gold draws it: nothing of the figure before shows through the one after.
+TEST(PanelsInGame, TheSmithsGoldAfterARepairIsDrawnAsOnOpening) {
+    const auto goldShown = [](bool repairFirst) {
+        PanelPlayRig rig;
+        EXPECT_TRUE(rig.StartNewGame());
+        CPlayer& player = rig.Player();
+        CItemInstance* worn = nullptr;
+        for (const auto& carried : player.items)
+            if (!worn && IsRepairable(*carried->type) && carried->type->maxCondition >= 8)
+                worn = carried.get();
+        EXPECT_NE(worn, nullptr) << "the kit holds something to mend";
+        if (!worn) return testing_support::Rgb565Image{};
+        worn->count = static_cast<u16>(worn->type->maxCondition / 4);
+        player.gold = 9;
+        auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Corwen"));
+        EXPECT_NE(services, nullptr);
+        if (!services) return testing_support::Rgb565Image{};
+        CSmithRepairDialog& repair = services->repairDialog;
+        if (repairFirst) {
+            // The smith's price is known once he has named it: the dialog is opened a first time.
+            EXPECT_TRUE(rig.TapService(*services, kServicesRepair));
+            player.gold = 9 + repair.PriceOf(*worn);
+            rig.TapWidget(repair.cancelButton);
+            rig.Tick(30);
+        }
+        EXPECT_TRUE(rig.TapService(*services, kServicesRepair));
+        rig.Tick(30);
+        rig.Tick(30);
+        if (repairFirst) {
+            EXPECT_GE(player.gold, 10u) << "two digits before the repair";
+            for (size_t i = 0; i < repair.items.size(); ++i)
+                if (repair.items[i] == worn) repair.list.selection = static_cast<i32>(i);
+            rig.TapWidget(repair.actionButton);
+            rig.Tick(30);
+            EXPECT_EQ(worn->count, worn->type->maxCondition) << "repaired";
+        }
+        EXPECT_EQ(player.gold, 9u);
+        return testing_support::Crop(rig.Capture(), repair.goldBack.x, repair.goldBack.y, repair.goldBack.w,
+                                     repair.goldBack.h);
+    };
+    const testing_support::Rgb565Image opened = goldShown(false), repaired = goldShown(true);
+    ASSERT_FALSE(opened.pixels.empty());
+    EXPECT_TRUE(repaired.pixels == opened.pixels)
+        << "the gold after the repair is drawn over the gold before";
+}

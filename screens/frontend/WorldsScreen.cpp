@@ -203,8 +203,9 @@ void CWorldsScreen::Redraw() {
 }
 
 u32 CWorldsScreen::OnKey(u32 key) {
-    // Escape leaves the screen as the back button does (a shown message takes the key itself).
-    if (modalChild == nullptr && key == kCommandCancel) key = kCommandUse;
+    // Escape and Enter (the strike key of the default rows) leave the screen as the back button does,
+    // as they leave the other menus (a shown message takes the key itself).
+    if (modalChild == nullptr && (key == kCommandCancel || key == kCommandAttack)) key = kCommandUse;
     return CScreen::OnKey(key);
 }
 

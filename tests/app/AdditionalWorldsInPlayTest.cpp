@@ -195,6 +195,22 @@ TEST(AdditionalWorldsInPlay, ADeletedWorldIsForgottenAndComesBackEnabled) {
 }
 
 // During a game the screen says why nothing may change, and its buttons take no taps.
+// The screen is left as the other menus are: Enter (the strike key of the default rows), Space and
+// Escape go back to the main menu as the back button does.
+TEST(AdditionalWorldsInPlay, EnterSpaceAndEscapeLeaveTheScreenAsItsBackButtonDoes) {
+    for (const u32 key : {13u, 32u, 27u}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        WorldsInPlayRig rig;
+        ASSERT_TRUE(rig.StartAtMenu());
+        CWorldsScreen* screen = rig.OpenWorlds();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->modalChild, nullptr);
+        rig.Key(key);
+        rig.Tick(30);
+        EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
+    }
+}
+
 TEST(AdditionalWorldsInPlay, DuringAGameTheListIsReadOnly) {
     WorldsInPlayRig rig;
     ASSERT_TRUE(rig.StartAtMenu());

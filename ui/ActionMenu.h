@@ -25,6 +25,8 @@ public:
     // A non-zero result ends the menu: 1 for "Ok" with a selection (the answer holds its key text),
     // else the command itself with an empty answer. Paging answers 0.
     u32 OnCommand(u32 command) override;
+    // The arrows move the list's choice; the use key answers "Ok", Escape "Cancel".
+    u32 OnKey(u32 key) override;
     u32 OnTick(u32 tick) override { return 0; }
 
     CStr answer;

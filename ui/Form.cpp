@@ -3,6 +3,7 @@
 #include "ui/WidgetHost.h"
 #include "ui/Draw.h"
 #include "ui/Screen.h"
+#include "ui/ScreenIds.h"
 #include "ui/Widget.h"
 
 // The widgets are members of the form or of the screen around it: the list only points at them.
@@ -148,4 +149,10 @@ void CForm::CloseModal() {
     flags |= kFormRedrawAll;
     ResetInputGuard();
     if (game) game->NoteKeyTargetChanged();
+}
+
+u32 DialogKeyAnswer(u32 key, u32 confirm, u32 cancel) {
+    if (key == kCommandUse || key == kCommandAttack) return confirm;
+    if (key == kCommandCancel) return cancel;
+    return 0;
 }

@@ -41,6 +41,8 @@ public:
     // Builds the dialog afresh from the layout, the clock and the current world.
     void Open();
     u32 OnCommand(u32 command) override;
+    // The use key and Escape close the map as its close button does.
+    u32 OnKey(u32 key) override;
 
     IWorldMapSource* source = nullptr;
     CFramedBox frame;

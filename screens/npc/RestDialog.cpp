@@ -84,6 +84,13 @@ void CRestDialog::Close() {
     }
 }
 
+u32 CRestDialog::OnKey(u32 key) {
+    if (closeButton.IsShown())
+        if (const u32 command = DialogKeyAnswer(key, kCloseCommand, kCloseCommand))
+            return AfterCommand(command, true);
+    return CForm::OnKey(key);
+}
+
 u32 CRestDialog::OnCommand(u32 command) {
     if (command != kCloseCommand) return 0;
     // Every sample ends, the fire's loop with it.

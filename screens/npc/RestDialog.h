@@ -40,6 +40,8 @@ public:
     void SetRained(bool rained) { rained_ = rained; }
 
     u32 OnCommand(u32 command) override;
+    // Once the sleep is over, the use key and Escape close the dialog as its close button does.
+    u32 OnKey(u32 key) override;
     u32 OnTick(u32 tick) override;
 
     u32 GetHour() const { return counter_.GetHour(); }

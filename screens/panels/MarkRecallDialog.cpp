@@ -96,6 +96,11 @@ void CMarkRecallDialog::RecallSelected() {
         host->ShowGameMessage(outcome.message.GetText());
 }
 
+u32 CMarkRecallDialog::OnKey(u32 key) {
+    if (const u32 command = DialogKeyAnswer(key, kOk, kCancel)) return AfterCommand(command, true);
+    return CForm::OnKey(key);
+}
+
 u32 CMarkRecallDialog::OnCommand(u32 command) {
     switch (command) {
     case kOk:

@@ -28,6 +28,8 @@ public:
     void FillList(bool keepSelection);
 
     u32 OnCommand(u32 command) override;
+    // The use key answers OK, Escape Cancel.
+    u32 OnKey(u32 key) override;
 
     u32 markMode = kRecallMode;
     CPicture frame;

@@ -70,6 +70,11 @@ u32 CRealmTravelDialog::OnTick(u32 tick) {
     return CForm::OnTick(tick);
 }
 
+u32 CRealmTravelDialog::OnKey(u32 key) {
+    if (const u32 command = DialogKeyAnswer(key, kOk, kOk)) return AfterCommand(command, true);
+    return CForm::OnKey(key);
+}
+
 u32 CRealmTravelDialog::OnCommand(u32 command) {
     if (command != kOk) return 0;
     // The looped sound ends before the new map is entered.

@@ -38,6 +38,8 @@ public:
     void ReleasePicture();
 
     u32 OnCommand(u32 command) override;
+    // The use key and Escape land the player as the OK button does.
+    u32 OnKey(u32 key) override;
     // The whole dialog is drawn on every tick, then the strip moves on.
     u32 OnTick(u32 tick) override;
 

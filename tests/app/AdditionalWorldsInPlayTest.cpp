@@ -481,6 +481,29 @@ TEST(AdditionalWorldsInPlay, AGameSavedInTheCavesLoadsThereOrInTheValeWhenTheyAr
 
 }  // namespace
 
+// The voyage lands the player by the keyboard as its OK does: Space, Enter or Escape, each press
+// landing the player in the caves and doing nothing more there.
+TEST(AdditionalWorldsInPlay, TheVoyageEndsByTheUseKeyOrEscapeAsByItsOk) {
+    for (const u32 key : {32u, 13u, 27u}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        VoyageRig rig(true);
+        ASSERT_TRUE(rig.StartBeforeTheBoatman());
+        rig.Game()->player.gold = 500;
+        rig.Use();
+        rig.SettleView();
+        ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
+        rig.CloseMessages();
+        CGameScreen* view = rig.View();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeRealmTravel);
+        rig.Tick(30);
+        rig.Key(key);
+        rig.SettleView();
+        EXPECT_EQ(rig.Where(), "embr embr_cave");
+        EXPECT_EQ(rig.Current(), view) << "the key did nothing more than land the player";
+        EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
+    }
+}
+
 // The caves' own errand: the sign at the hall's entrance gives it, the altar at the hall's head ends
 // it once, with gold and experience; the altar asked again only says the caves are quiet.
 TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {

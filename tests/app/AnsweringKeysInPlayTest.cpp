@@ -7,17 +7,21 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/GameViewDialogs.h"
 #include "data/MapSection.h"
 #include "data/World.h"
 #include "data/WorldList.h"
+#include "screens/npc/RestDialog.h"
 #include "screens/panels/SpellBookDialog.h"
 #include "tests/app/PanelPlayRig.h"
 #include "ui/ActionMenu.h"
 #include "ui/ButtonBar.h"
 #include "ui/Buttons.h"
+#include "ui/ListBox.h"
+#include "ui/WorldMapDialog.h"
 #include "ui/ScreenIds.h"
 #include "world/Creatures.h"
 #include "world/GameScreen.h"
@@ -26,7 +30,7 @@
 
 namespace {
 
-constexpr u32 kEnter = 13, kSpace = 32;
+constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kDown = 40;
 // How long a key or the mouse button stays down in a quick press.
 constexpr u32 kHoldMs = 150;
 
@@ -190,6 +194,121 @@ TEST(AnsweringKeysInPlay, TheSpellBookAnsweredByItsKeysLeavesTheGameAsItsButtons
             box, {"a click", [&](KeysRig& rig) { rig.Click(rig.Game()->GetViewDialogs().spellBook.*a.button); }});
         EXPECT_EQ(clicked.mode, CGameScreen::kModeNormal);
         EXPECT_EQ(Closed(box, {"the key", [&](KeysRig& rig) { rig.Press(a.key); }}), clicked);
+    }
+}
+
+// Before the boatman's post on the town square: his list, "Stay in the vale" chosen by the arrows.
+bool TheBoatmansList(KeysRig& rig) {
+    CMapSection* town = rig.Section("base_s0202");
+    if (!town) return false;
+    rig.View()->EnterMapAt(rig.Game()->worlds->Current(), town, 18, 16, 2);
+    rig.Calm();
+    rig.Press(kSpace);
+    CGameScreen* view = rig.View();
+    if (!rig.WaitFor([&] { return view->screenMode == CGameScreen::kModeObjectList; })) return false;
+    const CListBox& list = view->objectList;
+    const auto stayChosen = [&list] {
+        return list.ValidSelection() >= 0 && std::string(list.GetSelectedText()) == "stay";
+    };
+    for (int i = 0; i < 8 && !stayChosen(); ++i) rig.Press(kDown);
+    return stayChosen();
+}
+
+// The world map, opened by a tap on the corner map.
+bool TheWorldMap(KeysRig& rig) {
+    rig.Calm();
+    rig.Click(rig.View()->mapView);
+    return rig.WaitFor([&] { return rig.View()->screenMode == CGameScreen::kModeWorldMap; });
+}
+
+// A night's rest in the open, from the moon button, slept to its end.
+bool ARestSleptThrough(KeysRig& rig) {
+    rig.Calm();
+    if (!rig.TapLayoutElement(testing_support::kHudGroup, 547)) return false;
+    rig.RunTimer(300);
+    if (rig.View()->screenMode != CGameScreen::kModeRestPrompt) return false;
+    const CTextButton* yes = rig.MessageButton(CButtonBar::kYes);
+    if (!yes) return false;
+    rig.Click(*yes);
+    const auto* rest = dynamic_cast<const CRestDialog*>(rig.View()->modalChild);
+    return rest && rig.WaitFor([rest] { return rest->closeButton.IsShown(); }, 12000);
+}
+
+// A dialog of the view whose buttons take no key of their own answers the use key (Space, or Enter)
+// as its confirming button and Escape as its cancelling one: the game is left as a click on that
+// button leaves it.
+TEST(AnsweringKeysInPlay, TheViewsListMapAndRestAnswerTheKeysAsTheirButtons) {
+    const struct {
+        Box box;
+        const char* button;
+        std::function<const CWidget*(KeysRig&)> widget;
+        std::vector<u32> keys;
+    } cases[] = {
+        {{"the boatman's list, Ok", TheBoatmansList},
+         "Ok",
+         [](KeysRig& rig) { return &rig.View()->objectMenu.okButton; },
+         {kSpace, kEnter}},
+        {{"the boatman's list, Cancel", TheBoatmansList},
+         "Cancel",
+         [](KeysRig& rig) { return &rig.View()->objectMenu.cancelButton; },
+         {kEscape}},
+        {{"the world map", TheWorldMap},
+         "close",
+         [](KeysRig& rig) -> const CWidget* {
+             const auto* map = dynamic_cast<const CWorldMapDialog*>(rig.View()->modalChild);
+             return map ? &map->closeButton : nullptr;
+         },
+         {kSpace, kEnter, kEscape}},
+        {{"a rest in the open", ARestSleptThrough},
+         "close",
+         [](KeysRig& rig) -> const CWidget* {
+             const auto* rest = dynamic_cast<const CRestDialog*>(rig.View()->modalChild);
+             return rest ? &rest->closeButton : nullptr;
+         },
+         {kSpace, kEnter, kEscape}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.what);
+        const Outcome clicked = Closed(c.box, {c.button, [&c](KeysRig& rig) {
+                                                   const CWidget* w = c.widget(rig);
+                                                   ASSERT_NE(w, nullptr);
+                                                   rig.Click(*w);
+                                               }});
+        EXPECT_EQ(clicked.screen, kScreenGame);
+        EXPECT_NE(clicked.mode, CGameScreen::kModeObjectList);
+        EXPECT_NE(clicked.mode, CGameScreen::kModeWorldMap);
+        EXPECT_NE(clicked.mode, CGameScreen::kModeRest);
+        for (const u32 key : c.keys) {
+            SCOPED_TRACE(testing::Message() << "key " << key);
+            EXPECT_EQ(Closed(c.box, {"the key", [key](KeysRig& rig) { rig.Press(key); }}), clicked);
+        }
+    }
+}
+
+// The mark dialog, opened as the spell opens it, answers the use key as its OK (the place is marked,
+// and a message says so) and Escape as its Cancel (nothing is), and is gone either way.
+TEST(AnsweringKeysInPlay, TheMarkDialogAnswersTheUseKeyAsOkAndEscapeAsCancel) {
+    const struct {
+        u32 key;
+        bool marks;
+    } cases[] = {{kSpace, true}, {kEnter, true}, {kEscape, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        KeysRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        rig.Calm();
+        CGameViewDialogs& dialogs = rig.Game()->GetViewDialogs();
+        ASSERT_TRUE(dialogs.OpenMarkRecall(true));
+        ASSERT_EQ(rig.View()->modalChild, &dialogs.markRecall);
+        rig.RunTimer(300);
+        rig.Press(c.key);
+        rig.RunTimer(300);
+        EXPECT_NE(rig.View()->modalChild, &dialogs.markRecall);
+        EXPECT_NE(rig.View()->screenMode, CGameScreen::kModeMarkRecall);
+        const CPlayer& player = rig.Game()->player;
+        const bool marked = !player.marks.empty() && !player.marks[0].map.empty();
+        EXPECT_EQ(marked, c.marks);
+        EXPECT_EQ(rig.Current(), rig.View()) << "the key did nothing more";
     }
 }
 

@@ -217,6 +217,12 @@ void CServicesScreen::RentRoom() {
     sleptFlag = 1;
 }
 
+u32 CServicesScreen::OnKey(u32 key) {
+    // "Leave" answers the down key of the handhelds' pad; a desktop leaves by Escape too.
+    if (modalChild == nullptr && key == kCommandCancel) key = kCommandBack;
+    return CScreen::OnKey(key);
+}
+
 u32 CServicesScreen::OnCommand(u32 command) {
     switch (screenState) {
     case kMenu:

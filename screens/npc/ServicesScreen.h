@@ -54,6 +54,8 @@ public:
     void Enter(u32 a, u32 b, u32 c, u32 d) override;
     void Leave() override;
     u32 OnCommand(u32 command) override;
+    // Escape leaves as the down key does, when no service's dialog is open.
+    u32 OnKey(u32 key) override;
 
     void ShowMessage(const char* text, u32 buttons);
     // The inn's offer ("Sleep") and the rent taken on "Yes".

@@ -535,6 +535,12 @@ void CTalkScreen::Redraw() {
     ResetInputGuard();
 }
 
+u32 CTalkScreen::OnKey(u32 key) {
+    // The exit link's own key is the down key of the handhelds' pad; a desktop leaves by Escape too.
+    if (modalChild == nullptr && key == kCommandCancel) key = kCommandBack;
+    return CScreen::OnKey(key);
+}
+
 u32 CTalkScreen::OnCommand(u32 command) {
     if (!conversation_) return 0;
     if (screenState == kBetOpen) {

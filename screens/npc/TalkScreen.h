@@ -52,6 +52,8 @@ public:
     // Back from a screen the talk opened (the card game, the shop): the speech comes back with it.
     void Resume() override;
     u32 OnCommand(u32 command) override;
+    // Escape says "Back" (or "Goodbye") as the down key does, when no dialog is open over the talk.
+    u32 OnKey(u32 key) override;
     u32 OnTick(u32 tick) override;
 
     // The script commands of a running talk.

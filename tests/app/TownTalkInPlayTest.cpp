@@ -244,3 +244,26 @@ TEST(TownTalkInPlay, ASpellBookOpensOnAFirstPageThatSaysSomething) {
 }
 
 }  // namespace
+
+// Escape leaves the talk and the services menu as their "Back" and "Leave" do (and as the down key,
+// their own, does): the talk for the menu under it, the menu for the game view, nothing more.
+TEST(TownTalkInPlay, EscapeLeavesTheTalkAndTheServicesMenuAsBackAndLeaveDo) {
+    for (const u32 key : {27u, 40u}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        TownTalkRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        rig.Calm();
+        CTalkScreen* talk = rig.Talk("Corwen");
+        ASSERT_NE(talk, nullptr);
+        rig.Tick(30);
+        rig.Key(key);
+        rig.Tick(30);
+        auto* services = dynamic_cast<CServicesScreen*>(rig.Current());
+        ASSERT_NE(services, nullptr) << "back in the smith's menu";
+        rig.Tick(30);
+        rig.Key(key);
+        rig.SettleView();
+        EXPECT_EQ(rig.Current(), rig.View()) << "back in the game";
+        EXPECT_EQ(rig.View()->screenMode, CGameScreen::kModeNormal);
+    }
+}

@@ -121,11 +121,7 @@ void CActionMenu::Draw() {
     }
 }
 
-u32 CActionMenu::OnKey(u32 key) {
-    if (modalChild == nullptr)
-        if (const u32 command = DialogKeyAnswer(key, kOk, kCancel)) return AfterCommand(command, true);
-    return CForm::OnKey(key);
-}
+u32 CActionMenu::OnKey(u32 key) { return OnDialogKey(key, kOk, kCancel); }
 
 u32 CActionMenu::OnCommand(u32 command) {
     if (paging == 1 && list != nullptr && (command == kPageUp || command == kPageDown)) {

@@ -151,8 +151,12 @@ void CForm::CloseModal() {
     if (game) game->NoteKeyTargetChanged();
 }
 
-u32 DialogKeyAnswer(u32 key, u32 confirm, u32 cancel) {
-    if (key == kCommandUse || key == kCommandAttack) return confirm;
-    if (key == kCommandCancel) return cancel;
-    return 0;
+u32 CForm::OnDialogKey(u32 key, u32 confirm, u32 cancel) {
+    if (modalChild == nullptr) {
+        const u32 command = key == kCommandUse || key == kCommandAttack ? confirm
+                            : key == kCommandCancel                     ? cancel
+                                                                        : 0;
+        if (command != 0) return AfterCommand(command, true);
+    }
+    return CForm::OnKey(key);
 }

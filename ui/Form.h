@@ -73,9 +73,8 @@ public:
 protected:
     // Draws the form, hands a widget's command to OnCommand and draws again what is still shown.
     u32 AfterCommand(u32 command, bool redrawAgain);
+    // The key handling of a dialog whose buttons take no key: the use key (Space, or Enter, the
+    // strike key of the default rows) presses its confirming button and Escape its cancelling one,
+    // as the keyboard answers the game's other boxes; any other key goes to the widgets.
+    u32 OnDialogKey(u32 key, u32 confirm, u32 cancel);
 };
-
-// What a key answers in a dialog whose buttons take none: the use key (Space, or Enter, the strike key
-// of the default rows) presses its confirming button and Escape its cancelling one, as the keyboard
-// answers the game's other boxes; 0 for any other key.
-u32 DialogKeyAnswer(u32 key, u32 confirm, u32 cancel);

@@ -73,11 +73,7 @@ void CWorldMapDialog::ShowLocalMap() {
     title.SetText(source && source->MapTitle() ? source->MapTitle() : "");
 }
 
-u32 CWorldMapDialog::OnKey(u32 key) {
-    if (const u32 command = DialogKeyAnswer(key, kCommandClose, kCommandClose))
-        return AfterCommand(command, true);
-    return CForm::OnKey(key);
-}
+u32 CWorldMapDialog::OnKey(u32 key) { return OnDialogKey(key, kCommandClose, kCommandClose); }
 
 u32 CWorldMapDialog::OnCommand(u32 command) {
     switch (command) {

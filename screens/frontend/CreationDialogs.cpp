@@ -127,6 +127,8 @@ void CRaceDialog::ShowRace() {
     flags |= kFormRedrawAll;
 }
 
+u32 CRaceDialog::OnKey(u32 key) { return OnDialogKey(key, 25, 26); }
+
 u32 CRaceDialog::OnCommand(u32 command) {
     if (command == kListId) {
         // A tap beside the rows leaves the selection where it was.
@@ -184,6 +186,8 @@ void CClassDialog::ShowClassSkills() {
     flags |= kFormRedrawAll;
 }
 
+u32 CClassDialog::OnKey(u32 key) { return OnDialogKey(key, 25, 26); }
+
 u32 CClassDialog::OnCommand(u32 command) {
     if (command == kListId) {
         PlayInterfaceSound(game, 0, 10);
@@ -240,6 +244,8 @@ void CSkillDialog::SelectSkill(u32 id) {
         }
     }
 }
+
+u32 CSkillDialog::OnKey(u32 key) { return OnDialogKey(key, 25, 26); }
 
 u32 CSkillDialog::OnCommand(u32 command) {
     if (command >= kFirstLinkId && command < kFirstLinkId + 20) {
@@ -317,6 +323,8 @@ void CFaceDialog::ShowFace() {
 const char* CFaceDialog::ChosenFace() const {
     return faceIndex >= 0 && faceIndex < static_cast<i32>(faceNames.size()) ? faceNames[faceIndex] : nullptr;
 }
+
+u32 CFaceDialog::OnKey(u32 key) { return OnDialogKey(key, 25, 26); }
 
 u32 CFaceDialog::OnCommand(u32 command) {
     // An inert arrow cannot step, and a stray command keeps the position inside the list too.

@@ -37,6 +37,8 @@ public:
     void Close();
     void ShowRace();
     u32 OnCommand(u32 command) override;
+    // Space or Enter answers OK, Escape Cancel (the arrows still move the choice).
+    u32 OnKey(u32 key) override;
 
     std::unique_ptr<CRecordHolder> pictures[6];
     CPicture frame;
@@ -67,6 +69,8 @@ public:
     void Open();
     void ShowClassSkills();
     u32 OnCommand(u32 command) override;
+    // Space or Enter answers OK, Escape Cancel (the arrows still move the choice).
+    u32 OnKey(u32 key) override;
 
     CPicture frame;
     CTextLabel title;
@@ -95,6 +99,8 @@ public:
     void Open(u32 skill);
     void SelectSkill(u32 id);
     u32 OnCommand(u32 command) override;
+    // Space or Enter answers OK, Escape Cancel (the arrows still move the choice).
+    u32 OnKey(u32 key) override;
     static u32 LinkIdOf(u32 skill) { return skill >= 1 && skill <= 20 ? 62 + skill : 0; }
 
     CPicture frame;
@@ -129,6 +135,8 @@ public:
     void UpdateArrows();
     void ShowFace();
     u32 OnCommand(u32 command) override;
+    // Space or Enter answers OK, Escape Cancel (the arrows still move the choice).
+    u32 OnKey(u32 key) override;
     // The chosen face after OK; null when the face shown is not in the list.
     const char* ChosenFace() const;
 

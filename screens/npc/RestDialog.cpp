@@ -85,10 +85,7 @@ void CRestDialog::Close() {
 }
 
 u32 CRestDialog::OnKey(u32 key) {
-    if (closeButton.IsShown())
-        if (const u32 command = DialogKeyAnswer(key, kCloseCommand, kCloseCommand))
-            return AfterCommand(command, true);
-    return CForm::OnKey(key);
+    return closeButton.IsShown() ? OnDialogKey(key, kCloseCommand, kCloseCommand) : CForm::OnKey(key);
 }
 
 u32 CRestDialog::OnCommand(u32 command) {

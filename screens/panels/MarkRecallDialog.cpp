@@ -96,10 +96,7 @@ void CMarkRecallDialog::RecallSelected() {
         host->ShowGameMessage(outcome.message.GetText());
 }
 
-u32 CMarkRecallDialog::OnKey(u32 key) {
-    if (const u32 command = DialogKeyAnswer(key, kOk, kCancel)) return AfterCommand(command, true);
-    return CForm::OnKey(key);
-}
+u32 CMarkRecallDialog::OnKey(u32 key) { return OnDialogKey(key, kOk, kCancel); }
 
 u32 CMarkRecallDialog::OnCommand(u32 command) {
     switch (command) {

@@ -70,10 +70,7 @@ u32 CRealmTravelDialog::OnTick(u32 tick) {
     return CForm::OnTick(tick);
 }
 
-u32 CRealmTravelDialog::OnKey(u32 key) {
-    if (const u32 command = DialogKeyAnswer(key, kOk, kOk)) return AfterCommand(command, true);
-    return CForm::OnKey(key);
-}
+u32 CRealmTravelDialog::OnKey(u32 key) { return OnDialogKey(key, kOk, kOk); }
 
 u32 CRealmTravelDialog::OnCommand(u32 command) {
     if (command != kOk) return 0;

@@ -3,7 +3,9 @@
 // the menu to a named character of the player's choosing, through its death back to the menu.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/Window.h"
@@ -233,3 +235,59 @@ TEST(NewGameStart, ACharacterMadeInOneSittingPlaysDiesAndTheMenuFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Character creation opened from the main menu by the keyboard alone.
+CCreatePlayerScreen* OpenCreation(testing_support::FrameRig& rig) {
+    if (!rig.StartOnBuiltDatabase()) return nullptr;
+    rig.Key(27);  // past the splash
+    rig.Tick(30);
+    rig.Key(40);  // "Start new game"
+    rig.Key(32);
+    if (!rig.TickUntilScreen(kScreenPages, 300)) return nullptr;
+    for (int page = 0; page < 3; ++page) {
+        rig.Tick(30);
+        rig.Key(32);
+    }
+    if (!rig.TickUntilScreen(kScreenCreatePlayer, 300)) return nullptr;
+    rig.Tick(30);
+    return static_cast<CCreatePlayerScreen*>(rig.Current());
+}
+
+}  // namespace
+
+// The race and class dialogs answer the keyboard as their buttons: the down key chooses the next
+// row, Space or Enter is OK (the choice taken), Escape Cancel (the choice before kept).
+TEST(NewGameStart, TheRaceAndClassDialogsAnswerTheKeysAsTheirButtons) {
+    const struct {
+        u32 key;
+        bool taken;
+    } answers[] = {{32, true}, {13, true}, {27, false}};
+    for (const u32 element :
+         {u32{CCreatePlayerScreen::kChangeRace}, u32{CCreatePlayerScreen::kSelectClass}}) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(testing::Message() << "dialog " << element << ", key " << a.key);
+            testing_support::FrameRig rig;
+            CCreatePlayerScreen* creation = OpenCreation(rig);
+            ASSERT_NE(creation, nullptr);
+            const u32 race = creation->race;
+            const std::vector<u32> skills(std::begin(creation->skills), std::end(creation->skills));
+            ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, element));
+            ASSERT_NE(creation->modalChild, nullptr);
+            rig.Tick(30);
+            rig.Key(40);
+            rig.Tick(30);
+            rig.Key(a.key);
+            rig.Tick(30);
+            EXPECT_EQ(creation->modalChild, nullptr) << "the dialog closed";
+            EXPECT_EQ(rig.Current(), creation) << "the key did nothing more";
+            // A class taken gives its skills.
+            const bool changed =
+                element == CCreatePlayerScreen::kChangeRace
+                    ? creation->race != race
+                    : std::vector<u32>(std::begin(creation->skills), std::end(creation->skills)) != skills;
+            EXPECT_EQ(changed, a.taken);
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "ui/Layout.h"
 #include "ui/LayoutMath.h"
 #include "ui/PictureSets.h"
+#include "ui/ScreenIds.h"
 #include "ui/WidgetGameData.h"
 
 namespace {
@@ -124,6 +125,11 @@ void CBookDialog::UpdatePageButtons() {
 void CBookDialog::ShowNotice(const char* text) {
     ShowMessageText(game, &noticeText, text, CButtonBar::kOk, &noticeBox, this);
     OpenModal(&noticeBox);
+}
+
+u32 CBookDialog::OnKey(u32 key) {
+    if (modalChild == nullptr && (key == kCommandCancel || key == kCommandAttack)) key = kCommandUse;
+    return CForm::OnKey(key);
 }
 
 u32 CBookDialog::OnCommand(u32 command) {

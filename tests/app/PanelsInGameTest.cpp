@@ -1430,3 +1430,28 @@ TEST(PanelsInGame, TheSmithsGoldAfterARepairIsDrawnAsOnOpening) {
     EXPECT_TRUE(repaired.pixels == opened.pixels)
         << "the gold after the repair is drawn over the gold before";
 }
+
+// The book reader closes by Escape and Enter as by Space, its close button's own key: back to the
+// inventory it was opened from, which stays open.
+TEST(PanelsInGame, TheBookReaderClosesByEscapeAndEnterAsBySpace) {
+    for (const u32 key : {32u, 27u, 13u}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CItemInstance* spellbook = rig.Give("base_spbookfeather");
+        ASSERT_NE(spellbook, nullptr);
+        ASSERT_TRUE(rig.OpenFromPortrait());
+        CPanelScreen& panel = *rig.Panel();
+        rig.TapCell(rig.EntryOf(spellbook->type));
+        rig.TapWidget(panel.inventory.useButton);
+        ASSERT_EQ(panel.state.page, CPanelScreen::kReader);
+        rig.Key(32);  // the notice's Ok
+        rig.Tick(30);
+        ASSERT_EQ(panel.state.page, CPanelScreen::kReader);
+        rig.Key(key);
+        rig.Tick(30);
+        EXPECT_EQ(panel.state.page, CPanelScreen::kInventory);
+        EXPECT_EQ(panel.modalChild, nullptr);
+        EXPECT_EQ(rig.Current(), &panel) << "the key closed only the reader";
+    }
+}

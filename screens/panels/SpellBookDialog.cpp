@@ -22,7 +22,7 @@ constexpr u32 kInk = 0x00141E;
 constexpr u32 kLeather = 0x6496C8;
 constexpr u32 kParchment = 0x94D6E7;
 constexpr int kUndeadRace = 1;
-constexpr u32 kTurnLeft = 1004, kTurnRight = 1006, kAttack = 3000, kSpellBookKey = 3001;
+constexpr u32 kTurnLeft = 1004, kTurnRight = 1006, kAttack = 3000, kSpellBookKey = 3001, kCancelKey = 3007;
 constexpr const char* kPageSound = "bsnd_bookpage";
 constexpr const char* kCloseSound = "bsnd_bookclose";
 
@@ -182,6 +182,8 @@ u32 CSpellBookDialog::OnKey(u32 key) {
     case kTurnLeft: TurnPage(-1); return 0;
     case kTurnRight: TurnPage(1); return 0;
     case kAttack: return OnCommand(kClose);
+    // Escape closes the book as it closes every other dialog.
+    case kCancelKey: return OnCommand(kClose);
     case kSpellBookKey: return OnCommand(kCast);
     default: return CForm::OnKey(key);
     }

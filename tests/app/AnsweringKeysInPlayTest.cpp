@@ -176,8 +176,8 @@ bool TheSpellBook(KeysRig& rig) {
     return rig.WaitFor([&] { return rig.View()->screenMode == CGameScreen::kModeSpellBook; });
 }
 
-// The book's own keys answer it as its buttons do: Enter (the strike key) closes it, C casts the
-// chosen spell. Neither strikes nor opens the book again once the book has gone.
+// The book's own keys answer it as its buttons do: Enter (the strike key) and Escape close it, C casts
+// the chosen spell. Neither strikes nor opens the book again once the book has gone.
 TEST(AnsweringKeysInPlay, TheSpellBookAnsweredByItsKeysLeavesTheGameAsItsButtonsDo) {
     const struct {
         const char* what;
@@ -185,6 +185,7 @@ TEST(AnsweringKeysInPlay, TheSpellBookAnsweredByItsKeysLeavesTheGameAsItsButtons
         CBitmapButton CSpellBookDialog::*button;
     } answers[] = {
         {"Enter, the book's Close", kEnter, &CSpellBookDialog::closeButton},
+        {"Escape, the book's Close", kEscape, &CSpellBookDialog::closeButton},
         {"C, the book's Cast", 'C', &CSpellBookDialog::castButton},
     };
     for (const auto& a : answers) {

@@ -186,6 +186,9 @@ u32 CMainMenuScreen::OnKey(u32 key) {
     if (pendingPrompt != kPromptNone && promptUnasked_ &&
         plat::TickCount() - promptShownAt_ < kUnaskedScreenReadingMs)
         return 0;
+    // Escape, which opened the menu over the game, closes it again as "Continue game" does.
+    if (key == kCommandCancel && modalChild == nullptr && pendingPrompt == kPromptNone && GameInProgress())
+        return ActOn(kMenuContinue);
     // On the desktop keyboard Enter is configured to attack; in the menu it confirms, like the use key.
     return CScreen::OnKey(key == kCommandAttack ? kCommandUse : key);
 }

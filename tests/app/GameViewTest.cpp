@@ -382,3 +382,24 @@ TEST(GameView, TheHandAreaAndTheViewFrameBelongToTheLargeLayouts) {
         EXPECT_TRUE(HasWidget(*view, &view->compass)) << "the rest of the HUD stays";
     }
 }
+
+// Escape, which opens the main menu over a running game, also closes it again as "Continue game"
+// does: back in the view where the player stood, which the key does not act in.
+TEST(GameView, EscapeInTheMenuOverAGameContinuesIt) {
+    GameViewRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    CGameScreen* view = rig.View();
+    for (int i = 0; i < 10; ++i) rig.Tick(30);
+    const i32 x = view->playerX, y = view->playerY;
+    rig.Tick(30);
+    rig.Key(27);
+    ASSERT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
+    rig.Tick(30);
+    rig.Key(27);
+    rig.Tick(30);
+    EXPECT_EQ(rig.Current(), view);
+    for (int i = 0; i < 20; ++i) rig.Tick(30);
+    EXPECT_EQ(rig.Current(), view) << "the key did not open the menu again";
+    EXPECT_EQ(view->playerX, x);
+    EXPECT_EQ(view->playerY, y);
+}

@@ -4,7 +4,6 @@
 #include "ui/Layout.h"
 #include "ui/LayoutMath.h"
 #include "ui/PictureSets.h"
-#include "ui/ScreenIds.h"
 #include "ui/WidgetGameData.h"
 
 namespace {
@@ -127,10 +126,7 @@ void CBookDialog::ShowNotice(const char* text) {
     OpenModal(&noticeBox);
 }
 
-u32 CBookDialog::OnKey(u32 key) {
-    if (modalChild == nullptr && (key == kCommandCancel || key == kCommandAttack)) key = kCommandUse;
-    return CForm::OnKey(key);
-}
+u32 CBookDialog::OnKey(u32 key) { return OnDialogKey(key, kClose, kClose); }
 
 u32 CBookDialog::OnCommand(u32 command) {
     switch (command) {

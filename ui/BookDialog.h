@@ -35,7 +35,7 @@ public:
 
     // Always 0; closing hands 25 to the parent form.
     u32 OnCommand(u32 command) override;
-    // Escape and Enter close the reader as Space, its close button's own key, does.
+    // Space, Enter and Escape close the reader as its close button does; the page keys turn pages.
     u32 OnKey(u32 key) override;
 
     CTextView noticeText;

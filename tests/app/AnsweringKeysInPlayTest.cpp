@@ -97,15 +97,20 @@ bool NothingToStealBehindTheElder(KeysRig& rig) {
     return rig.WaitFor([&] { return rig.Shows("There's nothing to steal!"); });
 }
 
-// Before the boatman's post on the town square: his list, "Stay in the vale" chosen and Ok clicked.
-bool TheBoatmanMendsHisNet(KeysRig& rig) {
+// Before the boatman's post on the town square, the use key pressed: his list.
+bool OpenTheBoatmansList(KeysRig& rig) {
     CMapSection* town = rig.Section("base_s0202");
     if (!town) return false;
     rig.View()->EnterMapAt(rig.Game()->worlds->Current(), town, 18, 16, 2);
     rig.Calm();
     rig.Press(kSpace);
+    return rig.WaitFor([&] { return rig.View()->screenMode == CGameScreen::kModeObjectList; });
+}
+
+// The boatman's list, "Stay in the vale" chosen and Ok clicked.
+bool TheBoatmanMendsHisNet(KeysRig& rig) {
+    if (!OpenTheBoatmansList(rig)) return false;
     CGameScreen* view = rig.View();
-    if (!rig.WaitFor([&] { return view->screenMode == CGameScreen::kModeObjectList; })) return false;
     CListBox& list = view->objectList;
     for (i32 i = 0; i < list.items.GetCount(); ++i) {
         if (std::string(list.items.GetAt(i)->key.GetText()) != "stay") continue;
@@ -198,16 +203,10 @@ TEST(AnsweringKeysInPlay, TheSpellBookAnsweredByItsKeysLeavesTheGameAsItsButtons
     }
 }
 
-// Before the boatman's post on the town square: his list, "Stay in the vale" chosen by the arrows.
+// The boatman's list, "Stay in the vale" chosen by the arrows.
 bool TheBoatmansList(KeysRig& rig) {
-    CMapSection* town = rig.Section("base_s0202");
-    if (!town) return false;
-    rig.View()->EnterMapAt(rig.Game()->worlds->Current(), town, 18, 16, 2);
-    rig.Calm();
-    rig.Press(kSpace);
-    CGameScreen* view = rig.View();
-    if (!rig.WaitFor([&] { return view->screenMode == CGameScreen::kModeObjectList; })) return false;
-    const CListBox& list = view->objectList;
+    if (!OpenTheBoatmansList(rig)) return false;
+    const CListBox& list = rig.View()->objectList;
     const auto stayChosen = [&list] {
         return list.ValidSelection() >= 0 && std::string(list.GetSelectedText()) == "stay";
     };

@@ -505,7 +505,8 @@ TEST(AdditionalWorldsInPlay, TheVoyageEndsByTheUseKeyOrEscapeAsByItsOk) {
 }
 
 // The caves' own errand: the sign at the hall's entrance gives it, the altar at the hall's head ends
-// it once, with gold and experience; the altar asked again only says the caves are quiet.
+// it once, with gold and experience; the altar asked again only says the caves are quiet. What the
+// altar says agrees with what it shows.
 TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
     VoyageRig rig(true);
     ASSERT_TRUE(rig.StartBeforeTheBoatman());
@@ -542,11 +543,26 @@ TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
     ASSERT_NE(quest(), nullptr) << "the sign hands out the errand";
 
     const u32 xp = player.xp;
+    CGameScreen* view = rig.View();
+    const u16 glowing = rig.Game()->GetTextures().FindPictureIndex("embr_altarstone");
     for (int time = 0; time < 2; ++time) {
         rig.PlaceAt(altar->x, altar->y + 1, testing_support::kNorth);
+        view->events.clear();
         rig.Use();
+        std::string told;
+        for (const auto& e : view->events) told += std::string(e->text.GetText()) + "|";
         rig.SettleView();
         rig.CloseMessages();
+        // The altar keeps its one picture, embers glowing in the hollow, so what it tells cannot
+        // be that they went out.
+        const CMapCell* cell = view->window.Cell(altar->x, altar->y);
+        ASSERT_NE(cell, nullptr);
+        const CMapObject* drawn = view->viewWorld->Objects().At(cell->centre);
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_EQ(drawn->PictureId(0), glowing);
+        for (const char* word : {"dark", "cold", "grey"})
+            EXPECT_EQ(told.find(word), std::string::npos) << "use " << time + 1 << ": " << told;
+        EXPECT_NE(told.find("embers"), std::string::npos) << told;
     }
     ASSERT_NE(quest(), nullptr);
     EXPECT_NE(quest()->state, 0) << "solved";
@@ -577,12 +593,13 @@ TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeT
     rig.Use();
     std::string shown;
     for (const auto& e : view->events) shown += std::string(e->text.GetText()) + "|";
-    EXPECT_NE(shown.find("Put out the altar at the head of the hall."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Break the rune on the altar at the head of the hall."), std::string::npos) << shown;
     EXPECT_NE(shown.find("You have a new quest: Embers in the Dark."), std::string::npos) << shown;
     const CQuest* quest = rig.Game()->GetQuests()->FindById("embr_q_embers");
     ASSERT_NE(quest, nullptr);
     ASSERT_NE(quest->description, nullptr);
-    EXPECT_NE(std::string(quest->description).find("put out the altar"), std::string::npos) << quest->description;
+    EXPECT_NE(std::string(quest->description).find("break the rune on the altar"), std::string::npos)
+        << quest->description;
 
     const CTextureSet& textures = rig.Game()->GetTextures();
     const u16 rock[] = {textures.FindPictureIndex("embr_wallrock"), textures.FindPictureIndex("embr_floorrock")};

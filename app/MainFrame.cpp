@@ -184,12 +184,19 @@ u32 ConfiguredKeyCommand(int index) { return index >= 0 && index < 9 ? kConfigur
 u32 KeyDownCommand(u32 key, bool ctrl, u32 layoutMode, const u32* configured) {
     if (IsWideLayout(layoutMode) && configured) {
         u8 low = static_cast<u8>(key);
-        if (low >= 'A' && low <= 'Z') low = static_cast<u8>(low - 'A' + 'a');
+        const bool capital = low >= 'A' && low <= 'Z';
+        if (capital) low = static_cast<u8>(low - 'A' + 'a');
         u32 folded = static_cast<u32>(static_cast<i32>(static_cast<i8>(low)));
         for (int i = 0; i < 9; ++i) {
-            if (configured[i] != 0 &&
-                (configured[i] == key || configured[i] == folded || ReportedKeyCode(configured[i]) == key))
-                return kConfiguredCommands[i];
+            const u32 stored = configured[i];
+            if (stored == 0) continue;
+            // A row stores a letter in lower case, and the keyboard reports the letter as its
+            // capital: the lower-case codes themselves are the number pad's and F1..F11, which must
+            // not walk or cast as the letter's row does.
+            const bool matches = stored >= 'a' && stored <= 'z'
+                                     ? capital && stored == folded
+                                     : stored == key || stored == folded || ReportedKeyCode(stored) == key;
+            if (matches) return kConfiguredCommands[i];
         }
         // Here the letters of movement belong to the player's keys: one taken off its command, or
         // set to "none", must not go on doing it. The arrows, Enter, Space and Escape keep their

@@ -56,6 +56,9 @@ TEST(KeyTable, ConfiguredKeysApplyOnlyInTheWideLayouts) {
         {123, false, 15, 0},
         {16, false, 9, 0},
         {'Z', false, 15, 0},
+        // The lower-case codes of the rows' letters are other keys: F8 and the number pad's 3.
+        {119, false, 15, 0},
+        {99, false, 15, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyDownCommand(c.key, c.ctrl, c.mode, kWideKeys), c.command)

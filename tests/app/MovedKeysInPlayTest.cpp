@@ -174,3 +174,39 @@ TEST(MovedKeysInPlay, ShiftOnTheUseRowStillTypesACapitalInTheName) {
     EXPECT_EQ(creation->modalChild, &entry) << "Shift confirmed the name";
     EXPECT_STREQ(entry.GetText(), "IK");
 }
+
+// The rows store letters in lower case, and the keyboard reports a letter as its capital; the
+// lower-case codes are other keys' (the number pad's, F1..F11). Those keys hold no row and do
+// nothing in play, whichever rows hold the letters: F8 is no step forward, nor the number pad's 3 a
+// spell.
+TEST(MovedKeysInPlay, FunctionAndNumberPadKeysHoldNoRowAndDoNothingInPlay) {
+    const struct {
+        const char* what;
+        u32 keys[9];
+    } rows[] = {
+        {"the first-run rows", {kW, kS, kQ, kE, kSpace, kC, kEnter, kA, kD}},
+        {"turns on a and d, side-steps on q and e", {kW, kS, kA, kD, kSpace, kS, kEnter, kQ, kE}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        ASSERT_EQ(rig.Game()->GetLayoutMode(), 15u);
+        std::copy(std::begin(r.keys), std::end(r.keys), rig.Game()->settings.Key);
+        CGameScreen* view = rig.View();
+        for (u32 key = plat::vk::Numpad0; key <= plat::vk::F1 + 11; ++key) {
+            const i32 facing = view->facing, x = view->playerX, y = view->playerY;
+            const u16 mana = rig.Game()->player.mana;
+            rig.Key(key);
+            rig.Tick(30);
+            for (int i = 0; i < 30 && view->IsBusy(); ++i) rig.Tick(30);
+            EXPECT_EQ(rig.Current(), view) << "key " << key;
+            EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal) << "key " << key;
+            EXPECT_EQ(view->facing, facing) << "key " << key;
+            EXPECT_EQ(view->playerX, x) << "key " << key;
+            EXPECT_EQ(view->playerY, y) << "key " << key;
+            EXPECT_EQ(rig.Game()->player.mana, mana) << "key " << key;
+            if (rig.Current() != view || view->screenMode != CGameScreen::kModeNormal) break;
+        }
+    }
+}

@@ -251,6 +251,31 @@ void ComposeMain(MusicContent& out) {
     out.songs.push_back(MakeSong("bmus_main", "bmus_bankmain", header, patterns, {0, 1, 2, 3}));
 }
 
+// A fight, wherever it breaks out: the caves' instruments driven hard in D minor, the bass in running
+// eighths, the drum on every beat, harp stabs on the off-beats and the pad under each bar's chord.
+// Samples (the cave bank's): 1 pad, 2 harp, 3 bass, 4 drum.
+void ComposeFight(MusicContent& out, const std::vector<Instrument>& ins) {
+    const std::vector<uint8_t> header = InstrumentHeader("Steel in the dark", ins);
+    const Chord chords[8] = {{"D-1", {"D-3", "F-3", "A-2"}}, {"D-1", {"D-3", "F-3", "A-2"}},
+                             {"A#1", {"A#2", "D-3", "F-3"}}, {"C-2", {"C-3", "E-3", "G-3"}},
+                             {"D-1", {"D-3", "F-3", "A-2"}}, {"G-1", {"G-2", "A#2", "D-3"}},
+                             {"A-1", {"A-2", "C#3", "E-3"}}, {"A-1", {"A-2", "C#3", "E-3"}}};
+    std::vector<Pattern> patterns(2);
+    for (int p = 0; p < 2; ++p) {
+        Pattern& pat = patterns[p];
+        if (p == 0) pat.Effect(0, 1, 0xF, 4);  // a quick pace, set before the harp's first stab
+        for (int bar = 0; bar < 4; ++bar) {
+            const Chord& c = chords[p * 4 + bar];
+            const int r = bar * 16;
+            pat.Note(r, 0, 1, c.tones[0], 30);
+            for (int k = 0; k < 8; ++k) pat.Note(r + 2 * k, 2, 3, c.root, k % 4 == 0 ? 56 : 40);
+            for (int k = 0; k < 4; ++k) pat.Note(r + 4 * k + 2, 1, 2, c.tones[k % 3], k % 2 ? 30 : 38);
+            for (int k = 0; k < 4; ++k) pat.Note(r + 4 * k, 3, 4, "C-2", k % 2 ? 34 : 48);
+        }
+    }
+    out.songs.push_back(MakeSong("bmus_fight", "bmus_bankcave", header, patterns, {0, 1, 0, 1}));
+}
+
 // Dungeon: a slow D minor drone with low pad swells, a distant harp and a heartbeat drum. Samples:
 // 1 pad, 2 harp (darker), 3 bass, 4 drum.
 void ComposeDungeon(MusicContent& out) {
@@ -279,6 +304,7 @@ void ComposeDungeon(MusicContent& out) {
     }
     out.banks.push_back(MakeBank("bmus_bankcave", header, ins));
     out.songs.push_back(MakeSong("bmus_dungeon", "bmus_bankcave", header, patterns, {0, 1, 2, 3}));
+    ComposeFight(out, ins);
 }
 
 // The inn's common room: a slow D major air on the town's instruments (its bank serves both), the
@@ -317,6 +343,44 @@ void ComposeInn(MusicContent& out, const std::vector<Instrument>& ins) {
         if (p == 1) pat.Cut(63, 2);
     }
     out.songs.push_back(MakeSong("bmus_inn", "bmus_banktown", header, patterns, {0, 1, 0, 1}));
+}
+
+// The open vale at night: a slow E minor nocturne on the town's instruments, the harp's broken chords
+// falling, a bass note a bar and the flute's few long notes; no drum. Samples (the town bank's): 1 harp,
+// 2 bass, 3 flute.
+void ComposeNight(MusicContent& out, const std::vector<Instrument>& ins) {
+    const std::vector<uint8_t> header = InstrumentHeader("Under the stars", ins);
+    const Chord chords[8] = {{"E-1", {"B-2", "G-2", "E-2"}}, {"C-1", {"C-3", "G-2", "E-2"}},
+                             {"A-1", {"C-3", "A-2", "E-2"}}, {"B-1", {"D#3", "B-2", "F#2"}},
+                             {"E-1", {"B-2", "G-2", "E-2"}}, {"A-1", {"C-3", "A-2", "E-2"}},
+                             {"D-1", {"D-3", "A-2", "F#2"}}, {"E-1", {"B-2", "G-2", "E-2"}}};
+    const std::vector<std::pair<int, const char*>> air[8] = {{{0, "B-2"}, {12, ""}},
+                                                             {{0, "G-2"}, {8, "E-3"}, {14, ""}},
+                                                             {{0, "C-3"}, {12, ""}},
+                                                             {{0, "B-2"}, {8, "D#3"}, {14, ""}},
+                                                             {{0, "E-3"}, {12, ""}},
+                                                             {{0, "C-3"}, {8, "A-2"}, {14, ""}},
+                                                             {{0, "F#3"}, {8, "D-3"}, {14, ""}},
+                                                             {{0, "E-3"}, {12, ""}}};
+    std::vector<Pattern> patterns(2);
+    for (int p = 0; p < 2; ++p) {
+        Pattern& pat = patterns[p];
+        if (p == 0) pat.Effect(0, 3, 0xF, 10);  // a slow pace, on the channel no instrument takes
+        for (int bar = 0; bar < 4; ++bar) {
+            const int index = p * 4 + bar;
+            const Chord& c = chords[index];
+            const int r = bar * 16;
+            pat.Note(r, 1, 2, c.root, 34);
+            for (int k = 0; k < 3; ++k) pat.Note(r + 4 * k, 0, 1, c.tones[k], k == 0 ? 32 : 22);
+            for (const auto& [row, note] : air[index]) {
+                if (*note)
+                    pat.Note(r + row, 2, 3, note, 26);
+                else
+                    pat.Cut(r + row, 2);
+            }
+        }
+    }
+    out.songs.push_back(MakeSong("bmus_surfacenight", "bmus_banktown", header, patterns, {0, 1, 0, 1}));
 }
 
 // Town: a bright G major dance with a walking bass, harp chords, a flute tune and a light shaker.
@@ -360,7 +424,10 @@ void ComposeTown(MusicContent& out) {
     }
     out.banks.push_back(MakeBank("bmus_banktown", header, ins));
     out.songs.push_back(MakeSong("bmus_town", "bmus_banktown", header, patterns, {0, 0, 1, 1}));
+    // The open vale by day is the town's market tune.
+    out.songs.push_back(MakeSong("bmus_surfaceday", "bmus_banktown", header, patterns, {0, 0, 1, 1}));
     ComposeInn(out, ins);
+    ComposeNight(out, ins);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "core/Random.h"
 #include "platform/EndSignals.h"
+#include "platform/SettingsStore.h"
 #include "platform/Window.h"
 
 CGameApp::CGameApp() = default;
@@ -36,6 +37,9 @@ bool CGameApp::InitInstance(std::unique_ptr<plat::Window> window) {
         // The draws of this run come from the clock: the log keeps the reading so a replay of a
         // played fault meets the same dice.
         if (recorder_ && frame->game && frame->game->random) recorder_->NoteSeed(frame->game->random->ClockSeed());
+        // And the settings it runs under (the key rows, the view size, the worlds enabled), which a
+        // replay's own first-run settings would not give back.
+        if (recorder_) recorder_->NoteSettings(plat::CurrentSettings());
         return true;
     }
 

@@ -88,6 +88,8 @@ public:
     CMainFrame* Frame() const { return frame_.get(); }
     plat::HeadlessWindow* Window() const { return window_; }
     plat::ManualClock& Clock() { return clock_; }
+    // The settings the game reads when it starts (none at first: a first run's).
+    plat::SettingsStore& Settings() { return store_; }
 
 private:
     // Turns the game's drawing on or off; a frame drawn after frames went undrawn is drawn whole.

@@ -1,5 +1,6 @@
 #include "app/InputLog.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/Clock.h"
@@ -218,6 +219,98 @@ bool FindLoggedSeed(std::string_view text, u32& seed) {
         return true;
     }
     return false;
+}
+
+namespace {
+
+constexpr std::string_view kSettingPrefix = "# setting ";
+
+// A key or value name as one word of a line: printable, without blanks.
+bool IsWord(std::string_view word) {
+    if (word.empty()) return false;
+    for (char ch : word)
+        if (static_cast<unsigned char>(ch) <= ' ' || ch == 0x7F) return false;
+    return true;
+}
+
+bool IsLineText(std::string_view text) {
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) < ' ' || ch == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatLoggedSetting(const plat::SettingsStore::Entry& setting) {
+    if (!IsWord(setting.key) || !IsWord(setting.name)) return {};
+    std::string line = std::string(kSettingPrefix) + setting.key + " " + setting.name;
+    if (setting.isString) {
+        if (!IsLineText(setting.text)) return {};
+        line += " string " + setting.text;
+    } else {
+        line += " dword " + std::to_string(setting.dword);
+    }
+    return line.size() <= kInputLogMaxLine ? line : std::string();
+}
+
+bool ReadLoggedSettings(std::string_view text, std::vector<plat::SettingsStore::Entry>& settings,
+                        std::string& error) {
+    settings.clear();
+    error.clear();
+    size_t at = 0, lineNumber = 0;
+    bool seedSeen = false;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A second run's seed begins another recording: its settings are not the first run's.
+        if (line.substr(0, 7) == "# seed ") {
+            if (seedSeen) break;
+            seedSeen = true;
+            continue;
+        }
+        if (line.substr(0, kSettingPrefix.size()) != kSettingPrefix) continue;
+        if (line.size() > kInputLogMaxLine) return Fail(error, lineNumber, "line too long");
+        const std::string_view rest = line.substr(kSettingPrefix.size());
+        const std::vector<std::string_view> words = Words(rest, 4);
+        if (words.size() < 3)
+            return Fail(error, lineNumber, "a setting needs a key, a name, a type and a value");
+        plat::SettingsStore::Entry entry;
+        entry.key = words[0];
+        entry.name = words[1];
+        if (!IsWord(words[0]) || !IsWord(words[1]))
+            return Fail(error, lineNumber, "a setting's key or name is not a word");
+        if (words[2] == "dword") {
+            long long value = 0;
+            if (words.size() != 4 || !ReadNumber(words[3], 0, 0xFFFFFFFFll, value))
+                return Fail(error, lineNumber, "a dword setting takes one number of 0..4294967295");
+            entry.dword = static_cast<u32>(value);
+        } else if (words[2] == "string") {
+            // The text runs from the one blank after its type to the line's end, blanks and all; an
+            // empty text leaves nothing after the type.
+            size_t from = static_cast<size_t>(words[2].data() - rest.data()) + words[2].size();
+            if (from < rest.size() && rest[from] == ' ') ++from;
+            entry.isString = true;
+            entry.text = rest.substr(from);
+            if (!IsLineText(entry.text))
+                return Fail(error, lineNumber, "a string setting holds a control character");
+        } else {
+            return Fail(error, lineNumber,
+                        "a setting's type is dword or string, not '" + std::string(words[2]) + "'");
+        }
+        settings.push_back(std::move(entry));
+    }
+    return true;
+}
+
+void CInputRecorder::NoteSettings(const plat::SettingsStore& settings) {
+    if (file_ == nullptr || closed_) return;
+    std::string lines;
+    for (const plat::SettingsStore::Entry& entry : settings.Entries())
+        if (std::string line = FormatLoggedSetting(entry); !line.empty()) lines += line + "\n";
+    if (!lines.empty() && !file_->Write(lines.data(), lines.size())) file_.reset();
 }
 
 void CInputRecorder::OnWindowEvent(plat::Window&, const plat::Event& event) {

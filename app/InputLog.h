@@ -25,6 +25,7 @@
 
 #include "core/Types.h"
 #include "platform/Files.h"
+#include "platform/SettingsStore.h"
 #include "platform/Window.h"
 
 enum class EInputLogKind : u8 {
@@ -58,6 +59,17 @@ constexpr size_t kInputLogMaxLine = 200;
 // from. FindLoggedSeed gives the first one in a log; false when the log has none.
 bool FindLoggedSeed(std::string_view text, u32& seed);
 
+// The settings the run was played under ride in comment lines after its seed, one value a line:
+// "# setting <key> <name> dword <number>" or "# setting <key> <name> string <text to the line's end>".
+// ReadLoggedSettings gives those of the first run, in order; false, with `error` naming the line, when
+// one is malformed. A log without them gives none (the replay then runs under the first-run settings).
+bool ReadLoggedSettings(std::string_view text, std::vector<plat::SettingsStore::Entry>& settings,
+                        std::string& error);
+// One value as its comment line, without the line end; empty when it cannot be one: a key or name
+// with blanks or control characters, a text with control characters, or a line longer than the
+// reader takes.
+std::string FormatLoggedSetting(const plat::SettingsStore::Entry& setting);
+
 // Reads a whole log. False, with `error` naming the first bad line ("line 7: ..."), when a line is
 // malformed, a number is out of range or a tick goes back within a run; `events` then holds the
 // lines before it.
@@ -86,6 +98,9 @@ public:
     void OnWindowEvent(plat::Window& window, const plat::Event& event) override;
     // Writes the seed comment of the run being recorded.
     void NoteSeed(u32 seed);
+    // Writes the setting comments of the run being recorded: every value of `settings` that a line
+    // can hold.
+    void NoteSettings(const plat::SettingsStore& settings);
 
 private:
     std::unique_ptr<plat::File> file_;

@@ -196,6 +196,13 @@ void MemorySettingsStore::WriteString(const std::string& key, const std::string&
     v.text = value;
 }
 
+std::vector<SettingsStore::Entry> MemorySettingsStore::Entries() const {
+    std::vector<Entry> all;
+    all.reserve(values_.size());
+    for (const auto& [folded, value] : values_) all.push_back(value);
+    return all;
+}
+
 bool MemorySettingsStore::Remove(const std::string& key, const std::string& name) {
     return values_.erase(MapKey(key, name)) != 0;
 }

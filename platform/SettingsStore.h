@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -23,6 +24,18 @@ public:
     virtual void WriteString(const std::string& key, const std::string& name, const std::string& value) = 0;
     // False when the values could not be made permanent.
     virtual bool Save() = 0;
+
+    // One value as the store holds it.
+    struct Entry {
+        std::string key;
+        std::string name;
+        bool isString = false;
+        uint32_t dword = 0;
+        std::string text;
+    };
+    // Every value, each key's together (a recording notes them, so that its replay runs under the
+    // settings it was played with).
+    virtual std::vector<Entry> Entries() const = 0;
 };
 
 // Values in memory only; Save succeeds and counts how often it ran (tests).
@@ -36,6 +49,7 @@ public:
         ++saves_;
         return true;
     }
+    std::vector<Entry> Entries() const override;
 
     int SaveCount() const { return saves_; }
     size_t ValueCount() const { return values_.size(); }
@@ -43,13 +57,8 @@ public:
     bool Remove(const std::string& key, const std::string& name);
 
 protected:
-    struct Value {
-        std::string key;   // as first written
-        std::string name;  // as first written
-        bool isString = false;
-        uint32_t dword = 0;
-        std::string text;
-    };
+    // Its key and name as first written.
+    using Value = Entry;
     // Ordered by the folded key and name, so that the file lists each key's values together.
     std::map<std::pair<std::string, std::string>, Value> values_;
 

@@ -228,6 +228,69 @@ TEST(InputLog, TheSeedRidesInACommentThatTheReplayFinds) {
     }
 }
 
+// The settings a run was played under ride in comment lines after its seed: the recorder writes every
+// value a line can hold, and the replay reads back the first run's, each as it was; a malformed
+// setting line is refused by its number.
+TEST(InputLog, TheSettingsRideInCommentsThatTheReplayReadsBack) {
+    testing_support::TempDir dir;
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    plat::MemorySettingsStore store;
+    store.WriteDword("SOFTWARE\\Vantrel", "Key2", 40);
+    store.WriteDword("SOFTWARE\\Kavrel", "StartView", 15);
+    store.WriteString("SOFTWARE\\Vantrel", "WorldID00", "embr");
+    store.WriteString("SOFTWARE\\Vantrel", "WorldID01", "");
+    store.WriteString("SOFTWARE\\Vantrel", "Title", "  two  blanks ");
+    store.WriteString("SOFTWARE\\Vantrel", "Broken", "a\nb");  // no line holds it
+    store.WriteDword("SOFTWARE\\Vantrel", "Two words", 1);     // nor this name
+    store.WriteString("SOFTWARE\\Vantrel", "Long", std::string(300, 'x'));
+    const std::string path = dir.File("input.txt");
+    {
+        CInputRecorder recorder(path);
+        recorder.NoteSeed(7);
+        recorder.NoteSettings(store);
+    }
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::vector<plat::SettingsStore::Entry> read;
+    std::string error;
+    ASSERT_TRUE(
+        ReadLoggedSettings(all.str() + "10 key-down 32\n# seed 8\n# setting K Later dword 1\n", read, error))
+        << error;
+    std::vector<plat::SettingsStore::Entry> kept;
+    for (const plat::SettingsStore::Entry& e : store.Entries())
+        if (e.name != "Broken" && e.name != "Two words" && e.name != "Long") kept.push_back(e);
+    ASSERT_EQ(read.size(), kept.size()) << all.str();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(read[i].key, kept[i].key);
+        EXPECT_EQ(read[i].name, kept[i].name);
+        EXPECT_EQ(read[i].isString, kept[i].isString) << kept[i].name;
+        EXPECT_EQ(read[i].dword, kept[i].dword) << kept[i].name;
+        EXPECT_EQ(read[i].text, kept[i].text) << kept[i].name;
+    }
+    std::vector<CInputLogEvent> events;
+    EXPECT_TRUE(ParseInputLog(all.str(), events, error)) << error;
+
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"# setting K Name dword\n", "line 1:"},
+        {"# seed 1\n# setting K Name dword 4294967296\n", "line 2:"},
+        {"# setting K Name dword 12 13\n", "line 1:"},
+        {"# setting K Name word 12\n", "line 1:"},
+        {"# setting K\n", "line 1:"},
+        {"# setting K Name string a\tb\n", "line 1:"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(ReadLoggedSettings(b.text, read, error)) << b.text;
+        EXPECT_EQ(error.rfind(b.error, 0), 0u) << b.text << error;
+    }
+    EXPECT_TRUE(ReadLoggedSettings("10 key-down 32\n", read, error));
+    EXPECT_TRUE(read.empty());
+}
+
 // The game ticks only while its window has the focus, and what it draws on its ticks (the title's
 // strokes) comes from the dice that a new character's kit is drawn from later. A replay's window has
 // the focus where the recorded one had it, so the game ticks as often as it did.

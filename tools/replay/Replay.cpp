@@ -9,6 +9,8 @@
 //                 new temporary folder, removed at the end
 //   --seed N      the calendar time the clock reports, from which the game seeds its draws (default:
 //                 the log's "# seed N" line, which a recording writes, else 1)
+// The game runs under the settings the log's "# setting" lines give (a recording writes those it was
+// played with: its key rows, view size, worlds enabled), else under a first run's.
 //   --settle MS   how long the game runs on after the last event (default 1000)
 //   --hashes      print the frame hash after every event, not only their combined hash
 //   --png FILE    write the last frame as a PNG picture
@@ -99,10 +101,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantrel_replay: %s\n", error.c_str());
         return 1;
     }
-    if (!seedGiven) {
+    std::vector<plat::SettingsStore::Entry> settings;
+    {
         std::ifstream in(log, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        FindLoggedSeed(text, seed);
+        if (!seedGiven) FindLoggedSeed(text, seed);
+        if (!ReadLoggedSettings(text, settings, error)) {
+            std::fprintf(stderr, "vantrel_replay: %s: %s\n", log.c_str(), error.c_str());
+            return 1;
+        }
     }
 
     const bool temporary = folder.empty();
@@ -126,6 +133,13 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         CHeadlessSession session(folder, seed);
+        // The game runs under the settings it was played with, as the log noted them.
+        for (const plat::SettingsStore::Entry& s : settings) {
+            if (s.isString)
+                session.Settings().WriteString(s.key, s.name, s.text);
+            else
+                session.Settings().WriteDword(s.key, s.name, s.dword);
+        }
         const std::vector<CFrameHashAt> hashes = session.Play(events, settle);
         u64 all = 0xCBF29CE484222325ull;
         for (const CFrameHashAt& h : hashes) {

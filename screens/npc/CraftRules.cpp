@@ -449,6 +449,9 @@ int PickSkill(int playerSkill, u32 condition) { return playerSkill + static_cast
 
 const char* LockChanceWord(bool havePick, int skill, int difficulty) {
     if (!havePick || difficulty > 100) return "none";
+    // The Pick's roll is Next(2S/5) + 4S/5: a lock that even its top roll cannot beat has no chance,
+    // and the word must not promise one while each try wears the pick.
+    if (std::max(0, 2 * skill / 5 - 1) + 4 * skill / 5 <= difficulty) return "none";
     if (skill > difficulty) return "very good";
     if (skill > 9 * difficulty / 10) return "good";
     if (skill > 7 * difficulty / 10) return "moderate";

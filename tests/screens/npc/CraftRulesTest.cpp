@@ -493,11 +493,29 @@ TEST(LockPicking, LockWordsAndChanceWords) {
         const char* word;
     } rows[] = {{false, 90, 10, "none"},    {true, 200, 110, "none"}, {true, 51, 50, "very good"},
                 {true, 50, 50, "good"},     {true, 46, 50, "good"},   {true, 45, 50, "moderate"},
-                {true, 36, 50, "moderate"}, {true, 35, 50, "slight"}, {true, 1, 0, "very good"}};
+                {true, 44, 50, "moderate"}, {true, 36, 50, "none"},   {true, 1, 0, "none"},
+                {true, 2, 0, "very good"}};
     for (const Row& r : rows)
         EXPECT_STREQ(LockChanceWord(r.pick, r.skill, r.difficulty), r.word)
             << r.skill << " vs " << r.difficulty;
     EXPECT_EQ(PickSkill(30, 999), 31);
+}
+
+// The word promises no chance where the Pick's roll can never open the lock, and some chance wherever
+// it can: a thief of 16 before a lock of 20 (the roll reaches 17 at most) reads "none", not
+// "moderate", and does not wear out picks on a promise.
+TEST(LockPicking, TheChanceWordIsNoneExactlyWhereNoRollOpens) {
+    for (int difficulty = 0; difficulty <= 100; difficulty += 10) {
+        for (int skill = 0; skill <= 130; ++skill) {
+            // Every roll the Pick can make at this skill: Next(2S/5) + 4S/5, Next(n) within 0..n-1.
+            const int rolls = std::max(1, 2 * skill / 5);
+            bool opens = false;
+            for (int r = 0; r < rolls; ++r) opens = opens || r + 4 * skill / 5 > difficulty;
+            const bool none = std::string(LockChanceWord(true, skill, difficulty)) == "none";
+            EXPECT_EQ(none, !opens) << "skill " << skill << " vs lock " << difficulty << ": "
+                                    << LockChanceWord(true, skill, difficulty);
+        }
+    }
 }
 
 namespace {

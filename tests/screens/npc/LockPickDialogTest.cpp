@@ -182,7 +182,7 @@ TEST_F(LockPick, APickThatBreaksShowsAsBrokenWhileFailedShows) {
 
 TEST_F(LockPick, LooksAsDrawn) {
     Carry(pick, 640);
-    door.word = static_cast<u16>(5u << 6);
+    door.word = static_cast<u16>(4u << 6);  // a lock the thief of 40 may well pick
     Open();
     dialog.Draw();
     EXPECT_TRUE(testing_support::MatchesGolden("screens/lock_picking", rig.Capture()));

@@ -155,6 +155,8 @@ u32 CLockPickDialog::Pick() {
     return 0;
 }
 
+u32 CLockPickDialog::OnKey(u32 key) { return OnDialogKey(key, kPick, kClose); }
+
 u32 CLockPickDialog::OnCommand(u32 command) {
     switch (command) {
     case kPrevious:

@@ -53,6 +53,8 @@ public:
     // first one with its chance. The owner makes it its modal child first.
     void Open(ILockPicker* picker, ILockTarget* target, CRandom* random);
     u32 OnCommand(u32 command) override;
+    // Pick is the confirming button (Space or Enter) and Cancel the cancelling one (Escape).
+    u32 OnKey(u32 key) override;
     u32 OnTick(u32 tick) override;
 
     int PickCount() const { return static_cast<int>(picks.size()); }

@@ -876,6 +876,56 @@ TEST(PanelsInGame, EscapeClosesTheLockPickingDialogOpenedFromTheDoorPrompt) {
     }
 }
 
+// The lock-picking dialog's Pick is its confirming button: the use key (Space, or Enter) tries the
+// lock as a tap on Pick does, once a press. A sure hand opens the crypt door by the key; an unsure one
+// wears the pick and keeps the dialog.
+TEST(PanelsInGame, TheUseKeyTriesTheLockAsTheLockPickingDialogsPickDoes) {
+    for (const u32 key : {32u, 13u}) {
+        for (const bool sure : {true, false}) {
+            SCOPED_TRACE(std::string(key == 32 ? "Space" : "Enter") +
+                         (sure ? ", a sure hand" : ", a poor hand"));
+            PanelPlayRig rig;
+            ASSERT_TRUE(rig.Start());
+            CGame& game = *rig.Game();
+            CGameScreen* view = rig.View();
+            CItemInstance* pick = rig.Give("base_key_lockpickbeginner");
+            ASSERT_NE(pick, nullptr);
+            game.player.skills[craft::kLockpickSkill] = sure ? 100 : 1;
+            CWorld* world = game.worlds->Current();
+            CMapSection* crypt = world->FindSectionByName("base_crypt");
+            ASSERT_NE(crypt, nullptr);
+            view->EnterMapAt(world, crypt, 17, 27, 0);
+            rig.SettleView();
+            rig.Calm();
+            const CPlacement* door = crypt->FindPlacementByName("base_crypt_door");
+            ASSERT_NE(door, nullptr);
+            ASSERT_NE(craft::LockDifficulty(door->level), 0);
+            rig.Use();
+            rig.SettleView();
+            ASSERT_EQ(view->screenMode, CGameScreen::kModeDoorPrompt);
+            rig.TapWidget(view->messageBar.buttons[9]);  // "Pick"
+            rig.Tick(30);
+            ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
+            auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+            ASSERT_NE(picking, nullptr);
+            rig.Tick(30);
+            const u16 condition = pick->count;
+            rig.window->PushKeyDown(key);
+            rig.Drain();
+            rig.Tick(30);
+            EXPECT_LT(pick->count, condition) << "no try was made";
+            if (sure) {
+                EXPECT_EQ(craft::LockDifficulty(door->level), 0) << "the lock was not picked";
+                EXPECT_NE(view->modalChild, picking);
+            } else {
+                EXPECT_NE(craft::LockDifficulty(door->level), 0);
+                EXPECT_EQ(view->modalChild, picking) << "a failed try keeps the dialog";
+                EXPECT_STREQ(picking->result.text.GetText(), "Failed");
+            }
+        }
+    }
+}
+
 // What the world itself holds for the crafts, found and used as a player does, nothing given: the
 // storeroom opened with the key from the vault's chest, its cupboard's mortar and herbs brewing a
 // healing potion; the charged wand from the crypt's chest, a charge spent, refilled by the enchanter

@@ -62,9 +62,9 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         world::Content content;
         const char* hash;
     } worlds[] = {
-        {fixtures::MusicWorld(), "efd0704f1d7d4d07"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
+        {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "843a523335cb7e44"},   {fixtures::BaseWorld(), "7f850dfb3aab67c5"},
-        {fixtures::AdditionalWorld(), "9a50e9ea1f268df3"},
+        {fixtures::AdditionalWorld(), "7dcababb12f293be"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

@@ -208,7 +208,7 @@ TEST_F(ResourceCatalogueTest, AnAnimationPlaysItsSoundAtFullLevelWhenItNamesOne)
 
 TEST_F(ResourceCatalogueTest, PatternsLoadOnceAndAnotherSongFreesThem) {
     ASSERT_TRUE(Load(fixtures::MusicWorld()));
-    ASSERT_EQ(lists.resources.Songs().size(), 4u);  // the inn's air shares the town's bank
+    ASSERT_EQ(lists.resources.Songs().size(), 7u);  // the inn, the day and the night share the town's bank, the fight the caves'
     ASSERT_EQ(lists.resources.Banks().size(), 3u);
     CSong* main = lists.resources.FindSongByName("bmus_main");
     CSong* dungeon = lists.resources.FindSongByName("bmus_dungeon");

@@ -315,7 +315,7 @@ TEST_F(WorldListTest, TheGameDatabasesOpenInOrderAndLookUpsUseFourCharacters) {
     EXPECT_EQ(worlds.FindWorldByShortName("bas"), nullptr);
     EXPECT_EQ(worlds.FindWorldByShortName(nullptr), nullptr);
     EXPECT_NE(worlds.FindSectionInAllWorlds("base_cellar"), nullptr);
-    EXPECT_EQ(lists.resources.Songs().size(), 4u);
+    EXPECT_EQ(lists.resources.Songs().size(), 7u);
     EXPECT_NE(lists.resources.FindResourceByName("bsnd_click"), nullptr);
     worlds.CloseAllWorlds();
     EXPECT_EQ(worlds.Count(), 0u);

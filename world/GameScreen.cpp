@@ -603,11 +603,11 @@ bool CGameScreen::TapTargetPanel(i32 px, i32 py) {
         // The panel takes the tap wherever it is drawn: a long name widens it.
         if (px >= targetPanelX && px < targetPanelX + TargetPanelWidth(targets[t]) && py >= top &&
             py < top + targetPanelH) {
-            if (t != selectedTarget) {
-                chosenAt_ = targets[t].at;
-                chosenId_ = targets[t].id;
-                UpdateTarget();
-            }
+            // The first panel is highlighted before any choice; a tap on it still chooses its
+            // creature, which may come to stand second later.
+            chosenAt_ = targets[t].at;
+            chosenId_ = targets[t].id;
+            UpdateTarget();
             return true;
         }
     }

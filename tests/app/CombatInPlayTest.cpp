@@ -17,6 +17,7 @@
 #include "tests/app/PanelPlayRig.h"
 #include "ui/ButtonBar.h"
 #include "world/Fight.h"
+#include "world/GameCreatures.h"
 
 namespace {
 
@@ -482,6 +483,33 @@ TEST(CombatInPlay, TheChoiceOnTheTargetPanelFollowsTheCreatureChosen) {
         ASSERT_TRUE(struckPair.first && struckPair.second && struckPair.first != struckPair.second);
         EXPECT_EQ(StruckOf(rig, *struckPair.first, *struckPair.second), c.struck);
     }
+}
+
+// A tap on the first panel chooses its creature too, though the first is highlighted before any choice:
+// when that creature steps out and comes back behind the other (now the second of the cell), the
+// highlight and the blows go on with it, not with whoever stands first.
+TEST(CombatInPlay, AChoiceOfTheFirstPanelFollowsItsCreatureIntoTheSecondPlace) {
+    testing_support::NewGameRig rig;
+    CMonster* warrior = StartBesideTheSkeleton(rig);
+    ASSERT_NE(warrior, nullptr);
+    CGameScreen* view = rig.View();
+    const auto pair = PairAt(rig, warrior->Type(), 22, 20);
+    ASSERT_TRUE(pair.first && pair.second && pair.first != pair.second) << "both creatures stand in the cell";
+    rig.SettleView();
+    ASSERT_TRUE(view->targets[0].visible && view->targets[1].visible) << "two target panels";
+    ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+    ASSERT_EQ(view->selectedTarget, 0u);
+    rig.Tap(view->targetPanelX + 10, view->targetPanelY + view->targetPanelH / 2);
+    // The chosen one leaves the cell and comes back into it behind the other.
+    CMapCell* cell = view->window.Cell(22, 20);
+    ASSERT_NE(cell, nullptr);
+    std::swap(cell->creature[0], cell->creature[1]);
+    view->creatures->RefreshAfterChange();
+    rig.Tick(30);
+    ASSERT_TRUE(FightUntil(rig, [view] { return !view->IsBusy(); }));
+    ASSERT_EQ(view->targets[1].id, pair.first->id) << "the chosen one stands second now";
+    EXPECT_EQ(view->selectedTarget, 1u) << "the highlight stayed on the first place";
+    EXPECT_EQ(StruckOf(rig, *pair.second, *pair.first), 1) << "the blow went to whoever stands first";
 }
 
 // A kill made by holding the strike key tells its experience as a kill by spell does: the message

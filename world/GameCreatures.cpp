@@ -387,6 +387,15 @@ void CGameScreen::RunCreaturePasses(const bool (&fired)[9], bool moved, u32 now)
         // next look waits another second all the same.
         restSince = now;
         f->near.Scan();
+    } else if (resting && fired[0] && surroundings.fightCountdown != 0 &&
+               now - fightCoolSince >= kCreatureTurnMs && !window.IsThreatNearby()) {
+        // The fight's countdown runs down with the surroundings pass, which a step brings: a player
+        // who stands still after a fight would hear its piece for ever. With no threat about, each
+        // second of rest counts as such a pass for the countdown and the music (the ambient loops
+        // are left alone).
+        fightCoolSince = now;
+        surroundings.UpdateFightCountdown(window, IsFightNear());
+        UpdateMusic();
     }
     // The people near the player are gathered anew on every tick: whatever took them out of their
     // cells or put them back (the change of day, a script) is known before the player's next use.

@@ -502,6 +502,7 @@ public:
     // The last tick (ms) the view was busy: a player who stands still has let the creatures wait
     // since then.
     u32 restSince = 0;
+    u32 fightCoolSince = 0;  // the last second of rest that ran the fight's countdown down
     bool movingSky = false;
     u32 penGuardTick = 0;
     // A press in the view uses what stands in front once: the frame repeats a held press there, and

@@ -63,3 +63,52 @@ TEST(MusicInPlay, EveryPlaceAndHourPlaysAPieceTheWorldHolds) {
         EXPECT_TRUE(sounds.Has(std::string("music ") + c.piece)) << "the piece did not start";
     }
 }
+
+// The fight's piece plays while a creature engages and winds down a few moments after the fight, even
+// while the player stands still; a creature that stays beside him keeps it.
+TEST(MusicInPlay, TheFightsPieceEndsAMomentAfterTheFightThoughThePlayerStandsStill) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "the rat killed" : "the rat alive");
+        TownRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CGameScreen* view = rig.View();
+        SetHour(*view, 12);
+        // A rat in the cell in front, whichever side has room for it.
+        constexpr i32 kFacing[4] = {0, 270, 180, 90};
+        CMonster* rat = nullptr;
+        for (int side = 0; side < 4 && !rat; ++side) {
+            rat = rig.OnlyHostileAt("base_rat_small", TownRig::kTownX + CGameScreen::kDx[side],
+                                    TownRig::kTownY + CGameScreen::kDy[side]);
+            if (rat) view->facing = view->targetFacing = kFacing[side];
+        }
+        ASSERT_NE(rat, nullptr);
+        rig.SettleView();
+        rig.Game()->player.hp = 30000;
+        rat->hp = killed ? 1 : 30000;
+        view->UpdateSurroundings();
+        rig.Tick(30);
+        ASSERT_EQ(view->surroundings.currentMusic, "bmus_fight");
+        if (killed) {
+            const u8 id = rat->id;
+            CMapSection* map = view->section;
+            for (int i = 0; i < 400 && map->FindMonster(id) && map->FindMonster(id)->hp > 0; ++i) {
+                if (!view->IsBusy()) rig.Game()->SendCommand(kCommandAttack);
+                rig.Tick(30);
+            }
+            // What the kill tells (the experience, the loot) is closed as it comes, for two seconds.
+            for (int i = 0; i < 70; ++i) {
+                if (view->screenMode != CGameScreen::kModeNormal) rig.Game()->SendCommand(kCommandUse);
+                rig.Tick(30);
+            }
+            ASSERT_EQ(view->screenMode, CGameScreen::kModeNormal);
+        }
+        testing_support::SoundLog sounds(*rig.Game());
+        for (int i = 0; i < 300; ++i) rig.Tick(30);  // nine seconds, no key
+        if (killed) {
+            EXPECT_EQ(view->surroundings.currentMusic, "bmus_surfaceday");
+            EXPECT_TRUE(sounds.Has("music bmus_surfaceday")) << "the day's piece did not come back";
+        } else {
+            EXPECT_EQ(view->surroundings.currentMusic, "bmus_fight");
+        }
+    }
+}

@@ -553,14 +553,14 @@ TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
         for (const auto& e : view->events) told += std::string(e->text.GetText()) + "|";
         rig.SettleView();
         rig.CloseMessages();
-        // The altar keeps its one picture, embers glowing in the hollow, so what it tells cannot
-        // be that they went out.
+        // The altar keeps its one picture, embers glowing in the hollow and nothing else to see, so
+        // what it tells cannot be a change to see: embers gone out or burnt low, a mark broken.
         const CMapCell* cell = view->window.Cell(altar->x, altar->y);
         ASSERT_NE(cell, nullptr);
         const CMapObject* drawn = view->viewWorld->Objects().At(cell->centre);
         ASSERT_NE(drawn, nullptr);
         ASSERT_EQ(drawn->PictureId(0), glowing);
-        for (const char* word : {"dark", "cold", "grey"})
+        for (const char* word : {"dark", "cold", "grey", " low", "broken", "rune"})
             EXPECT_EQ(told.find(word), std::string::npos) << "use " << time + 1 << ": " << told;
         EXPECT_NE(told.find("embers"), std::string::npos) << told;
     }
@@ -593,12 +593,13 @@ TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeT
     rig.Use();
     std::string shown;
     for (const auto& e : view->events) shown += std::string(e->text.GetText()) + "|";
-    EXPECT_NE(shown.find("Break the rune on the altar at the head of the hall."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Stop the draught under the altar at the head of the hall."), std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("You have a new quest: Embers in the Dark."), std::string::npos) << shown;
     const CQuest* quest = rig.Game()->GetQuests()->FindById("embr_q_embers");
     ASSERT_NE(quest, nullptr);
     ASSERT_NE(quest->description, nullptr);
-    EXPECT_NE(std::string(quest->description).find("break the rune on the altar"), std::string::npos)
+    EXPECT_NE(std::string(quest->description).find("stop the draught under the altar"), std::string::npos)
         << quest->description;
 
     const CTextureSet& textures = rig.Game()->GetTextures();

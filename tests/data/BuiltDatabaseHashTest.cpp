@@ -64,7 +64,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
         {fixtures::ResourceWorld(), "843a523335cb7e44"},   {fixtures::BaseWorld(), "7f850dfb3aab67c5"},
-        {fixtures::AdditionalWorld(), "7dcababb12f293be"},
+        {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {
         fixtures::Write(dir.Path(), w.content);

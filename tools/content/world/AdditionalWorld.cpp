@@ -81,14 +81,6 @@ Canvas EmberAltar() {
         const float t = 1.0f - std::abs(static_cast<float>(x) - 100.0f) / 44.0f;
         c.Fill(x, 62, 1, 6, Mix(slab, Rgb(0xA03A14), 0.55f * t));
     }
-    // The rune cut into the block's front, which the caves' errand has the player break: a stave
-    // with two arms, smouldering in its grooves.
-    const Rgba groove = Rgb(0x8A3012);
-    c.Fill(99, 88, 3, 44, groove);
-    for (int i = 0; i < 14; ++i) {
-        c.Fill(101 + i, 90 + i, 3, 2, groove);
-        c.Fill(97 - i, 104 + i, 3, 2, groove);
-    }
     return c;
 }
 
@@ -238,7 +230,7 @@ Content AdditionalWorld() {
     c.quests = {
         {"embr_q_embers", "Embers in the Dark",
          "Something keeps the old fires of the Ember Caves burning. A warning scratched into the soot at "
-         "the hall's entrance says to break the rune on the altar at the head of the hall."}};
+         "the hall's entrance says to stop the draught under the altar at the head of the hall."}};
     c.scripts = {
         // What a new game runs when it begins in these caves.
         {"embr_STARTGAME", 5, ScriptCode({})},
@@ -248,31 +240,33 @@ Content AdditionalWorld() {
              "// The soot tells whoever reads it of the caves' trouble, and what to do about it.\n"
              "if (evtuse()) {\n"
              "    message(\"Scratched into the soot: \\\"The fire under the rock never sleeps. Neither do "
-             "they.\\\" Someone has added: \\\"Break the rune on the altar at the head of the hall.\\\"\");\n"
+             "they.\\\" Someone has added: \\\"Stop the draught under the altar at the head of the "
+             "hall.\\\"\");\n"
              "    if (!player.hasquest(\"embr_q_embers\")) player.addquest(\"embr_q_embers\");\n"
              "}\n")},
+        // What the altar shows never changes (embers glowing on top), so what ends the errand lies out
+        // of sight: the draught-hole beneath the embers, stopped with a stone.
         {"embr_altar", 5,
          Compiled(
              "embr_altar",
-             "// Breaking the altar's rune ends the caves' trouble, once, with gold and experience. The\n"
-             "// embers in its hollow glow on, as its picture shows them.\n"
+             "// Stopping the draught under the altar ends the caves' trouble, once, with gold and\n"
+             "// experience.\n"
              "if (evtuse()) {\n"
              "    if (getglobal(\"embr_embers_out\") == 1) {\n"
-             "        message(\"The embers in the hollow burn low, and the rune on the altar's edge is "
-             "broken. "
-             "Nothing feeds the seams in the walls now.\");\n"
+             "        message(\"The embers on top glow on, but the hole beneath them stays stopped. Nothing "
+             "feeds the seams in the walls now.\");\n"
              "    } else if (player.hasquest(\"embr_q_embers\")) {\n"
              "        setglobal(\"embr_embers_out\", 1);\n"
-             "        message(\"You strike the rune from the altar's edge. The embers in the hollow burn on, "
-             "but "
-             "the heat under the rock falters: nothing feeds the seams in the walls now, and the caves "
-             "will cool.\");\n"
+             "        message(\"You wedge a stone into the hole beneath the hollow and the hot draught "
+             "stops. "
+             "The embers on top glow on, but nothing feeds the seams in the walls now: the caves will "
+             "cool.\");\n"
              "        player.solvequest(\"embr_q_embers\");\n"
              "        player.receivegold(120);\n"
              "        player.addxp(80);\n"
              "    } else message(\"An old altar of black stone, warm to the touch; embers glow in a hollow "
-             "on top, and a rune is cut into its edge. Whoever tends them, you have no cause yet to touch "
-             "it.\");\n"
+             "on top, and a hot draught breathes up through a hole beneath them. Whoever tends them, you "
+             "have no cause yet to meddle.\");\n"
              "}\n")},
         {"embr_boat", 5,
          Compiled("embr_boat",

@@ -828,6 +828,39 @@ TEST(PanelsInGame, PickFromTheDoorPromptLeavesNothingOfThePromptBeside) {
     EXPECT_EQ(left, 0) << "pixels of the door prompt left beside the lock-picking dialog";
 }
 
+namespace {
+
+// A beginner's pick given, the lock-picking skill set, the player before the crypt's locked door: the
+// use key asks, Pick opens the dialog. The dialog, taking taps, the door and the pick; null when it did
+// not open.
+CLockPickDialog* OpenPickingAtTheCryptDoor(PanelPlayRig& rig, int skill, const CPlacement*& door,
+                                           CItemInstance** pick = nullptr) {
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    CWorld* world = game.worlds->Current();
+    CMapSection* crypt = world ? world->FindSectionByName("base_crypt") : nullptr;
+    CItemInstance* given = rig.Give("base_key_lockpickbeginner");
+    if (!given || !crypt) return nullptr;
+    if (pick) *pick = given;
+    game.player.skills[craft::kLockpickSkill] = static_cast<u16>(skill);
+    view->EnterMapAt(world, crypt, 17, 27, 0);
+    rig.SettleView();
+    rig.Calm();
+    door = crypt->FindPlacementByName("base_crypt_door");
+    if (!door) return nullptr;
+    rig.Use();
+    rig.SettleView();
+    if (view->screenMode != CGameScreen::kModeDoorPrompt) return nullptr;
+    rig.TapWidget(view->messageBar.buttons[9]);  // "Pick"
+    rig.Tick(30);
+    auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+    if (view->screenMode != CGameScreen::kModeLockPick || !picking) return nullptr;
+    rig.Tick(30);
+    return picking;
+}
+
+}  // namespace
+
 // The lock-picking dialog as the player opens it, Pick on the crypt door's prompt, closed by Escape
 // as its Cancel closes it: at once, and after a failed try. The door stays locked and the view takes
 // keys again.
@@ -836,28 +869,11 @@ TEST(PanelsInGame, EscapeClosesTheLockPickingDialogOpenedFromTheDoorPrompt) {
         SCOPED_TRACE(tryFirst ? "after a failed try" : "at once");
         PanelPlayRig rig;
         ASSERT_TRUE(rig.Start());
-        CGame& game = *rig.Game();
         CGameScreen* view = rig.View();
-        ASSERT_NE(rig.Give("base_key_lockpickbeginner"), nullptr);
-        game.player.skills[craft::kLockpickSkill] = 1;
-        CWorld* world = game.worlds->Current();
-        CMapSection* crypt = world->FindSectionByName("base_crypt");
-        ASSERT_NE(crypt, nullptr);
-        view->EnterMapAt(world, crypt, 17, 27, 0);
-        rig.SettleView();
-        rig.Calm();
-        const CPlacement* door = crypt->FindPlacementByName("base_crypt_door");
-        ASSERT_NE(door, nullptr);
-        const u16 lock = door->level;
-        rig.Use();
-        rig.SettleView();
-        ASSERT_EQ(view->screenMode, CGameScreen::kModeDoorPrompt);
-        rig.TapWidget(view->messageBar.buttons[9]);  // "Pick"
-        rig.Tick(30);
-        ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
-        auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+        const CPlacement* door = nullptr;
+        CLockPickDialog* picking = OpenPickingAtTheCryptDoor(rig, 1, door);
         ASSERT_NE(picking, nullptr);
-        rig.Tick(30);
+        const u16 lock = door->level;
         if (tryFirst) {
             rig.TapWidget(picking->pickButton);
             rig.Tick(30);
@@ -886,29 +902,12 @@ TEST(PanelsInGame, TheUseKeyTriesTheLockAsTheLockPickingDialogsPickDoes) {
                          (sure ? ", a sure hand" : ", a poor hand"));
             PanelPlayRig rig;
             ASSERT_TRUE(rig.Start());
-            CGame& game = *rig.Game();
             CGameScreen* view = rig.View();
-            CItemInstance* pick = rig.Give("base_key_lockpickbeginner");
-            ASSERT_NE(pick, nullptr);
-            game.player.skills[craft::kLockpickSkill] = sure ? 100 : 1;
-            CWorld* world = game.worlds->Current();
-            CMapSection* crypt = world->FindSectionByName("base_crypt");
-            ASSERT_NE(crypt, nullptr);
-            view->EnterMapAt(world, crypt, 17, 27, 0);
-            rig.SettleView();
-            rig.Calm();
-            const CPlacement* door = crypt->FindPlacementByName("base_crypt_door");
-            ASSERT_NE(door, nullptr);
-            ASSERT_NE(craft::LockDifficulty(door->level), 0);
-            rig.Use();
-            rig.SettleView();
-            ASSERT_EQ(view->screenMode, CGameScreen::kModeDoorPrompt);
-            rig.TapWidget(view->messageBar.buttons[9]);  // "Pick"
-            rig.Tick(30);
-            ASSERT_EQ(view->screenMode, CGameScreen::kModeLockPick);
-            auto* picking = dynamic_cast<CLockPickDialog*>(view->modalChild);
+            const CPlacement* door = nullptr;
+            CItemInstance* pick = nullptr;
+            CLockPickDialog* picking = OpenPickingAtTheCryptDoor(rig, sure ? 100 : 1, door, &pick);
             ASSERT_NE(picking, nullptr);
-            rig.Tick(30);
+            ASSERT_NE(craft::LockDifficulty(door->level), 0);
             const u16 condition = pick->count;
             rig.window->PushKeyDown(key);
             rig.Drain();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace world {
 
@@ -187,6 +188,19 @@ struct Chord {
     const char* tones[3];  // arpeggio notes, octave 2
 };
 
+// A bar's tune: (row in the bar, note); "" ends the note sounding.
+using BarTune = std::vector<std::pair<int, const char*>>;
+
+// Writes a bar's tune from row `r` on channel 2 (where every piece keeps its tune) with `sample`.
+void PlayTune(Pattern& pat, int r, int sample, const BarTune& tune, int volume) {
+    for (const auto& [row, note] : tune) {
+        if (*note)
+            pat.Note(r + row, 2, sample, note, volume);
+        else
+            pat.Cut(r + row, 2);
+    }
+}
+
 Song MakeSong(const std::string& name, const std::string& bank, const std::vector<uint8_t>& header,
               const std::vector<Pattern>& patterns, const std::vector<uint8_t>& order) {
     Song song;
@@ -219,7 +233,7 @@ void ComposeMain(MusicContent& out) {
                              {"A-1", {"A-2", "C-3", "E-3"}}, {"F-1", {"F-2", "A-2", "C-3"}},
                              {"D-1", {"F-2", "A-2", "D-3"}}, {"E-1", {"E-2", "G#2", "B-2"}}};
     // Flute melody, one list per bar: (row in bar, note); "" ends a note.
-    const std::vector<std::pair<int, const char*>> melody[8] = {
+    const BarTune melody[8] = {
         {{0, "E-3"}, {6, "D-3"}, {8, "C-3"}, {12, "B-2"}}, {{0, "C-3"}, {8, "A-2"}, {14, ""}},
         {{0, "G-2"}, {4, "C-3"}, {8, "E-3"}, {12, "D-3"}}, {{0, "D-3"}, {8, "B-2"}, {14, ""}},
         {{0, "E-3"}, {4, "A-3"}, {8, "G-3"}, {12, "E-3"}}, {{0, "F-3"}, {6, "E-3"}, {8, "C-3"}, {14, ""}},
@@ -237,13 +251,7 @@ void ComposeMain(MusicContent& out) {
             pat.Note(r + 10, 3, 3, c.root, 30);
             const int arp[8] = {0, 1, 2, 1, 0, 1, 2, 1};
             for (int k = 0; k < 8; ++k) pat.Note(r + 2 * k, 1, 2, c.tones[arp[k]], k % 4 == 0 ? 44 : 30);
-            if (p >= 2)
-                for (const auto& [row, note] : melody[chordIndex]) {
-                    if (*note)
-                        pat.Note(r + row, 2, 4, note, 40);
-                    else
-                        pat.Cut(r + row, 2);
-                }
+            if (p >= 2) PlayTune(pat, r, 4, melody[chordIndex], 40);
         }
         if (p == 3) pat.Cut(63, 2);
     }
@@ -316,7 +324,7 @@ void ComposeInn(MusicContent& out, const std::vector<Instrument>& ins) {
                              {"G-1", {"G-2", "B-2", "D-3"}}, {"A-1", {"A-2", "C#3", "E-3"}},
                              {"D-1", {"D-3", "F#3", "A-2"}}, {"G-1", {"G-2", "B-2", "D-3"}},
                              {"A-1", {"A-2", "C#3", "E-3"}}, {"D-1", {"D-3", "F#3", "A-2"}}};
-    const std::vector<std::pair<int, const char*>> tune[8] = {
+    const BarTune tune[8] = {
         {{0, "F#3"}, {6, "E-3"}, {8, "D-3"}, {12, "E-3"}}, {{0, "F#3"}, {8, "D-3"}, {14, ""}},
         {{0, "B-2"}, {4, "D-3"}, {8, "G-3"}, {12, "F#3"}}, {{0, "E-3"}, {8, "C#3"}, {14, ""}},
         {{0, "A-3"}, {6, "F#3"}, {8, "D-3"}, {12, "F#3"}}, {{0, "G-3"}, {8, "B-2"}, {14, ""}},
@@ -333,12 +341,7 @@ void ComposeInn(MusicContent& out, const std::vector<Instrument>& ins) {
             pat.Note(r + 8, 1, 2, c.root, 26);
             const int rock[4] = {0, 2, 1, 2};
             for (int k = 0; k < 4; ++k) pat.Note(r + 4 * k, 0, 1, c.tones[rock[k]], k == 0 ? 36 : 26);
-            for (const auto& [row, note] : tune[index]) {
-                if (*note)
-                    pat.Note(r + row, 2, 3, note, 30);
-                else
-                    pat.Cut(r + row, 2);
-            }
+            PlayTune(pat, r, 3, tune[index], 30);
         }
         if (p == 1) pat.Cut(63, 2);
     }
@@ -354,14 +357,14 @@ void ComposeNight(MusicContent& out, const std::vector<Instrument>& ins) {
                              {"A-1", {"C-3", "A-2", "E-2"}}, {"B-1", {"D#3", "B-2", "F#2"}},
                              {"E-1", {"B-2", "G-2", "E-2"}}, {"A-1", {"C-3", "A-2", "E-2"}},
                              {"D-1", {"D-3", "A-2", "F#2"}}, {"E-1", {"B-2", "G-2", "E-2"}}};
-    const std::vector<std::pair<int, const char*>> air[8] = {{{0, "B-2"}, {12, ""}},
-                                                             {{0, "G-2"}, {8, "E-3"}, {14, ""}},
-                                                             {{0, "C-3"}, {12, ""}},
-                                                             {{0, "B-2"}, {8, "D#3"}, {14, ""}},
-                                                             {{0, "E-3"}, {12, ""}},
-                                                             {{0, "C-3"}, {8, "A-2"}, {14, ""}},
-                                                             {{0, "F#3"}, {8, "D-3"}, {14, ""}},
-                                                             {{0, "E-3"}, {12, ""}}};
+    const BarTune air[8] = {{{0, "B-2"}, {12, ""}},
+                            {{0, "G-2"}, {8, "E-3"}, {14, ""}},
+                            {{0, "C-3"}, {12, ""}},
+                            {{0, "B-2"}, {8, "D#3"}, {14, ""}},
+                            {{0, "E-3"}, {12, ""}},
+                            {{0, "C-3"}, {8, "A-2"}, {14, ""}},
+                            {{0, "F#3"}, {8, "D-3"}, {14, ""}},
+                            {{0, "E-3"}, {12, ""}}};
     std::vector<Pattern> patterns(2);
     for (int p = 0; p < 2; ++p) {
         Pattern& pat = patterns[p];
@@ -372,12 +375,7 @@ void ComposeNight(MusicContent& out, const std::vector<Instrument>& ins) {
             const int r = bar * 16;
             pat.Note(r, 1, 2, c.root, 34);
             for (int k = 0; k < 3; ++k) pat.Note(r + 4 * k, 0, 1, c.tones[k], k == 0 ? 32 : 22);
-            for (const auto& [row, note] : air[index]) {
-                if (*note)
-                    pat.Note(r + row, 2, 3, note, 26);
-                else
-                    pat.Cut(r + row, 2);
-            }
+            PlayTune(pat, r, 3, air[index], 26);
         }
     }
     out.songs.push_back(MakeSong("bmus_surfacenight", "bmus_banktown", header, patterns, {0, 1, 0, 1}));
@@ -393,11 +391,10 @@ void ComposeTown(MusicContent& out) {
                              {"D-1", {"D-3", "F#2", "A-2"}},
                              {"G-1", {"G-2", "B-2", "D-3"}}};
     const char* fifths[4] = {"D-2", "G-1", "A-1", "D-2"};
-    const std::vector<std::pair<int, const char*>> tune[4] = {
-        {{0, "D-3"}, {4, "G-3"}, {6, "F#3"}, {8, "G-3"}, {12, "B-2"}},
-        {{0, "C-3"}, {4, "E-3"}, {8, "G-3"}, {12, "E-3"}},
-        {{0, "F#3"}, {4, "A-3"}, {6, "G-3"}, {8, "F#3"}, {12, "D-3"}},
-        {{0, "G-3"}, {4, "D-3"}, {8, "B-2"}, {12, "G-2"}, {15, ""}}};
+    const BarTune tune[4] = {{{0, "D-3"}, {4, "G-3"}, {6, "F#3"}, {8, "G-3"}, {12, "B-2"}},
+                             {{0, "C-3"}, {4, "E-3"}, {8, "G-3"}, {12, "E-3"}},
+                             {{0, "F#3"}, {4, "A-3"}, {6, "G-3"}, {8, "F#3"}, {12, "D-3"}},
+                             {{0, "G-3"}, {4, "D-3"}, {8, "B-2"}, {12, "G-2"}, {15, ""}}};
     std::vector<Pattern> patterns(2);
     for (int p = 0; p < 2; ++p) {
         Pattern& pat = patterns[p];
@@ -408,13 +405,7 @@ void ComposeTown(MusicContent& out) {
             for (int k = 0; k < 4; ++k)
                 pat.Note(r + 4 * k, 1, 2, k % 2 ? fifths[bar] : c.root, k == 0 ? 50 : 40);
             for (int k = 0; k < 4; ++k) pat.Note(r + 4 * k + 2, 0, 1, c.tones[k % 3], 34);
-            if (p == 1)
-                for (const auto& [row, note] : tune[bar]) {
-                    if (*note)
-                        pat.Note(r + row, 2, 3, note, 38);
-                    else
-                        pat.Cut(r + row, 2);
-                }
+            if (p == 1) PlayTune(pat, r, 3, tune[bar], 38);
             pat.Note(r, 3, 5, "C-2", 36);
             pat.Note(r + 8, 3, 5, "C-2", 28);
             pat.Note(r + 4, 3, 4, "C-3", 20);

@@ -26,13 +26,20 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Replay(const TempDir& dir, const std::string& log) {
+// A folder given keeps the saved games from one replay to the next.
+ToolRun Replay(const TempDir& dir, const std::string& log, const std::string& folder = {}) {
     const std::string tool = std::string(VANTREL_BINARY_DIR) + "/tools/vantrel_replay";
     EXPECT_TRUE(plat::FileExists(tool)) << "build the replay tool first: " << tool;
     const std::string path = dir.File("log.txt"), out = dir.File("out.txt");
     std::ofstream(path, std::ios::binary) << log;
-    const int status = std::system((tool + " --seed 20261211 " + path + " >" + out + " 2>&1").c_str());
+    const std::string where = folder.empty() ? "" : " --folder " + folder;
+    const int status =
+        std::system((tool + " --seed 20261211" + where + " " + path + " >" + out + " 2>&1").c_str());
     return {status, ReadWhole(out)};
+}
+
+std::string SessionLog(const char* name) {
+    return ReadWhole(std::string(VANTREL_SOURCE_DIR) + "/tests/session/" + name);
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ ToolRun Replay(const TempDir& dir, const std::string& log) {
 // back; a log played with the back row on the down arrow names that row, and its replay, as the
 // game it was played in, takes S for nothing.
 TEST(ReplayTool, ALogPlaysUnderTheSettingsItNames) {
-    const std::string steps = ReadWhole(std::string(VANTREL_SOURCE_DIR) + "/tests/session/first-steps.txt");
+    const std::string steps = SessionLog("first-steps.txt");
     ASSERT_NE(steps.find("close"), std::string::npos);
     const std::string back = "1800 key-down 83\n1820 key-up 83\n";
     TempDir dir;
@@ -68,4 +75,29 @@ TEST(ReplayTool, ALogPlaysUnderTheSettingsItNames) {
     EXPECT_NE(bad.status, 0) << bad.out;
     EXPECT_NE(bad.out.find("line 1:"), std::string::npos) << bad.out;
     EXPECT_EQ(bad.out.find("events:"), std::string::npos) << bad.out;
+}
+
+// A run played with the Ember Caves enabled replays with them: the boatman offers the voyage and the
+// player lands in the caves, as in the game the log was recorded in. Without the setting the boatman
+// offers only the vale, and the same keys leave the player in the square.
+TEST(ReplayTool, AVoyageToTheCavesReplaysInTheCaves) {
+    TempDir dir;
+    const std::string folder = dir.File("saves");
+    const ToolRun steps = Replay(dir, SessionLog("first-steps.txt"), folder);
+    ASSERT_EQ(steps.status, 0) << steps.out;
+
+    const std::string voyage = SessionLog("to-the-caves.txt");
+    ASSERT_NE(voyage.find("WorldID00 string embr"), std::string::npos);
+    const ToolRun there = Replay(dir, voyage, folder);
+    ASSERT_EQ(there.status, 0) << there.out;
+    EXPECT_NE(there.out.find("map: embr_cave\n"), std::string::npos) << there.out;
+    EXPECT_NE(there.out.find("gold: 647\n"), std::string::npos) << "the fare is 50\n" << there.out;
+
+    std::string stayed = voyage;
+    stayed.replace(stayed.find("WorldID00Active dword 1"), std::string("WorldID00Active dword 1").size(),
+                   "WorldID00Active dword 0");
+    const ToolRun home = Replay(dir, stayed, folder);
+    ASSERT_EQ(home.status, 0) << home.out;
+    EXPECT_NE(home.out.find("map: base_s0202\n"), std::string::npos) << home.out;
+    EXPECT_NE(home.out.find("gold: 697\n"), std::string::npos) << home.out;
 }

@@ -16,6 +16,7 @@
 //   --png FILE    write the last frame as a PNG picture
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game's own databases: a data folder without one of them holds no game to replay.
 const char* const kDatabases[] = {"VantrelData", "VantrelMusic", "VantrelSound", "VantrelRes", "VantrelBase"};
 
 bool WritePng(const std::string& path, const std::vector<u16>& pixels, int width, int height) {
@@ -119,9 +121,25 @@ int main(int argc, char** argv) {
                      .string();
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // Every database beside the game goes along, the additional worlds too: a log played with one
+    // enabled names it in its settings, and the game finds it by scanning its folder. Saved games are
+    // the run's own and stay where they are.
+    std::vector<fs::path> databases;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".pdb" &&
+            name.rfind("VantrelSave", 0) != 0)
+            databases.push_back(entry.path());
+    }
     for (const char* name : kDatabases) {
-        const fs::path from = fs::path(data) / (std::string(name) + ".pdb");
-        const fs::path to = fs::path(folder) / (std::string(name) + ".pdb");
+        if (std::none_of(databases.begin(), databases.end(),
+                         [&](const fs::path& p) { return p.filename() == std::string(name) + ".pdb"; })) {
+            std::fprintf(stderr, "vantrel_replay: %s.pdb is not in %s\n", name, data.c_str());
+            return 1;
+        }
+    }
+    for (const fs::path& from : databases) {
+        const fs::path to = fs::path(folder) / from.filename();
         if (fs::equivalent(from, to, ec)) continue;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
         if (ec) {

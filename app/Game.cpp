@@ -64,7 +64,10 @@ CGame::~CGame() {
     }
     // The manager itself refuses a game that is not whole (its worlds closed and not opened again).
     CGameScreen* gameScreen = GetGameScreen();
-    if (gameScreen && gameScreen->inGame && !savedOnClose) saveGames.Save(0);
+    if (gameScreen && gameScreen->inGame && !savedOnClose) {
+        LandPaidVoyage();
+        saveGames.Save(0);
+    }
     ReleaseResources();
     if (&WidgetGameData() == widgetData.get()) SetWidgetGameData(nullptr);
 }
@@ -321,6 +324,7 @@ bool CGame::SaveBeforeClose(std::string& message) {
     // The settings screen writes its key rows as it is left, and a game that ends on it leaves it.
     if (currentScreen != nullptr && currentScreen == GetScreen(kScreenSettings)) SaveSettings();
     if (!GameInProgress()) return true;
+    LandPaidVoyage();
     if (saveGames.Save(0)) {
         savedOnClose = true;
         return true;
@@ -328,6 +332,19 @@ bool CGame::SaveBeforeClose(std::string& message) {
     message = "The game could not be saved automatically in " + saveGames.Folder() + ": " +
               saveGames.LastError() + ".";
     return false;
+}
+
+// The fare is paid as the voyage is chosen and the crossing made as its picture closes, however it
+// closes. A game that ends between the two (its window closed, the system ending it) would save the
+// fare without the crossing: the player is landed first, as the picture's Ok would land him.
+void CGame::LandPaidVoyage() {
+    CGameScreen* view = GetGameScreen();
+    if (!view || !view->inGame) return;
+    if (view->screenMode == CGameScreen::kModeRealmTravel) {
+        GetViewDialogs().voyage.OnCommand(CRealmTravelDialog::kOk);
+        return;
+    }
+    view->LandQueuedVoyage();
 }
 
 // Only the screen the door opens on takes the services' flag: a flag left on a screen the player never

@@ -263,6 +263,8 @@ public:
     u32 pressedTextColor = 0;  // the text colour of a pressed text button
     CSaveGameManager saveGames;
     bool savedOnClose = false;
+    // A game that ends during a voyage the player has paid for lands him first (see the .cpp).
+    void LandPaidVoyage();
     CTextureSet textureSet;
     CPlayer player;
     // The world's tables as the player and the rules reach them: bound whenever worlds open, and to the

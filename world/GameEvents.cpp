@@ -164,6 +164,19 @@ void CGameScreen::PostShipVoyageEvent(const char* destination, const char* secon
     events.push_back(std::move(e));
 }
 
+bool CGameScreen::LandQueuedVoyage() {
+    const auto voyage = std::find_if(events.begin(), events.end(), [](const std::unique_ptr<CGameEvent>& e) {
+        return e && e->type == kEventShipVoyage;
+    });
+    if (!inGame || voyage == events.end()) return false;
+    const std::string destination = (*voyage)->name.GetText();
+    events.erase(voyage);
+    // As the picture's opening and closing would: the hour the crossing takes, then the landing.
+    AdvanceClockHours(1);
+    ChangeMap(destination.c_str(), 0);
+    return true;
+}
+
 void CGameScreen::PostPlaySceneEvent(const char* name) {
     auto e = NewEvent(kEventPlayScene);
     e->name.Assign(name ? name : "");

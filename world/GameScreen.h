@@ -309,6 +309,9 @@ public:
     void PostTalkEvent(const char* npcName);
     void PostRestPromptEvent();
     void PostShipVoyageEvent(const char* destination, const char* second);
+    // A voyage chosen and paid for whose picture has not opened yet (a box before it waits) is made
+    // at once; true when there was one. The game ends with its automatic save only after it.
+    bool LandQueuedVoyage();
     // The page sequence of that name, shown by the pages screen over the view (a script's scene).
     void PostPlaySceneEvent(const char* name);
     // A creature to examine at a level (nothing is posted while one waits in the queue), and the

@@ -627,3 +627,48 @@ TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeT
         EXPECT_EQ(object->PictureId(0), textures.FindPictureIndex(thing.picture));
     }
 }
+
+// The fare is paid as the voyage is chosen, the crossing made as its picture closes. A game ended
+// (its window closed) in between is saved with both or neither: never the fare without the crossing.
+// Loaded again, the automatic save holds the player where the voyage would have brought him.
+TEST(AdditionalWorldsInPlay, AGameEndedDuringTheVoyageSavesTheCrossingWithItsFare) {
+    enum class Moment { kList, kFareBox, kPicture };
+    struct Case {
+        Moment moment;
+        const char* where;
+        u32 gold;
+    };
+    const Case cases[] = {
+        {Moment::kList, "base base_s0202", 80},
+        {Moment::kFareBox, "embr embr_cave", 30},
+        {Moment::kPicture, "embr embr_cave", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "moment " << static_cast<int>(c.moment));
+        VoyageRig rig(true);
+        ASSERT_TRUE(rig.StartBeforeTheBoatman());
+        CGame& game = *rig.Game();
+        CGameScreen* view = rig.View();
+        game.player.gold = 80;
+        rig.Use();
+        rig.SettleView();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeObjectList);
+        if (c.moment != Moment::kList) {
+            ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
+            ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage) << "the fare's word";
+            if (c.moment == Moment::kPicture) rig.CloseMessages();
+        }
+        ASSERT_EQ(view->screenMode == CGameScreen::kModeRealmTravel, c.moment == Moment::kPicture);
+
+        rig.window->PushEvent(plat::Event{plat::EventType::Close});
+        rig.Drain();
+        ASSERT_TRUE(rig.frame->QuitRequested());
+
+        ASSERT_EQ(game.saveGames.Load(0, nullptr), 1) << game.saveGames.LastError();
+        view->entryA = 0;
+        game.SwitchScreen(kScreenGame);
+        rig.SettleView();
+        EXPECT_EQ(rig.Where(), c.where);
+        EXPECT_EQ(game.player.gold, c.gold);
+    }
+}

@@ -148,6 +148,67 @@ TEST(TownTalkInPlay, TheShepherdsErrandAcceptedInTalkStandsInTheJournal) {
     rig.Leave(*talk);
 }
 
+// What the people say follows the errands as they stand, whatever order the player takes them in:
+// the den cleared before the shepherd asked is thanked for at the first asking; her news no longer
+// tells of wolves once they are gone; the innkeeper, her errand taken, does not ask for it again; and
+// the smith, the letter taken, sends the player on no errand the game does not have.
+TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
+    TownTalkRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Player();
+
+    CMapSection* rise = rig.Game()->worlds->Current()->FindSectionByName("base_s0301");
+    ASSERT_NE(rise, nullptr);
+    std::vector<u8> wolves;
+    for (const CMonster& m : rise->monsters)
+        if (m.objectId != 0) wolves.push_back(m.id);
+    ASSERT_EQ(wolves.size(), 3u);
+    for (u8 id : wolves) rise->DeleteMonster(id);
+    const u32 gold = player.gold, xp = player.xp;
+    CTalkScreen* talk = rig.Talk("Tamsin");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "The wolves"));
+    std::string said = rig.Speech(*talk);
+    EXPECT_FALSE(Says(said, "Will you clear it?")) << said;
+    EXPECT_FALSE(rig.Shows(*talk, "I will clear the den."));
+    EXPECT_TRUE(Says(said, "You cleared the den")) << said;
+    EXPECT_TRUE(player.IsQuestSolved("base_q_wolves"));
+    EXPECT_EQ(player.gold, gold + 80);
+    EXPECT_EQ(player.xp, xp + 60);
+    EXPECT_FALSE(Says(said, "The The ")) << said;
+    EXPECT_FALSE(rig.Shows(*talk, "The wolves"));
+    for (int ask = 0; ask < 2; ++ask) ASSERT_TRUE(rig.TapLink(*talk, "News"));
+    said = rig.Speech(*talk);
+    EXPECT_FALSE(Says(said, "Wolves came down")) << said;
+    EXPECT_FALSE(Says(said, "Three nights running")) << said;
+    EXPECT_TRUE(Says(said, "The flocks are back")) << said;
+    rig.Leave(*talk);
+    rig.CloseMessages();
+
+    talk = rig.Talk("Maren");
+    ASSERT_NE(talk, nullptr);
+    for (int ask = 0; ask < 2; ++ask) ASSERT_TRUE(rig.TapLink(*talk, "The knocking"));
+    said = rig.Speech(*talk);
+    EXPECT_EQ(TimesSaid(said, "Would you go and see?"), 1) << said;
+    EXPECT_EQ(TimesSaid(said, "You have a new quest"), 1) << said;
+    rig.Leave(*talk);
+    rig.CloseMessages();
+
+    talk = rig.Talk("Bram");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "An errand"));
+    ASSERT_EQ(player.CountItems("base_letter_elder"), 1);
+    rig.Leave(*talk);
+    rig.CloseMessages();
+    talk = rig.Talk("Corwen");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "The elder's letter"));
+    said = rig.Speech(*talk);
+    EXPECT_TRUE(player.IsQuestSolved("base_q_elder")) << said;
+    EXPECT_FALSE(Says(said, "Tell the elder")) << said;
+    rig.Leave(*talk);
+}
+
 // The enchanter's entry by type, on a strike of a sword, for "Damage base": one row per kind of
 // creature, no two rows named alike.
 TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "843a523335cb7e44"},   {fixtures::BaseWorld(), "7f850dfb3aab67c5"},
+        {fixtures::ResourceWorld(), "843a523335cb7e44"},   {fixtures::BaseWorld(), "fd230ab4c0e8a5ee"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

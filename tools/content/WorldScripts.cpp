@@ -92,8 +92,8 @@ const std::vector<WorldScript>& WorldScripts() {
          "// The smith takes the elder's letter and ends the errand, once, with a few coins.\n"
          "if (player.hasitem(\"base_letter_elder\", 1)) {\n"
          "    player.removeitem(\"base_letter_elder\", 1);\n"
-         "    message(\"New hinges for the town gate, before the frost. Tell the elder they will be "
-         "ready. Here, for your legs.\");\n"
+         "    message(\"New hinges for the town gate, before the frost. He shall have them on the gate "
+         "within the week. Here, for your legs.\");\n"
          "    player.solvequest(\"base_q_elder\");\n"
          "    player.receivegold(50);\n"
          "} else message(\"A letter from the elder? You do not have it with you. Ask him for another.\");\n"},
@@ -101,8 +101,10 @@ const std::vector<WorldScript>& WorldScripts() {
          "// Tamsin's errand, taken when the player says yes to it, once.\n"
          "if (!player.hasquest(\"base_q_wolves\")) player.addquest(\"base_q_wolves\");\n"},
         {"base_talk_tamsin_denclear",
-         "// The den is quiet: Tamsin ends her errand, once, with what she can spare.\n"
-         "if (player.hasquest(\"base_q_wolves\")) {\n"
+         "// The den is quiet: Tamsin ends her errand, once, with what she can spare. A player who cleared\n"
+         "// it before she asked is thanked all the same: the errand is his and done at once.\n"
+         "if (!player.isquestsolved(\"base_q_wolves\")) {\n"
+         "    if (!player.hasquest(\"base_q_wolves\")) player.addquest(\"base_q_wolves\");\n"
          "    player.solvequest(\"base_q_wolves\");\n"
          "    player.receivegold(80);\n"
          "    player.addxp(60);\n"

@@ -117,10 +117,10 @@ DialogueEntryDef WolvesTopic() {
     ask.conditions[0] = QuestNotHeld(content::kWolvesQuestId);
     LineDef taken = Answered(1, Say("May the road be kind to you. Come back when it is done."));
     taken.script = content::CompileWorldScript("base_talk_tamsin_wolves");
-    LineDef cleared = Say("The howling has stopped. You cleared the den! Take this, and the thanks of "
-                          "every shepherd in the vale.");
-    cleared.conditionPresent[0] = true;
-    cleared.conditions[0] = QuestHeld(content::kWolvesQuestId);
+    // Whether she asked first or not: a den found cleared is thanked for at once.
+    LineDef cleared =
+        Say("The howling has stopped. You cleared the den! Take this, and the thanks of "
+            "every shepherd in the vale.");
     for (int i = 0; i < 3; ++i) {
         cleared.conditionPresent[i + 1] = true;
         cleared.conditions[i + 1] = NoLongerFights(content::kDenWolves[i]);
@@ -130,11 +130,27 @@ DialogueEntryDef WolvesTopic() {
                           "them, at the least.");
     waiting.conditionPresent[0] = true;
     waiting.conditions[0] = QuestHeld(content::kWolvesQuestId);
-    DialogueEntryDef topic = Entry("base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
-                                   {ask, taken, Answered(2, Say("Another day, then. Keep to the roads after dusk.")),
-                                    cleared, waiting});
+    DialogueEntryDef topic = Entry(
+        "base_npc_shepherd_wolves", "The wolves", "Can I help with the wolves?",
+        {cleared, ask, taken, Answered(2, Say("Another day, then. Keep to the roads after dusk.")), waiting});
     topic.hasCondition = true;
     topic.condition = QuestNotSolved(content::kWolvesQuestId);
+    return topic;
+}
+
+// Tamsin's news: the wolves while they come down, the flocks once her errand is done. One of the two
+// topics shows at a time; they share the turn of their lines.
+DialogueEntryDef NewsTopic(bool denCleared) {
+    DialogueEntryDef topic = Entry(
+        denCleared ? "base_npc_shepherd_news_after" : "base_npc_shepherd_news", "News", "What is the news?",
+        InTurn(kNewsTurn, denCleared ? std::vector<LineDef>{Say("The flocks are back up on the rise. Not a "
+                                                                "howl since you went up there."),
+                                                            Say("The miller says the marsh fog comes early "
+                                                                "this year.")}
+                                     : std::vector<LineDef>{Say("Wolves came down from the ridge again."),
+                                                            Say("Three nights running now.")}));
+    topic.hasCondition = true;
+    topic.condition = Equals(kKindQuestSolved, content::kWolvesQuestId, denCleared ? 1 : 0);
     return topic;
 }
 
@@ -146,8 +162,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     talker.dialogue.greetings = {
         Entry("base_npc_shepherd_hello", "Greeting", "", {Say("Oh! A traveller. Good.")})};
     talker.dialogue.topics = {
-        Entry("base_npc_shepherd_news", "News", "What is the news?",
-              InTurn(kNewsTurn, {Say("Wolves came down from the ridge again."), Say("Three nights running now.")})),
+        NewsTopic(false),
+        NewsTopic(true),
         WolvesTopic(),
     };
     npcs.push_back(talker);
@@ -163,8 +179,14 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     LineDef knocking = Say("Every night something knocks below my cellar, deeper than any cellar goes. "
                            "There is a ladder down in its side chamber. Would you go and see?");
     knocking.script = content::CompileWorldScript("base_talk_maren_cellar");
-    DialogueEntryDef knockingTopic = Entry("base_npc_innkeeper_knocking", "The knocking", "You look tired.",
-                                           {knocking});
+    // Once the player has said he will go, she does not ask again.
+    LineDef going =
+        Say("It knocked again last night. The ladder is in the cellar's side chamber. Mind "
+            "yourself down there.");
+    going.conditionPresent[0] = true;
+    going.conditions[0] = QuestHeld(content::kCellarQuestId);
+    DialogueEntryDef knockingTopic =
+        Entry("base_npc_innkeeper_knocking", "The knocking", "You look tired.", {going, knocking});
     knockingTopic.hasCondition = true;
     knockingTopic.condition = QuestNotSolved(content::kCellarQuestId);
     inn.dialogue.topics = {Entry("base_npc_innkeeper_rooms", "Rooms", "Do you have a room?",

@@ -604,8 +604,9 @@ Content BaseWorld() {
         {content::kRingQuestId, "Lost Ring",
          "Hesper the merchant on the town square lost her ring by the well in the fields east of the town. "
          "She will pay for its return."},
-        {content::kWolvesQuestId, "The Wolves' Den",
-         "Tamsin the shepherd asked me to clear the wolves' den up on the stony rise, north-east of the town, "
+        {content::kWolvesQuestId, "Wolves' Den",
+         "Tamsin the shepherd asked me to clear the wolves' den up on the stony rise, north-east of the "
+         "town, "
          "by the old watch house, and to come back to her when it is done."}};
     for (const std::string& id : FrontEndPageIds()) c.pageIds.push_back(id);
     c.pageSequences = FrontEndPageSequences();

@@ -190,7 +190,14 @@ u32 CMainMenuScreen::OnKey(u32 key) {
     if (key == kCommandCancel && modalChild == nullptr && pendingPrompt == kPromptNone && GameInProgress())
         return ActOn(kMenuContinue);
     // On the desktop keyboard Enter is configured to attack; in the menu it confirms, like the use key.
-    return CScreen::OnKey(key == kCommandAttack ? kCommandUse : key);
+    // The question whether to load the automatic save is the one exception: it follows a death, while
+    // the strike key is still being pressed, and like the game's own Yes/No questions it waits for
+    // Space, Escape or a tap.
+    if (key == kCommandAttack) {
+        if (pendingPrompt == kPromptLoadAutoSave) return 0;
+        key = kCommandUse;
+    }
+    return CScreen::OnKey(key);
 }
 
 u32 CMainMenuScreen::OnCommand(u32 command) {

@@ -81,8 +81,9 @@ TEST(MainMenuPrompt, ATappedAnswerLeavesTheMenuAsAKeyDoes) {
         // With a game in progress "Start new game" is the second entry.
         {"new game, No", false, true, {40, 40, 13}, kPromptNewGame, 3, 27},
         {"automatic save, No", true, false, {}, kPromptLoadAutoSave, 3, 27},
-        // Yes to the automatic save fails to load (nothing can be read yet) and leaves a notice.
-        {"load notice, Ok", true, false, {13}, kPromptNotice, 0, 13},
+        // Yes (Space) to the automatic save fails to load (nothing can be read yet) and leaves a notice,
+        // which Enter closes as it closes every box with only an Ok.
+        {"load notice, Ok", true, false, {32}, kPromptNotice, 0, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,6 +94,31 @@ TEST(MainMenuPrompt, ATappedAnswerLeavesTheMenuAsAKeyDoes) {
         for (size_t i = 0; i < byKey.pixels.size(); ++i) differing += byKey.pixels[i] != byTap.pixels[i];
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// The question whether to load the automatic save comes straight after a death, while the strike key
+// (Enter) is still being pressed: Enter does not answer it, as it answers no Yes/No question of the
+// game; Escape answers No. The menu's own questions, asked of an entry Enter chose, take Enter as Yes.
+TEST(MainMenuPrompt, EnterDoesNotAnswerTheAutomaticSavesQuestion) {
+    Rig rig;
+    WriteAutoSave(rig);
+    ASSERT_TRUE(rig.StartOnBuiltDatabase());
+    rig.Key(27);
+    auto* menu = static_cast<CMainMenuScreen*>(rig.Game()->GetScreen(kScreenMainMenu));
+    ASSERT_EQ(rig.Current(), menu);
+    for (int i = 0; i < 34; ++i) rig.Tick();
+    ASSERT_EQ(menu->pendingPrompt, kPromptLoadAutoSave);
+    for (int press = 0; press < 3; ++press) {
+        rig.Tick();
+        rig.Key(13);
+    }
+    EXPECT_EQ(menu->pendingPrompt, kPromptLoadAutoSave) << "Enter answered the question";
+    EXPECT_EQ(menu->modalChild, &menu->promptBar);
+    rig.Tick();
+    rig.Key(27);
+    EXPECT_EQ(menu->pendingPrompt, kPromptNone);
+    EXPECT_EQ(rig.Current(), menu);
+    EXPECT_TRUE(menu->list.IsShown());
 }
 
 // The exit prompt on the interface database that the build writes: dark labels on light button

@@ -159,6 +159,40 @@ TEST(MapObjectsInPlay, AChestShowsItsBag) {
     EXPECT_EQ(rig.Current(), view);
 }
 
+// The herb in the well room gives its berries once: picked, it shows a bare sprig, and so it shows
+// after a save and a load; used again it gives nothing more.
+TEST(MapObjectsInPlay, APickedHerbLooksPickedAndGivesOnce) {
+    PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    const CPlacement* herb = rig.Placement("base_gallery13");
+    ASSERT_NE(herb, nullptr);
+    rig.PlaceAt(herb->x, herb->y + 1, kNorth);
+    const testing_support::Rgb565Image whole = rig.FreshFrame();
+    EXPECT_EQ(rig.DifferingInTheMiddle(whole, rig.FreshFrame()), 0) << "the well room stands still";
+    const int berries = game.player.CountItems("base_alc_alkieberries");
+
+    rig.Use();
+    rig.SettleView();
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
+    rig.CloseMessage();
+    EXPECT_EQ(game.player.CountItems("base_alc_alkieberries"), berries + 1);
+    const testing_support::Rgb565Image picked = rig.FreshFrame();
+    EXPECT_GT(rig.DifferingInTheMiddle(whole, picked), 0) << "the picked herb looks as it did";
+
+    rig.Use();
+    rig.SettleView();
+    EXPECT_EQ(game.player.CountItems("base_alc_alkieberries"), berries + 1);
+
+    ASSERT_EQ(game.saveGames.Save(3), 1) << game.saveGames.LastError();
+    ASSERT_EQ(game.saveGames.Load(3, nullptr), 1) << game.saveGames.LastError();
+    view->entryA = 0;
+    game.SwitchScreen(kScreenGame);
+    rig.SettleView();
+    EXPECT_EQ(rig.DifferingInTheMiddle(picked, rig.FreshFrame()), 0) << "loaded, the herb is whole again";
+}
+
 // Down the stairs from the town into the cellar and back up; the town's sign greets by its script;
 // the ladder in the cellar's side chamber asks and climbs down into the crypt.
 TEST(MapObjectsInPlay, StairsAndTheLadderLeadBetweenTownCellarAndCrypt) {

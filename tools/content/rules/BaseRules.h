@@ -30,6 +30,8 @@ const BaseRuleContent& BaseRules();
 
 // The picture of the alchemy ingredient that the old cellars' flower grows and yields.
 inline constexpr const char* kAlkieBerriesPicture = "bres_item_herb_alkieberries";
+// The same sprig in the world once its berries are picked.
+inline constexpr const char* kAlkieBerriesPickedPicture = "bres_item_herb_alkieberries_picked";
 
 // The visual effect record the potions name: a picture set of the resource world, its frames played
 // over the player's portrait as a potion acts.
@@ -69,5 +71,7 @@ struct RulePicture {
     Canvas picture;
 };
 std::vector<RulePicture> PaintRulePictures();
+// The picked sprig (kAlkieBerriesPickedPicture), which no item shows.
+RulePicture PaintPickedBerries();
 // Every picture name the rule content refers to (for checks that each one is painted).
 std::vector<std::string> RulePictureNames(const BaseRuleContent& content);

@@ -112,6 +112,11 @@ void PaintHerb(ItemCanvas& c, const std::string& name) {
         c.Polygon(Leaf({14, 16}, -2.6f, 11, 3.5f), power ? Rgb(0x2A5A2A) : leaf);
         c.Polygon(Leaf({19, 12}, -0.6f, 10, 3), power ? Rgb(0x2A5A2A) : leaf);
         const float at[][2] = {{18, 20}, {22, 18}, {21, 23}, {25, 21}, {17, 24}, {24, 25}, {20, 27}};
+        if (Has(name, "picked")) {
+            // Picked: bare stalks where the cluster hung.
+            for (const auto& b : at) c.Line({16, 19}, {b[0], b[1]}, 0.8f, Rgb(0x5A6A2A));
+            return;
+        }
         for (const auto& b : at) {
             c.Disc(b[0], b[1], power ? 3.0f : 2.6f, berry);
             c.Disc(b[0] - 0.8f, b[1] - 0.8f, 0.8f, Rgb(0xFFF0D0));
@@ -984,6 +989,10 @@ Canvas PaintHitEffect(int frame) {
             c.Set(x, y, Rgba{red.r, red.g, red.b, static_cast<uint8_t>(std::min(255.0f, 230.0f * a))});
         }
     return c;
+}
+
+RulePicture PaintPickedBerries() {
+    return {kAlkieBerriesPickedPicture, PaintItem(kAlkieBerriesPickedPicture)};
 }
 
 std::vector<RulePicture> PaintRulePictures() {

@@ -534,9 +534,13 @@ Content ResourceWorld() {
     AddPicture(c, "bres_winerack", WineRack(wall));
     AddPicture(c, "bres_innceiling", InnCeiling());
     AddPicture(c, "bres_arcadeceiling", ArcadeCeiling());
-    // The herb that the cellar's flower shows, by the name its item type gives as its picture.
+    // The herb that the cellar's flower shows, by the name its item type gives as its picture, and
+    // the sprig it leaves once picked.
     for (const RulePicture& p : PaintRulePictures())
         if (p.name == kAlkieBerriesPicture) c.seconds.push_back({p.name, p.name, 0, Encode(p.picture)});
+    const RulePicture picked = PaintPickedBerries();
+    AddPicture(c, picked.name, picked.picture);
+    c.seconds.push_back({picked.name, picked.name, 0, Encode(picked.picture)});
     // Each sky: time class, weather level, visibility percent, moving flag and, as the fog colour, its
     // own horizon. A clear day sees as far as the surface lets anyone see (fog from two cells out).
     // The thunder sky is found by its id while lightning flashes; the storm sky by level.

@@ -571,7 +571,7 @@ std::vector<MapObject> GalleryObjects() {
             break;
         case 3: o.frames = {"bres_pool1", "bres_pool2"}; break;
         case 13:
-            o.frames = {kAlkieBerriesPicture, kAlkieBerriesPicture};
+            o.frames = {kAlkieBerriesPicture, kAlkieBerriesPickedPicture};
             o.text3 = "bres_useherb";
             break;
         case 20:

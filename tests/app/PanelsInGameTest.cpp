@@ -547,6 +547,15 @@ TEST(PanelsInGame, APlaceIsMarkedAndRecalledTo) {
     ASSERT_EQ(dialog.markMode, CMarkRecallDialog::kMarkMode);
     ASSERT_GT(dialog.slots.GetCount(), 0);
     EXPECT_TRUE(testing_support::MatchesGolden("app_panels_mark", rig.Capture()));
+    // The books tell of the list the player meets: a mind as keen as this one keeps several marks,
+    // one to a row, and Recall goes to the one chosen, not to one "last marked".
+    ASSERT_GT(dialog.slots.GetCount(), 1);
+    for (const char* id : {"base_spbookmark", "base_spbookrecall"}) {
+        const std::string text = rig.Type(id)->texts[0];
+        EXPECT_EQ(text.find("replaces the old"), std::string::npos) << text;
+        EXPECT_EQ(text.find("last marked"), std::string::npos) << text;
+        EXPECT_NE(text.find("row"), std::string::npos) << text;
+    }
     rig.TapWidget(dialog.okButton);
     ASSERT_FALSE(player.marks.empty());
     const CMarkedPosition& kept = player.marks[0];

@@ -333,12 +333,13 @@ BaseRuleContent MakeBaseRules() {
          "so do thieves."},
         {"base_spbookmark", "Mark", "base_spellmark",
          "A surveyor's notebook with a spell copied on its first leaf.\r\rCast where you stand, the spell "
-         "remembers the place: its stones, its air, the way you face. Recall brings you back to it from "
-         "anywhere; a new mark replaces the old."},
+         "remembers the place: its stones, its air, the way you face. It keeps as many places as the "
+         "caster's mind can hold, one to a row; a mark set on a row replaces the one it held. Recall "
+         "brings you back to any of them from anywhere."},
         {"base_spbookrecall", "Recall", "base_spellrecall",
          "The companion to the book of marking, its pages worn thin.\r\rThe spell takes the caster back "
-         "to the place last marked, in a blink and a breath of cold air. Without a mark it has nowhere to "
-         "go."}};
+         "to a marked place, the one chosen from their rows, in a blink and a breath of cold air. Without "
+         "a mark it has nowhere to go."}};
     for (const auto& b : books)
         m.WithEffects(m.Add(b.id, b.name, 9, 2, "bres_item_spellbook", 60, 80), {E(31, 1, kCast, b.spell)})
             .texts[0] = b.text;

@@ -260,6 +260,21 @@ TEST(DisplayLost, TheGameEndsWithItsAutomaticSave) {
     EXPECT_NE(output.find("display"), std::string::npos) << output;
 }
 
+// The game's window destroyed by another client (its connection to the display left open): the game
+// has no window to go on in, and ends as when the display goes, with its automatic save.
+TEST(DisplayLost, AWindowDestroyedByAnotherClientEndsTheGameWithItsAutomaticSave) {
+    ExpectTheEndToKeepTheGame(
+        NewGameWithMarkedGold,
+        [](XServer& x, GameProcess& game) {
+            XClient client(x.Name());
+            ASSERT_TRUE(client.Connected());
+            unsigned long window = 0;
+            ASSERT_TRUE(WaitFor(game, [&] { return (window = client.WindowOfProcess(game.Pid())) != 0; }));
+            client.Destroy(window);
+        },
+        1);
+}
+
 // The display goes while the box of a failed automatic save waits (its folder free again by then): the
 // game ends as when the display goes in play, and says nothing of a box that could not be shown.
 TEST(DisplayLost, WhileABoxIsUpTheGameEndsWithItsAutomaticSave) {

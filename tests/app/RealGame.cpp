@@ -229,6 +229,12 @@ bool XClient::FixedSize(unsigned long window) {
            (hints.flags & PMaxSize) && hints.min_width == hints.max_width && hints.min_height == hints.max_height;
 }
 
+void XClient::Destroy(unsigned long window) {
+    if (!display_) return;
+    XDestroyWindow(display_, window);
+    XFlush(display_);
+}
+
 void XClient::Close(unsigned long window) {
     if (!display_) return;
     XEvent event{};

@@ -67,6 +67,9 @@ public:
     bool FixedSize(unsigned long window);
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void Close(unsigned long window);
+    // Destroys the window from this connection, as a tool that kills windows does: the game's own
+    // connection stays open.
+    void Destroy(unsigned long window);
     // Gives the window the keyboard focus, as a window manager does when it is clicked.
     void Focus(unsigned long window);
     // A key (an X keysym name: "Up", "Return", "Escape") pressed and released in the window, sent to

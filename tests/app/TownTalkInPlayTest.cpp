@@ -29,6 +29,13 @@ struct TownTalkRig : testing_support::PanelPlayRig {
         }
         return dynamic_cast<CTalkScreen*>(shown);
     }
+    // The ids of the den's wolves on the stony rise: its placed creatures.
+    static std::vector<u8> DenWolves(const CMapSection& rise) {
+        std::vector<u8> wolves;
+        for (const CMonster& m : rise.monsters)
+            if (m.objectId != 0) wolves.push_back(m.id);
+        return wolves;
+    }
     // Out of the talk, and out of the services menu under it, back to the game view.
     void Leave(CTalkScreen& talk) {
         TapAndSettle(talk.exitLink);
@@ -125,9 +132,7 @@ TEST(TownTalkInPlay, TheShepherdsErrandAcceptedInTalkStandsInTheJournal) {
     // with her reward, and the topic is done with.
     CMapSection* rise = rig.Game()->worlds->Current()->FindSectionByName("base_s0301");
     ASSERT_NE(rise, nullptr);
-    std::vector<u8> wolves;
-    for (const CMonster& m : rise->monsters)
-        if (m.objectId != 0) wolves.push_back(m.id);
+    const std::vector<u8> wolves = rig.DenWolves(*rise);
     ASSERT_EQ(wolves.size(), 3u);
     for (u8 id : wolves) {
         talk = rig.Talk("Tamsin");
@@ -159,9 +164,7 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
 
     CMapSection* rise = rig.Game()->worlds->Current()->FindSectionByName("base_s0301");
     ASSERT_NE(rise, nullptr);
-    std::vector<u8> wolves;
-    for (const CMonster& m : rise->monsters)
-        if (m.objectId != 0) wolves.push_back(m.id);
+    const std::vector<u8> wolves = rig.DenWolves(*rise);
     ASSERT_EQ(wolves.size(), 3u);
     for (u8 id : wolves) rise->DeleteMonster(id);
     const u32 gold = player.gold, xp = player.xp;

@@ -153,6 +153,10 @@ void CHeadlessSession::Deliver(const CInputLogEvent& event) {
     switch (event.kind) {
     case EInputLogKind::KeyDown:
     case EInputLogKind::KeyUp:
+        // A log keeps the keyboard's auto-repeat of a held key as further key-downs, with no key-up
+        // between: the window reported them live as repeats, which the game takes otherwise than
+        // presses (a held Escape opens the menu once), and so does the replay.
+        e.repeat = event.kind == EInputLogKind::KeyDown && window_->IsKeyDown(event.key);
         // The game polls held keys on its timer (walking), so the key state follows the log as well.
         window_->SetKeyDown(event.key, event.kind == EInputLogKind::KeyDown);
         e.type = event.kind == EInputLogKind::KeyDown ? plat::EventType::KeyDown : plat::EventType::KeyUp;

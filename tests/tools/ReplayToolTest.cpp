@@ -101,3 +101,29 @@ TEST(ReplayTool, AVoyageToTheCavesReplaysInTheCaves) {
     EXPECT_NE(home.out.find("map: base_s0202\n"), std::string::npos) << home.out;
     EXPECT_NE(home.out.find("gold: 697\n"), std::string::npos) << home.out;
 }
+
+// The recorder keeps a held key's auto-repeat as further key-downs without a key-up between, as the
+// window gave them. In the game a held Escape opens the menu once, its repeats doing nothing, while
+// each fresh press toggles between the menu and the game; the replay takes the log's lines alike.
+TEST(ReplayTool, AHeldKeysRepeatsReplayAsRepeatsNotPresses) {
+    const std::string steps = SessionLog("first-steps.txt");
+    struct Case {
+        const char* what;
+        std::string keys;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"Escape held, three repeats",
+         "1900 key-down 27\n2400 key-down 27\n2440 key-down 27\n2480 key-down 27\n2500 key-up 27\n",
+         "screen: 9\n"},
+        {"Escape pressed twice", "1900 key-down 27\n1950 key-up 27\n2400 key-down 27\n2450 key-up 27\n",
+         "screen: 1\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ToolRun run = Replay(dir, steps + c.keys, dir.File("saves"));
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find("map: base_inn\n"), std::string::npos) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.screen), std::string::npos) << c.what << "\n" << run.out;
+    }
+}

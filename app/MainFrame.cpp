@@ -396,7 +396,13 @@ void CMainFrame::OnTimer(u32 id) {
         const u32* keys = ConfiguredKeys(*game);
         // Commands kept while the view was busy were given before the held key's next repeat: the
         // tick runs them first, and the held key goes on when they are done.
-        for (int i = 0; i < 9 && !view->HoldsKeptCommands(); ++i) {
+        // A held step that only bumped against what blocks it lets the rows after it go first at the
+        // next poll: the strike key held with the forward key into a creature strikes, and the turn
+        // key held with the back key against a wall turns, as each does held alone.
+        const int first = heldPollStart_;
+        heldPollStart_ = 0;
+        for (int n = 0; n < 9 && !view->HoldsKeptCommands(); ++n) {
+            const int i = (first + n) % 9;
             // Moves and blows go on while their key is held; using and the book act on the press
             // alone (sent again, the use key would swing a door to and fro).
             const u32 command = kConfiguredCommands[i];
@@ -405,8 +411,10 @@ void CMainFrame::OnTimer(u32 id) {
             if (!window_->IsKeyDown(code) || !StillPressedFor(code, true)) continue;
             game->SendCommand(command);
             // A held key whose command set nothing going (a step into a wall) must not stop the
-            // world's time: the tick runs as without it.
-            if (game->currentScreen == view && view->IsBusy() == 0) break;
+            // world's time, nor the other keys held with it: the poll goes on to them, and without
+            // one the tick runs.
+            if (game->currentScreen == view && view->IsBusy() == 0) continue;
+            if (game->currentScreen == view && view->bump) heldPollStart_ = (i + 1) % 9;
             PresentFrame();
             return;
         }

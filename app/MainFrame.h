@@ -120,6 +120,8 @@ private:
     // serial then: a press held while a screen or a box came and went repeats no more, as a key.
     bool pressBeganInView_ = false;
     u32 pressSerial_ = 0;
+    // The key row the next poll of the held keys begins with (after a held step that bumped).
+    int heldPollStart_ = 0;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

@@ -581,6 +581,49 @@ TEST(CombatInPlay, AKeyHeldIntoAWallOrTheCreatureKeepsNoCreatureFromStriking) {
     }
 }
 
+// Two keys held at once: a held step that bumps into what blocks the way sets nothing going, and the
+// other held key goes on as it does held alone. The strike key held with the forward key into the
+// skeleton strikes as often as held alone, whichever of the two went down first.
+TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
+    constexpr u32 kForward = 'W', kStrike = 13;
+    const struct {
+        const char* what;
+        std::vector<u32> keys;  // pressed in this order, then held together
+    } cases[] = {
+        {"strike alone", {kStrike}},
+        {"forward into the skeleton, then strike", {kForward, kStrike}},
+        {"strike, then forward into the skeleton", {kStrike, kForward}},
+    };
+    int alone = 0;  // the blows of the strike key held alone
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::NewGameRig rig;
+        ASSERT_NE(StartBesideTheSkeleton(rig), nullptr);
+        rig.DrawFrames(false);
+        CGameScreen* view = rig.View();
+        const u32 minutes = view->gameClock.Minutes();
+        for (const u32 key : c.keys) {
+            rig.Key(key);
+            rig.window->SetKeyDown(key, true);
+        }
+        for (int i = 0; i < 300; ++i) {  // nine seconds
+            rig.Tick(30);
+            if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
+        }
+        for (const u32 key : c.keys) rig.window->SetKeyDown(key, false);
+        EXPECT_EQ(view->playerX, 22);
+        EXPECT_EQ(view->playerY, 21);
+        // A blow struck moves the clock on by a minute; a bump does not.
+        const int blows = static_cast<int>(view->gameClock.Minutes() - minutes);
+        if (c.keys.size() == 1) {
+            alone = blows;
+            ASSERT_GE(alone, 3) << "held alone, the strike key strikes on";
+        } else {
+            EXPECT_GE(blows, alone - 1) << "held alone: " << alone;
+        }
+    }
+}
+
 // The shut cellar door stands between the player and a skeleton mage in the passage beyond: its
 // spells stop at the door, and the player is not hurt. With the door open the mage's spells reach.
 TEST(CombatInPlay, ASkeletonMageBehindTheShutCellarDoorCannotHurtThePlayer) {

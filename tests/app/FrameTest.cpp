@@ -242,12 +242,19 @@ TEST_F(FrameTest, HeldKeysArePolledOnlyOnTheIdleGameView) {
     view->busy = 0;
     view->stepsOnKey = false;
 
-    // Keys are tried in the order of the settings: "Key1" wins over "Key2".
+    // Keys are tried in the order of the settings: "Key1" before "Key2", which has its go only when
+    // the first set nothing going, and wins over "Key2" when it does.
     window->SetKeyDown('S', true);
     Key('S');
     rec.log.clear();
     Timer();
-    EXPECT_EQ(rec.log, (Log{"key 1000", "tick"}));
+    EXPECT_EQ(rec.log, (Log{"key 1000", "key 1002", "tick"}));
+    view->stepsOnKey = true;
+    rec.log.clear();
+    Timer();
+    EXPECT_EQ(rec.log, (Log{"key 1000"}));
+    view->busy = 0;
+    view->stepsOnKey = false;
 
     // A busy view is not polled; it ticks.
     view->busy = 1;

@@ -155,8 +155,9 @@ TEST(TownTalkInPlay, TheShepherdsErrandAcceptedInTalkStandsInTheJournal) {
 
 // What the people say follows the errands as they stand, whatever order the player takes them in:
 // the den cleared before the shepherd asked is thanked for at the first asking; her news no longer
-// tells of wolves once they are gone; the innkeeper, her errand taken, does not ask for it again; and
-// the smith, the letter taken, sends the player on no errand the game does not have.
+// tells of wolves once they are gone; the innkeeper, her errand taken, does not ask for it again, nor
+// the elder his; the merchant's rumour of the knocking ends with it; and the smith, the letter taken,
+// sends the player on no errand the game does not have.
 TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     TownTalkRig rig;
     ASSERT_TRUE(rig.StartInTown());
@@ -197,9 +198,26 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     rig.Leave(*talk);
     rig.CloseMessages();
 
+    // The knocking quieted (the crypt's shrine solves her errand), the merchant's rumour of it says so.
+    player.SetQuestState("base_q_cellar", 1, nullptr);
+    ASSERT_TRUE(player.IsQuestSolved("base_q_cellar"));
+    rig.CloseMessages();
+    talk = rig.Talk("Hesper");
+    ASSERT_NE(talk, nullptr);
+    for (int ask = 0; ask < 2; ++ask) ASSERT_TRUE(rig.TapLink(*talk, "Rumours"));
+    said = rig.Speech(*talk);
+    EXPECT_FALSE(Says(said, "something knocks under her cellar")) << said;
+    EXPECT_TRUE(Says(said, "the knocking under her cellar has stopped")) << said;
+    EXPECT_TRUE(Says(said, "The boatman")) << said;
+    rig.Leave(*talk);
+
+    // The elder, his letter handed over, asks after it and not for the errand again.
     talk = rig.Talk("Bram");
     ASSERT_NE(talk, nullptr);
-    ASSERT_TRUE(rig.TapLink(*talk, "An errand"));
+    for (int ask = 0; ask < 2; ++ask) ASSERT_TRUE(rig.TapLink(*talk, "An errand"));
+    said = rig.Speech(*talk);
+    EXPECT_EQ(TimesSaid(said, "Would you carry a letter"), 1) << said;
+    EXPECT_EQ(TimesSaid(said, "Have you been down to the forge yet?"), 1) << said;
     ASSERT_EQ(player.CountItems("base_letter_elder"), 1);
     rig.Leave(*talk);
     rig.CloseMessages();

@@ -609,6 +609,17 @@ BaseRuleContent MakeBaseRules() {
               "And the rats down there are the size of dogs."),
          line("The boatman on the square will row anyone across the still water for fifty gold. Where to, he "
               "will tell you himself.")});
+    // The knocking's rumour holds until the crypt is quieted; then she passes on that it has stopped,
+    // in the same turn.
+    LineDef quieted = herRumours.lines[0];
+    quieted.text =
+        "Maren sleeps through the night again: the knocking under her cellar has stopped. The rats "
+        "down there are still the size of dogs, mind.";
+    quieted.conditionPresent[1] = true;
+    quieted.conditions[1] = QuestSolved(content::kCellarQuestId);
+    herRumours.lines[0].conditionPresent[1] = true;
+    herRumours.lines[0].conditions[1] = QuestNotSolved(content::kCellarQuestId);
+    herRumours.lines.insert(herRumours.lines.begin() + 1, quieted);
     // Her lost ring: asking about it hands over the quest; bringing it back ends it, with her thanks.
     // Which line she speaks follows whether the player carries the ring (condition kind 18, the count
     // of an item); the topic goes once the quest is solved.

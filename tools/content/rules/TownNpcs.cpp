@@ -105,6 +105,8 @@ ConditionDef NoLongerFights(const std::string& placement) { return Equals(kKindA
 
 ConditionDef QuestNotSolved(const std::string& questId) { return Equals(kKindQuestSolved, questId, 0); }
 
+ConditionDef QuestSolved(const std::string& questId) { return Equals(kKindQuestSolved, questId, 1); }
+
 namespace town_npcs {
 
 // Tamsin's errand: asked, she sends the player to the wolves' den; until it is done she says where it
@@ -255,7 +257,14 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_elder_hello", "Greeting", "", {Say("Ah, a new face on the old road. Welcome to the vale.")})};
     LineDef errand = Say("My legs are not what they were. Would you carry a letter down to the smith for me?");
     errand.script = content::CompileWorldScript("base_talk_elder_errand");
-    DialogueEntryDef errandTopic = Entry("base_npc_elder_errand", "An errand", "Can I help you?", {errand});
+    // Once the player carries his errand, he asks after it instead of asking again; his script hands
+    // over another copy of a letter that was lost.
+    LineDef carried = Say("Have you been down to the forge yet? Corwen will be wanting that letter.");
+    carried.conditionPresent[0] = true;
+    carried.conditions[0] = QuestHeld(content::kElderQuestId);
+    carried.script = errand.script;
+    DialogueEntryDef errandTopic =
+        Entry("base_npc_elder_errand", "An errand", "Can I help you?", {carried, errand});
     errandTopic.hasCondition = true;
     errandTopic.condition = QuestNotSolved(content::kElderQuestId);
     elder.dialogue.topics = {errandTopic,

@@ -8,11 +8,12 @@
 #include "tools/content/rules/RuleRecords.h"
 
 // Stored conditions on a quest (the answer words of the condition kinds 42 and 43): the player holds
-// it; the player does not hold it; the player has not solved it (held or not). A quest's topic carries the second, so that it is
-// no longer offered once the quest is done.
+// it; the player does not hold it; the player has not solved it (held or not); the player has solved
+// it. A quest's topic carries the third, so that it is no longer offered once the quest is done.
 ConditionDef QuestHeld(const std::string& questId);
 ConditionDef QuestNotHeld(const std::string& questId);
 ConditionDef QuestNotSolved(const std::string& questId);
+ConditionDef QuestSolved(const std::string& questId);
 
 // Appends the town's NPCs, and the elder who lives by the north road.
 void AddTownNpcs(std::vector<NpcDef>& npcs);

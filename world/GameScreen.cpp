@@ -574,12 +574,21 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
         if (!down || moving) return CForm::OnPen(px, py, down, moving);
         release();
         // The HUD's buttons are commands as the keys are: given while the view is busy, they wait
-        // for it. A tap into the 3D view uses what is in front then, and is not kept.
+        // for it.
         for (int i = 0; i < 7; ++i)
             if (buttons[i].IsShown() && buttons[i].Contains(px, py)) return OnKey(kButtonKeys[i]);
+        if (!inView) return CForm::OnPen(px, py, down, moving);
         // Choosing a target is no command: it holds at once, and the blow kept meanwhile goes to it.
-        if (inView && !turning) TapTargetPanel(px, py);
-        return inView ? 0 : CForm::OnPen(px, py, down, moving);
+        if (!turning && TapTargetPanel(px, py)) return 0;
+        // A tap into the view above its lowest part uses what is in front, as the use key does, and
+        // waits for the view as the key would (the press is used: held on, it repeats nothing). One
+        // low in the view looks for a bag underfoot, which is no command: it is not kept.
+        const i32 lowerEdge = viewWidget.y + viewWidget.h - (viewWidget.h * 3) / 10;
+        if (py < lowerEdge && !pressInViewUsed) {
+            pressInViewUsed = true;
+            return OnKey(kCommandUse);
+        }
+        return 0;
     }
     if (down && !moving) {
         for (int i = 0; i < 7; ++i)

@@ -108,6 +108,31 @@ TEST(HeldKeysInPlay, APressHeldInTheViewBeforeADoorOpensItOnce) {
         << "the next press did not close it: flags " << +door->flags;
 }
 
+// A tap in the view uses what is in front as the use key does, and given while the view is busy (the
+// player's own swing, a creature's blow), it waits for the view as the key does: the door opens once
+// the view comes free, and once only.
+TEST(HeldKeysInPlay, ATapInTheViewWhileTheViewIsBusyWaitsForItAsTheUseKeyDoes) {
+    for (const bool tap : {false, true}) {
+        SCOPED_TRACE(tap ? "a tap in the view" : "the use key");
+        PlayRig rig;
+        CPlacement* door = BeforeTheShutCellarDoor(rig);
+        ASSERT_NE(door, nullptr);
+        rig.View()->busy = 1;
+        if (tap) {
+            const ViewPoint at = UpperMiddleOfTheView(rig);
+            PenDown(rig, at);
+            PenUp(rig, at);
+        } else {
+            rig.Key(' ');
+        }
+        rig.Tick(30);
+        EXPECT_NE(door->flags & mapobject::kClosed, 0) << "not while the view is busy";
+        rig.View()->busy = 0;
+        rig.RunTimer(2000);
+        EXPECT_TRUE(StandsOpen(*door)) << "flags " << +door->flags;
+    }
+}
+
 // A press held low in the view opens the bag lying there once: the inventory that it opened, closed
 // with Escape while the press is still held, leaves the player in the view.
 TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {

@@ -672,3 +672,52 @@ TEST(AdditionalWorldsInPlay, AGameEndedDuringTheVoyageSavesTheCrossingWithItsFar
         EXPECT_EQ(game.player.gold, c.gold);
     }
 }
+
+// The boatman rows anyone with the fare, a character fresh from creation too: of every class, it comes
+// through the caves' skeleton warrior by its blows alone, nearly always, and with a good part of its
+// health. Each class fights six times, the game's dice drawn on a little further before each fight.
+TEST(AdditionalWorldsInPlay, ACharacterFreshFromCreationComesThroughTheCavesWarrior) {
+    constexpr int kFights = 6;
+    for (i32 klass = 0; klass < 6; ++klass) {
+        SCOPED_TRACE("class " + std::to_string(klass));
+        int wins = 0, hpLeft = 0, maxHp = 0;
+        for (int fight = 0; fight < kFights; ++fight) {
+            testing_support::PlayRig rig;
+            rig.env.withAdditionalWorld = true;
+            ASSERT_TRUE(rig.StartThroughCreation(false, klass));
+            CWorld* embers = rig.Game()->worlds->FindWorldByShortName("embr");
+            ASSERT_NE(embers, nullptr);
+            CMapSection* cave = embers->FindSectionByName("embr_cave");
+            ASSERT_NE(cave, nullptr);
+            auto warrior = [cave]() -> const CMonster* {
+                for (const CMonster& m : cave->monsters)
+                    if (m.Type() && std::string(m.Type()->GetName()) == "base_skeleton_cavewarrior")
+                        return &m;
+                return nullptr;
+            };
+            ASSERT_NE(warrior(), nullptr);
+            // Before it, facing it, where it stands in the hall.
+            const i32 x = warrior()->x, y = warrior()->y + 1;
+            CGameScreen* view = rig.View();
+            view->EnterMapAt(embers, cave, x, y, 0);
+            rig.SettleView();
+            rig.PlaceAt(x, y, testing_support::kNorth);
+            for (int i = 0; i < fight * 13; ++i) rig.Game()->GetRandom()->Next(97);
+            CPlayer& player = rig.Game()->player;
+            maxHp = player.GetMaxHp();
+            for (int tick = 0; tick < 20000 && warrior() && rig.Current() == view; ++tick) {
+                rig.Tick(30);
+                if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
+                if (rig.Current() == view && !view->IsBusy()) rig.Key(13);
+            }
+            if (rig.Current() == view && !warrior()) {
+                ++wins;
+                hpLeft += player.hp;
+            }
+        }
+        EXPECT_GE(wins, kFights - 1);
+        if (wins > 0) {
+            EXPECT_GE(hpLeft / wins, maxHp / 2) << "the mean hit points left of " << maxHp;
+        }
+    }
+}

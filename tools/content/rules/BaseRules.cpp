@@ -533,10 +533,12 @@ BaseRuleContent MakeBaseRules() {
         type(p.id, TownFigureKind(p.npc), p.name, 2, {1, 3, 2, 30, 0, 2, 3, 10, 10, 3}, 4, p.flags)->npcId = p.npc;
     // The Ember Caves' warrior, the same dead in the same rusted mail as the crypt's but lighter: the
     // boatman rows anyone with the fare, a character fresh from creation too, who must be able to come
-    // through the hall where it stands with the rats, at a good part of its health. Last of the types,
-    // so that the others keep their places in the catalogue.
+    // through the hall where it stands with the rats, at a good part of its health. Its mail turns
+    // less than the crypt's: a new character's blows, a few points above its armour at best, would
+    // otherwise mostly glance off. Last of the types, so that the others keep their places in the
+    // catalogue.
     type("base_skeleton_cavewarrior", "base_skeletonwarrior", "Skeleton warrior", 4,
-         {3, 6, 4, 28, 90, 2, 3, 100, 20, 3}, 3, 12)
+         {2, 4, 2, 20, 90, 2, 3, 100, 20, 3}, 3, 12)
         ->items = {{"base_weap_shortswordcheap", 1, 1, 30, 40}, {"", 1, 4, 20, 100}};
 
     // Portraits: two faces of each race to choose from at creation, each a man's and a woman's (the

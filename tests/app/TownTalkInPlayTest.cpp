@@ -210,6 +210,14 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     EXPECT_TRUE(Says(said, "the knocking under her cellar has stopped")) << said;
     EXPECT_TRUE(Says(said, "The boatman")) << said;
     rig.Leave(*talk);
+    // Maren herself, asked about it, says it is quiet.
+    talk = rig.Talk("Maren");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "The knocking"));
+    said = rig.Speech(*talk);
+    EXPECT_TRUE(Says(said, "Not a knock since you went down")) << said;
+    EXPECT_FALSE(Says(said, "Would you go and see?")) << said;
+    rig.Leave(*talk);
 
     // The elder, his letter handed over, asks after it and not for the errand again.
     talk = rig.Talk("Bram");

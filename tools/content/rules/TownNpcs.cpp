@@ -191,9 +191,15 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_innkeeper_knocking", "The knocking", "You look tired.", {going, knocking});
     knockingTopic.hasCondition = true;
     knockingTopic.condition = QuestNotSolved(content::kCellarQuestId);
+    // The bell rung, she has slept a night through and says so.
+    DialogueEntryDef quietTopic = Entry("base_npc_innkeeper_quiet", "The knocking", "Is it quiet now?",
+                                        {Say("Not a knock since you went down. I slept the whole night "
+                                             "through, the first time this month. Thank you.")});
+    quietTopic.hasCondition = true;
+    quietTopic.condition = QuestSolved(content::kCellarQuestId);
     inn.dialogue.topics = {Entry("base_npc_innkeeper_rooms", "Rooms", "Do you have a room?",
                                  {Say("Clean beds and a hot supper. Ask for Sleep when you are tired.")}),
-                           knockingTopic};
+                           knockingTopic, quietTopic};
     npcs.push_back(inn);
 
     // The trainer: his service brings up the services menu, which greets with his welcome; with no

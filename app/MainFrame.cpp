@@ -469,12 +469,13 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     // press counts: a message that comes up while the strike key is held (a kill's experience)
     // stays until the key is pressed afresh. Held moves and blows go on through the timer's poll.
     if (repeat && IsAnsweringCommand(command)) command = 0;
-    // In play a held step or turn goes on through the timer's poll once the view is free; its
-    // repeats while the view is busy are no new presses, which the view would keep as further steps
-    // and turns. Elsewhere (the open book, a list) each repeat acts as a press does.
-    if (repeat && CCommandQueue::KindOf(command) == CCommandQueue::kMove && InPlay(*game) &&
-        game->GetGameScreen()->IsBusy())
-        command = 0;
+    // In play a held step or turn goes on through the timer's poll once the view is free, which
+    // gives the other keys held with it their turn; its repeats are no new presses. While the view is
+    // busy the view would keep them as further steps and turns, and while it is free the forward
+    // key's repeats, sent between the polls, bumped into a creature again and again, and a strike
+    // key held with it never had its turn. Elsewhere (the open book, a list) each repeat acts as a
+    // press does.
+    if (repeat && CCommandQueue::KindOf(command) == CCommandQueue::kMove && InPlay(*game)) command = 0;
     if (command != 0) game->SendCommand(command);
     PresentFrame();
 }

@@ -583,7 +583,8 @@ TEST(CombatInPlay, AKeyHeldIntoAWallOrTheCreatureKeepsNoCreatureFromStriking) {
 
 // Two keys held at once: a held step that bumps into what blocks the way sets nothing going, and the
 // other held key goes on as it does held alone. The strike key held with the forward key into the
-// skeleton strikes as often as held alone, whichever of the two went down first.
+// skeleton strikes as often as held alone, whichever of the two went down first (the keyboard
+// repeating the one pressed last).
 TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
     constexpr u32 kForward = 'W', kStrike = 13;
     const struct {
@@ -609,6 +610,8 @@ TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
         for (int i = 0; i < 300; ++i) {  // nine seconds
             rig.Tick(30);
             if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
+            // The keyboard repeats the key pressed last, after half a second, as long as it is held.
+            if (i >= 17) rig.frame->OnKeyDown(c.keys.back(), true);
         }
         for (const u32 key : c.keys) rig.window->SetKeyDown(key, false);
         EXPECT_EQ(view->playerX, 22);

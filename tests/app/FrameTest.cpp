@@ -291,12 +291,13 @@ TEST_F(FrameTest, AHeldKeyActsAgainOnlyForWhatItsPressWentTo) {
     Timer();
     repeat('W');
     EXPECT_EQ(rec.log, (Log{"tick"}));
-    // Pressed afresh, it walks on (here into a wall: the tick runs as well).
+    // Pressed afresh, it walks on through the timer's poll (here into a wall: the tick runs as well);
+    // its repeats in play are no presses.
     Key('W');
     rec.log.clear();
     Timer();
     repeat('W');
-    EXPECT_EQ(rec.log, (Log{"key 1000", "tick", "key 1000"}));
+    EXPECT_EQ(rec.log, (Log{"key 1000", "tick"}));
 
     // Pressed for the view, held while a dialog came and went.
     view->OpenModal(&dialog);

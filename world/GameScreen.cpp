@@ -552,7 +552,14 @@ u32 CGameScreen::RunCommandKey(u32 command) {
 }
 
 u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
-    if (!down && !moving) ForgetPressInView();
+    // A press that fired one of the arrow and sword buttons as it went down has done its deed: on
+    // its way to being lifted it presses no button again, neither that one come back to nor another.
+    const bool fired = pressFiredButton;
+    if (!down && !moving) {
+        ForgetPressInView();
+        pressFiredButton = false;
+    }
+    if (fired && (moving || !down)) return 0;
     if (!game || game->GetTickCounter() == penGuardTick) return 0;
     if (down && !moving) penDownSeen = 1;
     if (!penDownSeen || !section) return 0;
@@ -576,7 +583,10 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
         // The HUD's buttons are commands as the keys are: given while the view is busy, they wait
         // for it.
         for (int i = 0; i < 7; ++i)
-            if (buttons[i].IsShown() && buttons[i].Contains(px, py)) return OnKey(kButtonKeys[i]);
+            if (buttons[i].IsShown() && buttons[i].Contains(px, py)) {
+                pressFiredButton = true;
+                return OnKey(kButtonKeys[i]);
+            }
         if (!inView) return CForm::OnPen(px, py, down, moving);
         // Choosing a target is no command: it holds at once, and the blow kept meanwhile goes to it.
         if (!turning && TapTargetPanel(px, py)) return 0;
@@ -592,7 +602,10 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
     }
     if (down && !moving) {
         for (int i = 0; i < 7; ++i)
-            if (buttons[i].IsShown() && buttons[i].Contains(px, py)) return OnKey(kButtonKeys[i]);
+            if (buttons[i].IsShown() && buttons[i].Contains(px, py)) {
+                pressFiredButton = true;
+                return OnKey(kButtonKeys[i]);
+            }
     }
     if (!down || moving || !inView) return CForm::OnPen(px, py, down, moving);
     if (TapTargetPanel(px, py)) return 0;

@@ -513,7 +513,13 @@ public:
     // so do coming (back) to the view and the window's lacking the focus, where the release may not
     // have reached the view (the frame repeats no press held across another screen).
     bool pressInViewUsed = false;
-    void ForgetPressInView() { pressInViewUsed = false; }
+    // The press now held fired one of the arrow and sword buttons as it went down (they act on the
+    // press, not on the release): it fires no button again before it is lifted.
+    bool pressFiredButton = false;
+    void ForgetPressInView() {
+        pressInViewUsed = false;
+        pressFiredButton = false;
+    }
 
     // The music: a screen's own piece while that screen shows (the pages), the catalogue; the piece
     // playing and the fight countdown are the surroundings'.

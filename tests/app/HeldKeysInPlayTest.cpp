@@ -133,6 +133,47 @@ TEST(HeldKeysInPlay, ATapInTheViewWhileTheViewIsBusyWaitsForItAsTheUseKeyDoes) {
     }
 }
 
+// The arrow and sword buttons under the view act as the pen goes down on them. A press that then
+// leaves the button and comes back onto it, or slides onto another of them, before it is lifted has
+// done its deed: one press, one command.
+TEST(HeldKeysInPlay, APressOnAnArrowButtonThatLeavesItAndComesBackActsOnce) {
+    constexpr int kTurnLeft = 1, kForward = 2, kTurnRight = 3;
+    const struct {
+        const char* what;
+        int pressed, lifted;  // the buttons the press goes down on and is lifted over
+        i32 facing, dy;       // then: the facing, and the cells walked north
+    } cases[] = {
+        {"turn right, out into the view and back", kTurnRight, kTurnRight, 270, 0},
+        {"forward, out into the view and back", kForward, kForward, kNorth, 1},
+        {"turn left, slid onto turn right", kTurnLeft, kTurnRight, 90, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        rig.PlaceAt(17, 17, kNorth);
+        const u32 minutes = rig.View()->gameClock.Minutes();
+        auto middleOf = [&rig](int button) {
+            const CBitmapButton& b = rig.View()->buttons[button];
+            return ViewPoint{b.x + b.w / 2, b.y + b.h / 2};
+        };
+        const ViewPoint down = middleOf(c.pressed), up = middleOf(c.lifted), view = UpperMiddleOfTheView(rig);
+        PenDown(rig, down);
+        rig.RunTimer(600);
+        for (const ViewPoint at : {view, up}) {
+            rig.window->PushMouse(plat::EventType::MouseMove, at.x, at.y, true);
+            rig.Drain();
+            rig.RunTimer(60);
+        }
+        PenUp(rig, up);
+        rig.RunTimer(1500);
+        EXPECT_EQ(rig.View()->targetFacing, c.facing);
+        EXPECT_EQ(rig.View()->playerX, 17);
+        EXPECT_EQ(rig.View()->playerY, 17 - c.dy);
+        EXPECT_EQ(rig.View()->gameClock.Minutes(), minutes + static_cast<u32>(c.dy));
+    }
+}
+
 // A press held low in the view opens the bag lying there once: the inventory that it opened, closed
 // with Escape while the press is still held, leaves the player in the view.
 TEST(HeldKeysInPlay, APressHeldOnABagOpensItOnceThoughEscapeClosedIt) {

@@ -397,8 +397,7 @@ void CMainFrame::OnTimer(u32 id) {
         // Commands kept while the view was busy were given before the held key's next repeat: the
         // tick runs them first, and the held key goes on when they are done.
         // A held step that only bumped against what blocks it lets the rows after it go first at the
-        // next poll: the strike key held with the forward key into a creature strikes, and the turn
-        // key held with the back key against a wall turns, as each does held alone.
+        // next poll: the strike key held with the forward key into a creature strikes on.
         const int first = heldPollStart_;
         heldPollStart_ = 0;
         for (int n = 0; n < 9 && !view->HoldsKeptCommands(); ++n) {

@@ -555,10 +555,7 @@ u32 CGameScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
     // A press that fired one of the arrow and sword buttons as it went down has done its deed: on
     // its way to being lifted it presses no button again, neither that one come back to nor another.
     const bool fired = pressFiredButton;
-    if (!down && !moving) {
-        ForgetPressInView();
-        pressFiredButton = false;
-    }
+    if (!down && !moving) ForgetPressInView();
     if (fired && (moving || !down)) return 0;
     if (!game || game->GetTickCounter() == penGuardTick) return 0;
     if (down && !moving) penDownSeen = 1;

@@ -674,10 +674,12 @@ TEST(AdditionalWorldsInPlay, AGameEndedDuringTheVoyageSavesTheCrossingWithItsFar
 }
 
 // The boatman rows anyone with the fare, a character fresh from creation too: of every class, it comes
-// through the caves' skeleton warrior by its blows alone, nearly always, and with a good part of its
-// health. Each class fights six times, the game's dice drawn on a little further before each fight.
+// through the caves' skeleton warrior by its blows alone, nearly always (the hall's rats may give it
+// the plague on the way), and with a good part of its health. Each class fights six times, the
+// game's dice drawn on a little further before each fight.
 TEST(AdditionalWorldsInPlay, ACharacterFreshFromCreationComesThroughTheCavesWarrior) {
     constexpr int kFights = 6;
+    int allWins = 0;
     for (i32 klass = 0; klass < 6; ++klass) {
         SCOPED_TRACE("class " + std::to_string(klass));
         int wins = 0, hpLeft = 0, maxHp = 0;
@@ -715,9 +717,11 @@ TEST(AdditionalWorldsInPlay, ACharacterFreshFromCreationComesThroughTheCavesWarr
                 hpLeft += player.hp;
             }
         }
-        EXPECT_GE(wins, kFights - 1);
+        allWins += wins;
+        EXPECT_GE(wins, kFights - 2);
         if (wins > 0) {
             EXPECT_GE(hpLeft / wins, maxHp / 2) << "the mean hit points left of " << maxHp;
         }
     }
+    EXPECT_GE(allWins, 6 * kFights - 4);
 }

@@ -627,6 +627,31 @@ TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
     }
 }
 
+// The cellar's giant rats carry the plague: a bite that lands gives it one time in twenty. Bitten on
+// and on, a new character catches it.
+TEST(CombatInPlay, TheGiantRatsBiteGivesThePlagueNowAndThen) {
+    testing_support::NewGameRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    rig.DrawFrames(false);
+    CGameScreen* view = rig.View();
+    view->facing = view->targetFacing = 0;
+    view->SetPosition(22, 21);
+    ASSERT_NE(rig.OnlyHostileAt("base_rat_small", 22, 20), nullptr);
+    rig.SettleView();
+    CPlayer& player = rig.Game()->player;
+    player.hp = 1000;
+    int bites = 0, hp = player.hp;
+    for (int ticks = 0; ticks < 40000 && bites < 200 && !player.IsDiseased("base_disease_plague"); ++ticks) {
+        rig.Tick(30);
+        if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
+        if (player.hp < hp) ++bites;
+        if (player.hp < 500) player.hp = 1000;
+        hp = player.hp;
+    }
+    ASSERT_GT(bites, 0) << "the rat never bit";
+    EXPECT_TRUE(player.IsDiseased("base_disease_plague")) << bites << " bites landed";
+}
+
 // The shut cellar door stands between the player and a skeleton mage in the passage beyond: its
 // spells stop at the door, and the player is not hurt. With the door open the mage's spells reach.
 TEST(CombatInPlay, ASkeletonMageBehindTheShutCellarDoorCannotHurtThePlayer) {

@@ -91,8 +91,12 @@ TEST(MusicInPlay, TheFightsPieceEndsAMomentAfterTheFightThoughThePlayerStandsSti
         if (killed) {
             const u8 id = rat->id;
             CMapSection* map = view->section;
+            // A message the fight brings (a bite's plague) is read and closed as it comes.
             for (int i = 0; i < 400 && map->FindMonster(id) && map->FindMonster(id)->hp > 0; ++i) {
-                if (!view->IsBusy()) rig.Game()->SendCommand(kCommandAttack);
+                if (view->screenMode != CGameScreen::kModeNormal)
+                    rig.Game()->SendCommand(kCommandUse);
+                else if (!view->IsBusy())
+                    rig.Game()->SendCommand(kCommandAttack);
                 rig.Tick(30);
             }
             // What the kill tells (the experience, the loot) is closed as it comes, for two seconds.

@@ -505,8 +505,10 @@ BaseRuleContent MakeBaseRules() {
         c.monsterTypes.push_back(t);
         return &c.monsterTypes.back();
     };
+    // A bite that lands gives the plague one time in twenty: a strike's chance is coded as 100 and the
+    // percentage, as every percent amount is.
     type("base_rat_small", "base_rat", "Giant rat", 1, {1, 3, 1, 8, 20, 2, 3, 5, 5, 3}, 1, 12)->effects = {
-        E(32, 5, kStrike, "base_disease_plague")};
+        E(32, 105, kStrike, "base_disease_plague")};
     // The crypt's warrior: the hardest of the first fights, which a character fresh from the cellar
     // wins with a potion or two, not a fight that ends its game.
     MonsterTypeDef* skeleton = type("base_skeleton_warrior", "base_skeletonwarrior", "Skeleton warrior", 5,

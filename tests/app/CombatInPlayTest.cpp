@@ -33,17 +33,19 @@ bool StartFacingTheSkeleton(testing_support::NewGameRig& rig) {
     return true;
 }
 
-// A new game with the player beside the cellar's skeleton warrior, facing it (north), the only hostile
-// creature about, and hit points enough for a long fight; the warrior, or null.
-CMonster* StartBesideTheSkeleton(testing_support::NewGameRig& rig) {
+// A new game with the player beside a creature of that kind where the cellar's skeleton warrior
+// stands, facing it (north), the only hostile creature about, and hit points enough for a long
+// fight; the creature, or null.
+CMonster* StartBesideTheSkeleton(testing_support::NewGameRig& rig,
+                                 const char* kind = "base_skeleton_warrior") {
     if (!rig.StartNewGame()) return nullptr;
     CGameScreen* view = rig.View();
     view->facing = view->targetFacing = 0;
     view->SetPosition(22, 21);
-    CMonster* warrior = rig.OnlyHostileAt("base_skeleton_warrior", 22, 20);
+    CMonster* creature = rig.OnlyHostileAt(kind, 22, 20);
     rig.SettleView();
     rig.Game()->player.hp = 1000;
-    return warrior;
+    return creature;
 }
 
 // The fight goes on with only the clock moving, a message it shows read and closed, until `done`
@@ -631,15 +633,10 @@ TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
 // and on, a new character catches it.
 TEST(CombatInPlay, TheGiantRatsBiteGivesThePlagueNowAndThen) {
     testing_support::NewGameRig rig;
-    ASSERT_TRUE(rig.StartNewGame());
+    ASSERT_NE(StartBesideTheSkeleton(rig, "base_rat_small"), nullptr);
     rig.DrawFrames(false);
     CGameScreen* view = rig.View();
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(22, 21);
-    ASSERT_NE(rig.OnlyHostileAt("base_rat_small", 22, 20), nullptr);
-    rig.SettleView();
     CPlayer& player = rig.Game()->player;
-    player.hp = 1000;
     int bites = 0, hp = player.hp;
     for (int ticks = 0; ticks < 40000 && bites < 200 && !player.IsDiseased("base_disease_plague"); ++ticks) {
         rig.Tick(30);

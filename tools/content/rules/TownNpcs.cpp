@@ -152,7 +152,8 @@ DialogueEntryDef NewsTopic(bool denCleared) {
                                      : std::vector<LineDef>{Say("Wolves came down from the ridge again."),
                                                             Say("Three nights running now.")}));
     topic.hasCondition = true;
-    topic.condition = Equals(kKindQuestSolved, content::kWolvesQuestId, denCleared ? 1 : 0);
+    topic.condition =
+        denCleared ? QuestSolved(content::kWolvesQuestId) : QuestNotSolved(content::kWolvesQuestId);
     return topic;
 }
 

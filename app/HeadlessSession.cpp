@@ -108,6 +108,11 @@ void CHeadlessSession::Stop() {
     if (const CGame* game = Game())
         endedState_ = "ended at tick: " + std::to_string(RunTick()) +
                       "\nlast screen: " + std::to_string(ScreenIdOf(*game)) + "\n" + GameStateLines(*game);
+    if (plat::ClientImage image; window_ != nullptr && window_->ReadClientImage(image)) {
+        endedPixels_ = std::move(image.pixels);
+        endedWidth_ = image.width;
+        endedHeight_ = image.height;
+    }
     frame_.reset();
     SetMainFrame(nullptr);
     window_ = nullptr;
@@ -240,7 +245,14 @@ u64 CHeadlessSession::FrameHash() const {
 
 bool CHeadlessSession::ReadFrame(std::vector<u16>& pixels, int& width, int& height) const {
     plat::ClientImage image;
-    if (window_ == nullptr || !window_->ReadClientImage(image)) return false;
+    if (window_ == nullptr) {
+        if (endedPixels_.empty()) return false;
+        pixels = endedPixels_;
+        width = endedWidth_;
+        height = endedHeight_;
+        return true;
+    }
+    if (!window_->ReadClientImage(image)) return false;
     pixels = std::move(image.pixels);
     width = image.width;
     height = image.height;

@@ -75,7 +75,8 @@ public:
 
     // A hash (FNV-1a) of what the client area shows now; 0 when no game runs.
     u64 FrameHash() const;
-    // Writes the client area as a PNG is not the platform's business: the raw RGB565 image instead.
+    // Writes the client area as a PNG is not the platform's business: the raw RGB565 image instead;
+    // once the run has ended, the last frame it showed.
     bool ReadFrame(std::vector<u16>& pixels, int& width, int& height) const;
     // The state a test or a replay checks at the end, one "name: value" per line: screen, map, cell,
     // facing, hit points, experience, gold, items, clock. When no game runs any more, "screen: none"
@@ -105,6 +106,9 @@ private:
     std::string error_;
     // The state of the last run that ended, taken as it ended (empty before one has).
     std::string endedState_;
+    // The last frame a run showed before it ended, for a replay that asks for the picture afterwards.
+    std::vector<u16> endedPixels_;
+    int endedWidth_ = 0, endedHeight_ = 0;
     u32 runStart_ = 0;
     u32 nextTimer_ = 0;
     u32 runs_ = 0;

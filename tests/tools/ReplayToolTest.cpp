@@ -26,15 +26,16 @@ struct ToolRun {
     std::string out;
 };
 
-// A folder given keeps the saved games from one replay to the next.
-ToolRun Replay(const TempDir& dir, const std::string& log, const std::string& folder = {}) {
+// A folder given keeps the saved games from one replay to the next; `extra` goes on the command line.
+ToolRun Replay(const TempDir& dir, const std::string& log, const std::string& folder = {},
+               const std::string& extra = {}) {
     const std::string tool = std::string(VANTREL_BINARY_DIR) + "/tools/vantrel_replay";
     EXPECT_TRUE(plat::FileExists(tool)) << "build the replay tool first: " << tool;
     const std::string path = dir.File("log.txt"), out = dir.File("out.txt");
     std::ofstream(path, std::ios::binary) << log;
     const std::string where = folder.empty() ? "" : " --folder " + folder;
     const int status =
-        std::system((tool + " --seed 20261211" + where + " " + path + " >" + out + " 2>&1").c_str());
+        std::system((tool + " --seed 20261211" + where + extra + " " + path + " >" + out + " 2>&1").c_str());
     return {status, ReadWhole(out)};
 }
 
@@ -126,4 +127,26 @@ TEST(ReplayTool, AHeldKeysRepeatsReplayAsRepeatsNotPresses) {
         EXPECT_NE(run.out.find("map: base_inn\n"), std::string::npos) << c.what << "\n" << run.out;
         EXPECT_NE(run.out.find(c.screen), std::string::npos) << c.what << "\n" << run.out;
     }
+}
+
+// A log from the window ends with the close the game wrote as it quit; the picture asked for is the
+// last frame the player saw before it, as for a log that stops without one. A folder the replay
+// cannot make is named, not the database it could not copy there.
+TEST(ReplayTool, ALogEndedByItsCloseStillGivesItsLastFrame) {
+    const std::string steps = SessionLog("first-steps.txt");
+    for (const std::string& end : {std::string(), std::string("2500 close\n")}) {
+        TempDir dir;
+        const std::string picture = dir.File("last.png");
+        const ToolRun run = Replay(dir, steps + end, dir.File("saves"), " --png " + picture);
+        EXPECT_EQ(run.status, 0) << (end.empty() ? "no close" : "a close") << "\n" << run.out;
+        EXPECT_EQ(ReadWhole(picture).substr(0, 4), "\x89PNG") << (end.empty() ? "no close" : "a close");
+    }
+
+    TempDir dir;
+    std::ofstream(dir.File("plain-file")) << "not a folder";
+    const std::string folder = dir.File("plain-file") + "/saves";
+    const ToolRun run = Replay(dir, steps, folder);
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(folder), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("cannot copy"), std::string::npos) << run.out;
 }

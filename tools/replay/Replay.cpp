@@ -121,6 +121,11 @@ int main(int argc, char** argv) {
                      .string();
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        std::fprintf(stderr, "vantrel_replay: cannot use the folder %s: %s\n", folder.c_str(),
+                     (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
+        return 1;
+    }
     // Every database beside the game goes along, the additional worlds too: a log played with one
     // enabled names it in its settings, and the game finds it by scanning its folder. Saved games are
     // the run's own and stay where they are.

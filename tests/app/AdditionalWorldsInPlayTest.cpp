@@ -675,7 +675,7 @@ TEST(AdditionalWorldsInPlay, AGameEndedDuringTheVoyageSavesTheCrossingWithItsFar
 
 // The boatman rows anyone with the fare, a character fresh from creation too: of every class, it comes
 // through the caves' skeleton warrior by its blows alone, nearly always (the hall's rats may give it
-// the plague on the way), and with a good part of its health. Each class fights six times, the
+// a fever on the way), and with a good part of its health. Each class fights six times, the
 // game's dice drawn on a little further before each fight.
 TEST(AdditionalWorldsInPlay, ACharacterFreshFromCreationComesThroughTheCavesWarrior) {
     constexpr int kFights = 6;

@@ -629,16 +629,19 @@ TEST(CombatInPlay, AHeldKeyGoesOnBesideAHeldStepThatBumps) {
     }
 }
 
-// The cellar's giant rats carry the plague: a bite that lands gives it one time in twenty. Bitten on
-// and on, a new character catches it.
-TEST(CombatInPlay, TheGiantRatsBiteGivesThePlagueNowAndThen) {
+// The cellar's giant rats carry a fever: a bite that lands gives it one time in twenty. Bitten on
+// and on, a new character catches it; it saps endurance, and an hour going by (the boat's voyage, a
+// night's rest) costs no hit points, where a wasting disease would kill a character fresh from
+// creation on its first voyage.
+TEST(CombatInPlay, TheGiantRatsBiteGivesAFeverThatAnHourGoingByDoesNotMakeDeadly) {
     testing_support::NewGameRig rig;
     ASSERT_NE(StartBesideTheSkeleton(rig, "base_rat_small"), nullptr);
     rig.DrawFrames(false);
     CGameScreen* view = rig.View();
     CPlayer& player = rig.Game()->player;
+    const int endurance = player.GetAttribute(3);
     int bites = 0, hp = player.hp;
-    for (int ticks = 0; ticks < 40000 && bites < 200 && !player.IsDiseased("base_disease_plague"); ++ticks) {
+    for (int ticks = 0; ticks < 40000 && bites < 200 && !player.IsDiseased(""); ++ticks) {
         rig.Tick(30);
         if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
         if (player.hp < hp) ++bites;
@@ -646,7 +649,13 @@ TEST(CombatInPlay, TheGiantRatsBiteGivesThePlagueNowAndThen) {
         hp = player.hp;
     }
     ASSERT_GT(bites, 0) << "the rat never bit";
-    EXPECT_TRUE(player.IsDiseased("base_disease_plague")) << bites << " bites landed";
+    ASSERT_TRUE(player.IsDiseased("base_disease_ratfever")) << bites << " bites landed";
+    EXPECT_LT(player.GetAttribute(3), endurance);
+
+    player.hp = player.GetMaxHp();
+    const int before = player.hp;
+    view->AdvanceClockHours(1);  // as the voyage does
+    EXPECT_EQ(player.hp, before);
 }
 
 // The shut cellar door stands between the player and a skeleton mage in the passage beyond: its

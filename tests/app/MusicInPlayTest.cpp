@@ -91,7 +91,7 @@ TEST(MusicInPlay, TheFightsPieceEndsAMomentAfterTheFightThoughThePlayerStandsSti
         if (killed) {
             const u8 id = rat->id;
             CMapSection* map = view->section;
-            // A message the fight brings (a bite's plague) is read and closed as it comes.
+            // A message the fight brings (a bite's fever) is read and closed as it comes.
             for (int i = 0; i < 400 && map->FindMonster(id) && map->FindMonster(id)->hp > 0; ++i) {
                 if (view->screenMode != CGameScreen::kModeNormal)
                     rig.Game()->SendCommand(kCommandUse);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/LayoutTable.h"
 #include "core/RecordHolder.h"
 #include "display/Video.h"
+#include "data/Effect.h"
 #include "data/ItemBag.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
@@ -24,6 +26,7 @@
 #include "screens/npc/CraftRules.h"
 #include "screens/npc/EnchantTypeEntryDialog.h"
 #include "screens/npc/LockPickDialog.h"
+#include "screens/npc/PotionDialog.h"
 #include "screens/npc/RestDialog.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/ShopScreen.h"
@@ -674,6 +677,66 @@ TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
     rig.Key(32);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeRest);
     for (const auto& item : player.items) EXPECT_NE(item->type->itemClass, 14) << "the meal was left uneaten";
+}
+
+// The rats' fever is cured by a potion the merchant sells: bought and drunk by the potion button, it
+// takes the fever and its lost endurance away, for the price the shop asked.
+TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    CGameScreen* view = rig.View();
+    CPlayer& player = game.player;
+    player.gold = 200;
+    const int endurance = player.GetAttribute(3);
+    player.InfectDisease("base_disease_ratfever");
+    ASSERT_TRUE(player.IsDiseased("base_disease_ratfever"));
+    ASSERT_LT(player.GetAttribute(3), endurance);
+    rig.Settle();
+    ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage) << "the word of the infection";
+    view->OnCommand(CButtonBar::kOk);
+    rig.Settle();
+
+    CServicesScreen* services = nullptr;
+    CShopScreen* shop = OpenHespersShop(rig, services);
+    ASSERT_NE(shop, nullptr);
+    int cure = -1;
+    const auto& entries = shop->trade.GetEntries();
+    for (size_t i = 0; i < entries.size() && cure < 0; ++i) {
+        const CEffectList* effects = entries[i].item->type->effects;
+        for (int e = 0; effects && e < effects->Count(); ++e)
+            if (effects->At(e)->kind == 14 && std::strcmp(effects->At(e)->id, "base_disease_ratfever") == 0)
+                cure = static_cast<int>(i);
+    }
+    ASSERT_GE(cure, 0) << "nothing in the stock cures the fever";
+    const u32 price = entries[static_cast<size_t>(cure)].price;
+    const CItemType* potion = entries[static_cast<size_t>(cure)].item->type;
+    BuyEntry(rig, *shop, cure);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(player.gold, 200u - price);
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLeave));
+    rig.Settle();
+    rig.TapWidget(services->leaveButton);
+    rig.Settle();
+    ASSERT_EQ(rig.Current(), view);
+
+    rig.TapWidget(view->potionButton);
+    rig.Settle();
+    auto* potions = dynamic_cast<CPotionDialog*>(view->modalChild);
+    ASSERT_NE(potions, nullptr);
+    int row = -1;
+    for (i32 i = 0; i < potions->potions.GetCount(); ++i) {
+        const int index = std::atoi(potions->potions.GetItem(i)->key.GetText());
+        if (index >= 0 && index < static_cast<int>(player.items.size()) &&
+            player.items[index]->type == potion)
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the cure is not among the potions offered";
+    potions->potions.selection = row;
+    rig.TapWidget(potions->drinkButton);
+    rig.Settle();
+    EXPECT_FALSE(player.IsDiseased(""));
+    EXPECT_EQ(player.GetAttribute(3), endurance);
 }
 
 // A bow's arrows are spent as they fly: beside the quivers a bowman finds in the cellar and the

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "531e3f7b3a025124"},   {fixtures::BaseWorld(), "f7cc3a5f349ef87b"},
+        {fixtures::ResourceWorld(), "745790d021f30f88"},   {fixtures::BaseWorld(), "f1480c665c5a75f9"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

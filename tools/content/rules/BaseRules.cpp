@@ -139,7 +139,11 @@ BaseRuleContent MakeBaseRules() {
     };
     BundleDef plague{"base_disease_plague", "Plague", {E(2, -3, kConstant, "", 3), E(25, -2, kUse)}, 30, 0};
     BundleDef cough{"base_disease_swampcough", "Swamp cough", {E(2, -2, kConstant, "", 1)}, 10, 0};
-    c.diseases = {plague, cough};
+    // The rats' fever saps endurance until it is cured, and takes no hit points as time passes: a
+    // bite in the vale's first fights is a nuisance to buy a cure for, where a wasting disease would
+    // end the game of a new character on its next voyage or night.
+    BundleDef ratFever{"base_disease_ratfever", "Rat fever", {E(2, -3, kConstant, "", 3)}, 20, 0};
+    c.diseases = {plague, cough, ratFever};
 
     c.spells = {
         Spell("base_spellcurelightwounds", "Cure Light Wounds", "Closes small wounds.", 1, 20, kSelf,
@@ -278,6 +282,11 @@ BaseRuleContent MakeBaseRules() {
         .texts[2] = kDrinkEffect;
     m.WithEffects(m.Add("base_pmanasmall", "Small Mana", 8, 1, "bres_item_potionblue", 30, 20),
                   {E(9, 20, kUse)})
+        .texts[2] = kDrinkEffect;
+    // Cures every disease of the vale; the merchant keeps a few for those the rats have bitten.
+    m.WithEffects(m.Add("base_pcuredisease", "Cure Disease", 8, 1, "bres_item_potionamber", 35, 20),
+                  {E(14, 0, kUse, "base_disease_ratfever"), E(14, 0, kUse, "base_disease_plague"),
+                   E(14, 0, kUse, "base_disease_swampcough")})
         .texts[2] = kDrinkEffect;
     // The one potion whose strength stays a while: half an hour of a stronger arm.
     m.WithEffects(m.Add("base_pstrengthsmall", "Small Strength", 8, 1, "bres_item_potiongreen", 40, 20),
@@ -505,10 +514,10 @@ BaseRuleContent MakeBaseRules() {
         c.monsterTypes.push_back(t);
         return &c.monsterTypes.back();
     };
-    // A bite that lands gives the plague one time in twenty: a strike's chance is coded as 100 and the
+    // A bite that lands gives the fever one time in twenty: a strike's chance is coded as 100 and the
     // percentage, as every percent amount is.
     type("base_rat_small", "base_rat", "Giant rat", 1, {1, 3, 1, 8, 20, 2, 3, 5, 5, 3}, 1, 12)->effects = {
-        E(32, 105, kStrike, "base_disease_plague")};
+        E(32, 105, kStrike, "base_disease_ratfever")};
     // The crypt's warrior: the hardest of the first fights, which a character fresh from the cellar
     // wins with a potion or two, not a fight that ends its game.
     MonsterTypeDef* skeleton = type("base_skeleton_warrior", "base_skeletonwarrior", "Skeleton warrior", 5,
@@ -585,7 +594,7 @@ BaseRuleContent MakeBaseRules() {
     trader.texts[2] = "Welcome, traveller! Have a look at my wares.";
     trader.maxPayment = 2000;
     trader.merchantLevel = 3;
-    trader.classMask = 0x2007;  // weapons, heavy and light armour; food and drink
+    trader.classMask = 0x2087;  // weapons, heavy and light armour; potions; food and drink
     trader.bytes[0] = 2;
     trader.bytes[2] = 1;  // services: trade
     trader.trainerSkill = 15;

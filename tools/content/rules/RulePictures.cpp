@@ -228,6 +228,7 @@ Canvas PaintItem(const std::string& name) {
         Rgba liquid = Has(name, "red")     ? Rgb(0xC02A2A)
                       : Has(name, "blue")  ? Rgb(0x2A5AD0)
                       : Has(name, "green") ? Rgb(0x3A9A3A)
+                      : Has(name, "amber") ? Rgb(0xD89A20)
                                            : Rgb(0x5A1020);
         c.Disc(16, 20, 9, kOutline);
         c.Disc(16, 20, 8, liquid);

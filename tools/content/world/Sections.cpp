@@ -1109,7 +1109,8 @@ Section ValePiece(int column, int row) {
         // no random stock): arms and armour are no random goods, which a new character would find
         // in fours in its pack. Hesper deals in arms and armour, with quivers for a bow whose arrows
         // are spent as they fly, and in provisions: a rest in the open wants food and drink, and a
-        // new character carries water for one night. Corwen deals in his own iron.
+        // new character carries water for one night; and in the cure for the rats' fever. Corwen
+        // deals in his own iron.
         constexpr uint8_t kStockMade = 0x80;
         bags = {{1, kStockMade, BagSpec{}.x, BagSpec{}.y,
                  {"base_weap_longsword", "base_weap_mace", "base_weap_throwingknives", "base_helm_iron",
@@ -1119,7 +1120,7 @@ Section ValePiece(int column, int row) {
                   "base_helm_iron", "base_mail_chain"}}};
         for (const auto& [id, count] : {std::pair{"base_food_bread", 4}, std::pair{"base_food_cheese", 4},
                                         std::pair{"base_food_apple", 4}, std::pair{"base_drink_water", 8},
-                                        std::pair{"base_quiver_cheap", 4}})
+                                        std::pair{"base_quiver_cheap", 4}, std::pair{"base_pcuredisease", 3}})
             bags[0].items.insert(bags[0].items.end(), static_cast<size_t>(count), id);
     }
     at(0, 0) = CellSpec{};  // a cell left empty: it shows the world's default ground

@@ -331,6 +331,7 @@ bool CGame::SaveBeforeClose(std::string& message) {
     }
     message = "The game could not be saved automatically in " + saveGames.Folder() + ": " +
               saveGames.LastError() + ".";
+    automaticSaveFailed = true;
     return false;
 }
 

@@ -164,6 +164,7 @@ public:
     // words for the player in `message`, when it could not be written. After a success the
     // destructor does not write it again. The settings are written too when their screen is open.
     bool SaveBeforeClose(std::string& message);
+    bool AutomaticSaveFailed() const override { return automaticSaveFailed; }
 
     u32 GetEntryForNpc(CNpc* npc) override;
     CNpc* GetNpcForEntry(u32 word) override;
@@ -263,6 +264,7 @@ public:
     u32 pressedTextColor = 0;  // the text colour of a pressed text button
     CSaveGameManager saveGames;
     bool savedOnClose = false;
+    bool automaticSaveFailed = false;
     // A game that ends during a voyage the player has paid for lands him first (see the .cpp).
     void LandPaidVoyage();
     CTextureSet textureSet;

@@ -117,4 +117,7 @@ public:
     // Ends the program in order after the current message: the game is then destroyed, which stops
     // the sounds and writes the automatic save.
     virtual void QuitGame() = 0;
+    // The automatic save written as the game was to end could not be written: the next end does not
+    // wait for it, so its question must not promise it.
+    virtual bool AutomaticSaveFailed() const { return false; }
 };

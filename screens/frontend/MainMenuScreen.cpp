@@ -247,7 +247,11 @@ u32 CMainMenuScreen::ActOn(u32 value) {
     case kMenuSaveGame: return Push(kScreenLoadSave, 0);
     case kMenuExit: {
         CStr text;
-        if (GameInProgress())
+        if (GameInProgress() && shell_.AutomaticSaveFailed())
+            text.Assign(
+                "Are you sure you want to exit?\nThe last save failed: it is tried again, and the game "
+                "ends even if it fails.");
+        else if (GameInProgress())
             text.Format("%s%s", "Are you sure you want to exit?", "\nThe active game will be saved.");
         else
             text.Assign("Are you sure you want to exit?");

@@ -286,6 +286,10 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
         << box;
     ASSERT_EQ(walk.Current(), walk.Game()->GetScreen(kScreenMainMenu));
     walk.Probe("the menu after the failed automatic save");
+    // The next Exit's question, which says the game ends whether the save is written or not.
+    ASSERT_TRUE(walk.ChooseInMenu("Exit"));
+    walk.Probe("the question of the Exit after the failed save");
+    ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
     std::string found;
     for (const screenwalk::Finding& f : walk.Findings())
         found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";

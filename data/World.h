@@ -109,7 +109,9 @@ public:
     CMapSection* FindNeighbourSection(const CMapSection* section, i32 dx, i32 dy) const;
     // The grid column and row (from 1) in a surface piece's name; false when it has none.
     bool ParseSectionGridPosition(const CMapSection* section, u32& column, u32& row) const;
-    // The world position of a cell of a surface piece into the world's three position words.
+    // The world position of a cell of a surface piece into the world's three position words. The
+    // cell is counted as the game view's window counts it, the piece's own cells 7 in: its first
+    // cell lies on the first pixel of the piece's square of the overview.
     void SetWorldPositionFromSection(const CMapSection* section, i32 x, i32 y, u32 third);
 
     CMapSection* FindSectionByName(const char* name) const;

@@ -76,6 +76,8 @@ class CCellWindow : public CViewCellWindow {
 public:
     static constexpr i32 kSize = kWindowSize;
     static constexpr u8 kNowhere = 255;
+    // A surface piece's own cells lie this far into the window on both axes, its neighbours around.
+    static constexpr i32 kSurfaceInset = 7;
 
     // One of the nine surface pieces: grid offset, source rectangle, window position.
     struct Piece {

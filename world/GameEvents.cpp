@@ -349,7 +349,7 @@ bool CGameScreen::ChangeMap(const char* name, u32 kind) {
     playerX = entry->x + offset;
     playerY = entry->y + offset;
     RefreshView();
-    if (where->IsSurface()) world->SetWorldPositionFromSection(where, entry->x, entry->y, gameClock.minutes);
+    if (where->IsSurface()) world->SetWorldPositionFromSection(where, playerX, playerY, gameClock.minutes);
     if (const CMapCell* cell = window.Cell(playerX, playerY)) {
         const u8 code = viewWorld ? viewWorld->TypeCode(cell->centre) : 0;
         if ((code == typecode::kFacingEntry || code == typecode::kFacingEntryB) && (cell->state & 7))
@@ -378,7 +378,7 @@ void CGameScreen::EnterMapAt(CWorld* w, CMapSection* map, i32 x, i32 y, u32 dire
     playerX = x + offset;
     playerY = y + offset;
     RefreshView();
-    if (map->IsSurface()) world->SetWorldPositionFromSection(map, x, y, gameClock.minutes);
+    if (map->IsSurface()) world->SetWorldPositionFromSection(map, playerX, playerY, gameClock.minutes);
     AfterPositionChange();
 }
 
@@ -408,7 +408,8 @@ void CGameScreen::SetPosition(i32 x, i32 y) {
         CMapSection* at = nullptr;
         i32 sx = 0, sy = 0;
         if (window.WindowToSectionCell(x, y, at, sx, sy))
-            world->SetWorldPositionFromSection(at, sx, sy, gameClock.minutes);
+            world->SetWorldPositionFromSection(at, sx + CCellWindow::kSurfaceInset,
+                                               sy + CCellWindow::kSurfaceInset, gameClock.minutes);
     }
     AfterPositionChange();
     EnterCreatures();

@@ -267,7 +267,8 @@ void CGameScreen::EndOfStep() {
         CMapSection* at = nullptr;
         i32 sx = 0, sy = 0;
         if (window.WindowToSectionCell(playerX, playerY, at, sx, sy))
-            world->SetWorldPositionFromSection(at, sx, sy, gameClock.minutes);
+            world->SetWorldPositionFromSection(at, sx + CCellWindow::kSurfaceInset,
+                                               sy + CCellWindow::kSurfaceInset, gameClock.minutes);
     }
     UpdateSurroundings();
     viewChanged = true;

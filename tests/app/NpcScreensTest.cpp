@@ -680,7 +680,8 @@ TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
 }
 
 // The rats' fever is cured by a potion the merchant sells: bought and drunk by the potion button, it
-// takes the fever and its lost endurance away, for the price the shop asked.
+// takes the fever and its lost endurance away, for the price the shop asked. Beside a healing potion
+// it is not the row the potion list opens on, so a quick drink to heal does not spend it.
 TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
     TownRig rig;
     ASSERT_TRUE(rig.StartInTown());
@@ -688,6 +689,9 @@ TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
     CGameScreen* view = rig.View();
     CPlayer& player = game.player;
     player.gold = 200;
+    const CItemType* healing = game.GetWorldLists()->items.FindItemType("base_phealsmall");
+    ASSERT_NE(healing, nullptr);
+    ASSERT_NE(player.AddItemCopies(1, *healing), nullptr);
     const int endurance = player.GetAttribute(3);
     player.InfectDisease("base_disease_ratfever");
     ASSERT_TRUE(player.IsDiseased("base_disease_ratfever"));
@@ -724,6 +728,10 @@ TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
     rig.Settle();
     auto* potions = dynamic_cast<CPotionDialog*>(view->modalChild);
     ASSERT_NE(potions, nullptr);
+    ASSERT_GE(potions->potions.selection, 0);
+    const int opened = std::atoi(potions->potions.GetItem(potions->potions.selection)->key.GetText());
+    ASSERT_TRUE(opened >= 0 && opened < static_cast<int>(player.items.size()));
+    EXPECT_EQ(player.items[static_cast<size_t>(opened)]->type, healing) << "the list opens on the cure";
     int row = -1;
     for (i32 i = 0; i < potions->potions.GetCount(); ++i) {
         const int index = std::atoi(potions->potions.GetItem(i)->key.GetText());

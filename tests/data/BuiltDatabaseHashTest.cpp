@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "745790d021f30f88"},   {fixtures::BaseWorld(), "f1480c665c5a75f9"},
+        {fixtures::ResourceWorld(), "745790d021f30f88"},   {fixtures::BaseWorld(), "232f1e2938578635"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

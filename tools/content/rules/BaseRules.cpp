@@ -284,10 +284,14 @@ BaseRuleContent MakeBaseRules() {
                   {E(9, 20, kUse)})
         .texts[2] = kDrinkEffect;
     // Cures every disease of the vale; the merchant keeps a few for those the rats have bitten.
-    m.WithEffects(m.Add("base_pcuredisease", "Cure Disease", 8, 1, "bres_item_potionamber", 35, 20),
-                  {E(14, 0, kUse, "base_disease_ratfever"), E(14, 0, kUse, "base_disease_plague"),
-                   E(14, 0, kUse, "base_disease_swampcough")})
-        .texts[2] = kDrinkEffect;
+    // Its order byte, the lowest, lists it below the healing potions in the quick-drink list, whose
+    // first row is chosen as it opens: a quick drink to heal does not spend the cure.
+    ItemDef& cure =
+        m.WithEffects(m.Add("base_pcuredisease", "Cure Disease", 8, 1, "bres_item_potionamber", 35, 20),
+                      {E(14, 0, kUse, "base_disease_ratfever"), E(14, 0, kUse, "base_disease_plague"),
+                       E(14, 0, kUse, "base_disease_swampcough")});
+    cure.texts[2] = kDrinkEffect;
+    cure.rarity = 0;
     // The one potion whose strength stays a while: half an hour of a stronger arm.
     m.WithEffects(m.Add("base_pstrengthsmall", "Small Strength", 8, 1, "bres_item_potiongreen", 40, 20),
                   {Timed(E(2, 5, kUse, "", 1), 30)})
@@ -607,8 +611,8 @@ BaseRuleContent MakeBaseRules() {
     wares.name = "base_npc_merchant_wares";
     wares.textA = "Your wares";
     wares.lines = {
-        line("Swords, maces, helms and mail, and food and water for the road. Ask to trade and "
-             "see for yourself.")};
+        line("Swords, maces, helms and mail, food and water for the road, and potions: a cure for the "
+             "fever the cellar rats give, too. Ask to trade and see for yourself.")};
     // Her rumours are her own topic: an NPC's topic that only names a shared entry carries no lines,
     // and the talk screen leaves a topic without lines out of the menu.
     DialogueEntryDef herRumours;

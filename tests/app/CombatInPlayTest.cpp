@@ -137,6 +137,30 @@ TEST(CombatInPlay, TheStrikeKeyHeldToInTheLastBlowsShowsTheDeathScreenAndTheQues
     }
 }
 
+// The strike key held down through the fight's last blows, the keyboard repeating it: the death
+// screen stays until a fresh press, however long the key is held after.
+TEST(CombatInPlay, TheStrikeKeyHeldThroughTheLastBlowsLeavesTheDeathScreenUp) {
+    for (const char* kind : {"base_skeleton_warrior", "base_rat_small"}) {
+        SCOPED_TRACE(kind);
+        testing_support::NewGameRig rig;
+        ASSERT_NE(StartBesideTheSkeleton(rig, kind), nullptr);
+        rig.Game()->player.hp = 6;
+        CScreen* death = rig.Game()->GetScreen(kScreenDeath);
+        rig.Key(13);
+        rig.window->SetKeyDown(13, true);
+        int diedAt = -1, t = 0;
+        for (; t < 120000; t += 30) {
+            rig.Tick(30);
+            if (t >= 500 && t % 60 == 0) rig.frame->OnKeyDown(13, true);
+            if (diedAt < 0 && rig.Current() == death) diedAt = t;
+            if (diedAt >= 0 && (rig.Current() != death || t > diedAt + 4000)) break;
+        }
+        rig.window->SetKeyDown(13, false);
+        ASSERT_GE(diedAt, 0) << "the player died";
+        EXPECT_EQ(rig.Current(), death) << "left after " << t - diedAt << " ms with the key held";
+    }
+}
+
 // A blow that lands shows the hurt display over the player's portrait (the hit picture's frames),
 // so that a player struck from the side or from behind sees it; then the portrait shows alone.
 TEST(CombatInPlay, ABlowShowsTheHitPictureOverThePortraitThenThePortraitAlone) {

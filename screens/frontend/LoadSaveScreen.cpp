@@ -211,6 +211,9 @@ u32 CLoadSaveScreen::LoadSelected() {
     if (!saves.Load(slot, nullptr)) {
         const std::string why =
             saves.LastError().empty() ? std::string("it cannot be read") : saves.LastError();
+        // The slot shows what lies there now (a file gone or damaged since the screen opened).
+        ListSlot(slot - 1);
+        SelectSlot(selected);
         ShowMessage(
             ("The game could not be loaded from\r" + saves.SlotPath(slot) + ".pdb:\r" + why + ".").c_str(),
             CButtonBar::kOk, kFailedNotice);
@@ -244,6 +247,10 @@ u32 CLoadSaveScreen::OnCommand(u32 command) {
         if (selected < 0) return kScreenStay;
         if (mode == kModeLoad)
             return SlotHoldsGame(static_cast<u32>(selected)) ? LoadSelected() : kScreenStay;
+        // Another copy of the game on the same folder may have saved into the slot since the screen
+        // listed it: a saved game there now is not written over unasked.
+        ListSlot(static_cast<u32>(selected));
+        SelectSlot(selected);
         if (SlotHoldsGame(static_cast<u32>(selected)))
             ShowMessage("Do you want to overwrite this saved game?", CButtonBar::kYes | CButtonBar::kNo,
                         kOverwritePrompt);

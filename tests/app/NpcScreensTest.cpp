@@ -624,6 +624,15 @@ int FirstEntryOf(const CShopScreen& shop, u8 itemClass, u8 subclass) {
     return -1;
 }
 
+// The shop left by its Leave and the services menu by its own: true when the view is back.
+bool LeaveShopAndServices(TownRig& rig, CServicesScreen& services) {
+    if (!rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLeave)) return false;
+    rig.Settle();
+    rig.TapWidget(services.leaveButton);
+    rig.Settle();
+    return rig.Current() == rig.View();
+}
+
 // An entry of the first page bought as a player buys it: a tap on its cell selects it, Buy buys it.
 void BuyEntry(TownRig& rig, CShopScreen& shop, int entry) {
     const CShopItemGrid& grid = shop.grid;
@@ -664,11 +673,7 @@ TEST(NpcScreensInGame, TheMerchantSellsTheMealARestInTheOpenWants) {
     }
     EXPECT_LT(player.gold, 200u);
     EXPECT_GE(player.gold, 150u);
-    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLeave));
-    rig.Settle();
-    rig.TapWidget(services->leaveButton);
-    rig.Settle();
-    ASSERT_EQ(rig.Current(), view);
+    ASSERT_TRUE(LeaveShopAndServices(rig, *services));
 
     // The rest button offers the night, and the night eats the meal.
     ASSERT_TRUE(rig.TapLayoutElement(43, 547));
@@ -718,27 +723,23 @@ TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
     BuyEntry(rig, *shop, cure);
     if (HasFatalFailure()) return;
     EXPECT_EQ(player.gold, 200u - price);
-    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLeave));
-    rig.Settle();
-    rig.TapWidget(services->leaveButton);
-    rig.Settle();
-    ASSERT_EQ(rig.Current(), view);
+    ASSERT_TRUE(LeaveShopAndServices(rig, *services));
 
     rig.TapWidget(view->potionButton);
     rig.Settle();
     auto* potions = dynamic_cast<CPotionDialog*>(view->modalChild);
     ASSERT_NE(potions, nullptr);
-    ASSERT_GE(potions->potions.selection, 0);
-    const int opened = std::atoi(potions->potions.GetItem(potions->potions.selection)->key.GetText());
-    ASSERT_TRUE(opened >= 0 && opened < static_cast<int>(player.items.size()));
-    EXPECT_EQ(player.items[static_cast<size_t>(opened)]->type, healing) << "the list opens on the cure";
+    // A row's key is the potion's place among the carried items.
+    auto rowType = [&](i32 row) -> const CItemType* {
+        const int index = row >= 0 ? std::atoi(potions->potions.GetItem(row)->key.GetText()) : -1;
+        return index >= 0 && index < static_cast<int>(player.items.size())
+                   ? player.items[static_cast<size_t>(index)]->type
+                   : nullptr;
+    };
+    EXPECT_EQ(rowType(potions->potions.selection), healing) << "the list opens on the cure";
     int row = -1;
-    for (i32 i = 0; i < potions->potions.GetCount(); ++i) {
-        const int index = std::atoi(potions->potions.GetItem(i)->key.GetText());
-        if (index >= 0 && index < static_cast<int>(player.items.size()) &&
-            player.items[index]->type == potion)
-            row = i;
-    }
+    for (i32 i = 0; i < potions->potions.GetCount(); ++i)
+        if (rowType(i) == potion) row = i;
     ASSERT_GE(row, 0) << "the cure is not among the potions offered";
     potions->potions.selection = row;
     rig.TapWidget(potions->drinkButton);

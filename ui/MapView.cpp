@@ -296,7 +296,11 @@ void CWorldGrid::Draw() {
     video->DrawPictureTiled(game ? game->GetInterfacePicture(CMapView::kFirstMapPicture) : nullptr, x, y, w,
                             h);
     DrawClipped(worldPicture, x + offsetX, y + offsetY, false);
-    DrawClipped(pin, x + offsetX + playerX - 2, y + offsetY + playerY - pinHeight + 2, true);
+    // The pin's point, two pixels in from its picture's left and up from its foot, marks the world
+    // position itself: that is the overview's pixel of the player's cell, as the grid's 21-pixel
+    // pieces count the sections' cells.
+    const i32 wx = playerX + 2, wy = playerY + 2;
+    DrawClipped(pin, x + offsetX + wx - 2, y + offsetY + wy - pinHeight + 2, true);
     if (areaX >= 0 && areaY >= 0) DrawClipped(area, x + offsetX + 21 * areaX, y + offsetY + 21 * areaY, true);
 }
 

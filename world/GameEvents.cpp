@@ -404,13 +404,7 @@ void CGameScreen::SetPosition(i32 x, i32 y) {
     if (!window.Cell(x, y)) return;
     playerX = x;
     playerY = y;
-    if (world && section && section->IsSurface()) {
-        CMapSection* at = nullptr;
-        i32 sx = 0, sy = 0;
-        if (window.WindowToSectionCell(x, y, at, sx, sy))
-            world->SetWorldPositionFromSection(at, sx + CCellWindow::kSurfaceInset,
-                                               sy + CCellWindow::kSurfaceInset, gameClock.minutes);
-    }
+    KeepWorldPosition();
     AfterPositionChange();
     EnterCreatures();
 }

@@ -263,15 +263,18 @@ void CGameScreen::EndOfStep() {
     window.MarkExploredCells();
     SendLeaveEvent();
     SendArriveEvent();
-    if (world && section && section->IsSurface()) {
-        CMapSection* at = nullptr;
-        i32 sx = 0, sy = 0;
-        if (window.WindowToSectionCell(playerX, playerY, at, sx, sy))
-            world->SetWorldPositionFromSection(at, sx + CCellWindow::kSurfaceInset,
-                                               sy + CCellWindow::kSurfaceInset, gameClock.minutes);
-    }
+    KeepWorldPosition();
     UpdateSurroundings();
     viewChanged = true;
+}
+
+void CGameScreen::KeepWorldPosition() {
+    if (!world || !section || !section->IsSurface()) return;
+    CMapSection* at = nullptr;
+    i32 sx = 0, sy = 0;
+    if (window.WindowToSectionCell(playerX, playerY, at, sx, sy))
+        world->SetWorldPositionFromSection(at, sx + CCellWindow::kSurfaceInset,
+                                           sy + CCellWindow::kSurfaceInset, gameClock.minutes);
 }
 
 i32 CGameScreen::SendLeaveEvent() {

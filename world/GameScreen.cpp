@@ -120,6 +120,9 @@ void CGameScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     } else {
         RefreshView();
         window.MarkExploredCells();
+        // Games saved by earlier builds hold the world position seven cells up and left of the saved
+        // cell: the place is counted again from the cell the player stands in.
+        KeepWorldPosition();
         // A loaded game is entered here: whether a roof keeps its weather off is its own place's.
         UpdateShelter();
         UpdateSurroundings();

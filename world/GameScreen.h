@@ -635,6 +635,9 @@ private:
     bool PhaseFired(int phase, u32 now, u32 period);
     void StepPhase();
     void EndOfStep();
+    // On the surface, the world keeps the player's place on the vale's grid (the world map's pin, the
+    // town portal's search) and the clock it was last seen there.
+    void KeepWorldPosition();
     void SwitchSurfacePiece(i32 axis, i32 towards);
     void DispatchOne(CGameEvent& event);
     void OpenModalDialog(CGameViewDialog kind, u32 mode, const char* text = "", const char* destination = "");

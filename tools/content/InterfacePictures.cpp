@@ -66,6 +66,20 @@ Canvas IconOnly(int w, int h, Icon icon, Rgba colour) {
     return c;
 }
 
+// The world map's pin: the overview draws it two pixels left of the player's point and its height
+// less two above it, so its needle ends in the picture's pixel (2, 22), stuck in at a slant below
+// its head.
+Canvas MapPin() {
+    Canvas c(16, 24);
+    const Rgba steel = Rgb(0xB0B4C0);
+    c.Line({2.5f, 22.5f}, {10.0f, 8.0f}, 1.3f, steel);
+    c.Set(2, 22, steel);
+    c.Disc(10.5f, 6.5f, 5.0f, Rgb(0x400808));
+    c.Disc(10.5f, 6.5f, 4.2f, kRed);
+    c.Disc(9.3f, 5.2f, 1.5f, Rgb(0xF8A8A8));
+    return c;
+}
+
 // A round badge with an icon: the status and attribute pictures.
 Canvas Badge(int size, Icon icon, Rgba ring, Rgba colour = kGoldLight) {
     Canvas c(size, size);
@@ -449,7 +463,7 @@ Canvas Paint(uint16_t base) {
     if (in(3400, 69)) return MapPicture(i);
     if (in(3470, 6)) return PairButton(i, 40, 40, {Icon::Cross, Icon::Globe, Icon::Map});
     if (in(3478, 2)) {
-        if (i == 0) return IconOnly(16, 24, Icon::Pin, kRed);
+        if (i == 0) return MapPin();
         Canvas c(21, 21);
         c.Frame(0, 0, 21, 21, Rgb(0xF8D850), 2);
         return c;

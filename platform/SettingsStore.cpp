@@ -151,6 +151,76 @@ bool MakeFolders(const std::string& path) {
     return slash == std::string::npos || slash == 0 || EnsureFolder(path.substr(0, slash + 1));
 }
 
+// The values of a settings file's text; a damaged line is skipped.
+void ParseSettingsText(const std::string& text, SettingsStore& into) {
+    std::string key;
+    bool inKey = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+
+        LineReader in{line};
+        in.SkipBlanks();
+        if (in.AtEnd() || in.Peek() == '#' || in.Peek() == ';') continue;
+        if (in.Expect('[')) {
+            // A damaged key line loses the values under it rather than filing them under another key.
+            std::string name;
+            inKey = in.ReadToken(name) && in.Expect(']') && in.Finished();
+            if (inKey) key = name;
+            continue;
+        }
+        std::string name;
+        if (!inKey || !in.ReadToken(name)) continue;
+        in.SkipBlanks();
+        if (!in.Expect('=')) continue;
+        in.SkipBlanks();
+        if (in.ReadWord("dword")) {
+            uint32_t value = 0;
+            in.SkipBlanks();
+            if (in.ReadDecimal(value) && in.Finished()) into.WriteDword(key, name, value);
+        } else if (in.ReadWord("string")) {
+            std::string value;
+            in.SkipBlanks();
+            if (in.ReadQuoted(value) && in.Finished()) into.WriteString(key, name, value);
+        }
+    }
+}
+
+enum class FileRead { Missing, Unreadable, Whole, Capped };
+
+// The settings file's text, as far as the cap. A file that is not there is a first run.
+FileRead ReadSettingsText(const std::string& path, std::string& text) {
+    text.clear();
+    auto file = OpenFileForReading(path);
+    if (!file) return FileExists(path) ? FileRead::Unreadable : FileRead::Missing;
+    uint64_t size = file->Size();
+    if (size == 0) return FileRead::Whole;
+    const bool capped = size > FileSettingsStore::kMaxFileSize;
+    if (capped) size = FileSettingsStore::kMaxFileSize;
+    text.assign(static_cast<size_t>(size), '\0');
+    if (!file->ReadAt(0, text.data(), text.size())) {
+        text.clear();
+        return FileRead::Unreadable;
+    }
+    if (capped) {
+        // A line cut by the cap is not a value.
+        const size_t lastLine = text.rfind('\n');
+        text.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
+    }
+    return capped ? FileRead::Capped : FileRead::Whole;
+}
+
+void Put(SettingsStore& store, const SettingsStore::Entry& value) {
+    if (value.isString)
+        store.WriteString(value.key, value.name, value.text);
+    else
+        store.WriteDword(value.key, value.name, value.dword);
+}
+
 std::atomic<SettingsStore*> g_store{nullptr};
 
 }  // namespace
@@ -223,18 +293,18 @@ std::string FileSettingsStore::DefaultPath() {
 
 void FileSettingsStore::Load() {
     Clear();
+    changed_.clear();
     keepFile_ = false;
     keepAside_ = false;
-    auto file = OpenFileForReading(path_);
-    if (!file) {
+    std::string text;
+    switch (ReadSettingsText(path_, text)) {
+    case FileRead::Missing: return;
+    case FileRead::Unreadable:
         // A file that is there but cannot be read holds the player's settings all the same: the run
         // goes on defaults and no save replaces it.
-        if (FileExists(path_)) Unreadable();
+        Unreadable();
         return;
-    }
-    uint64_t size = file->Size();
-    if (size == 0) return;
-    if (size > kMaxFileSize) {
+    case FileRead::Capped:
         // Its values are read as far as the cap, and the whole file is kept aside before a save
         // replaces it.
         keepAside_ = true;
@@ -242,55 +312,25 @@ void FileSettingsStore::Load() {
                      "Vantrel: the settings file %s is larger than %llu bytes: only its start is read, "
                      "and it is kept as %s when the settings are saved\n",
                      path_.c_str(), static_cast<unsigned long long>(kMaxFileSize), (path_ + ".old").c_str());
-        size = kMaxFileSize;
+        break;
+    case FileRead::Whole: break;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!file->ReadAt(0, text.data(), text.size())) {
-        keepAside_ = false;
-        Unreadable();
-        return;
-    }
-    if (keepAside_) {
-        // A line cut by the cap is not a value.
-        size_t lastLine = text.rfind('\n');
-        text.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
-    }
+    loading_ = true;
+    ParseSettingsText(text, *this);
+    loading_ = false;
+}
 
-    std::string key;
-    bool inKey = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+void FileSettingsStore::WriteDword(const std::string& key, const std::string& name, uint32_t value) {
+    uint32_t held = 0;
+    if (!loading_ && !(ReadDword(key, name, held) && held == value)) changed_.insert(MapKey(key, name));
+    MemorySettingsStore::WriteDword(key, name, value);
+}
 
-        LineReader in{line};
-        in.SkipBlanks();
-        if (in.AtEnd() || in.Peek() == '#' || in.Peek() == ';') continue;
-        if (in.Expect('[')) {
-            // A damaged key line loses the values under it rather than filing them under another key.
-            std::string name;
-            inKey = in.ReadToken(name) && in.Expect(']') && in.Finished();
-            if (inKey) key = name;
-            continue;
-        }
-        std::string name;
-        if (!inKey || !in.ReadToken(name)) continue;
-        in.SkipBlanks();
-        if (!in.Expect('=')) continue;
-        in.SkipBlanks();
-        if (in.ReadWord("dword")) {
-            uint32_t value = 0;
-            in.SkipBlanks();
-            if (in.ReadDecimal(value) && in.Finished()) WriteDword(key, name, value);
-        } else if (in.ReadWord("string")) {
-            std::string value;
-            in.SkipBlanks();
-            if (in.ReadQuoted(value) && in.Finished()) WriteString(key, name, value);
-        }
-    }
+void FileSettingsStore::WriteString(const std::string& key, const std::string& name,
+                                    const std::string& value) {
+    std::string held;
+    if (!loading_ && !(ReadString(key, name, held) && held == value)) changed_.insert(MapKey(key, name));
+    MemorySettingsStore::WriteString(key, name, value);
 }
 
 void FileSettingsStore::Unreadable() {
@@ -303,11 +343,24 @@ void FileSettingsStore::Unreadable() {
 
 bool FileSettingsStore::Save() {
     if (keepFile_) return false;
+    // Another copy of the game may share the file and have saved its own changes since this one read
+    // it: the values in the file now stay, and only what this run changed goes over them. The run
+    // itself goes on with its own values.
+    MemorySettingsStore merged;
+    for (const Entry& value : Entries()) Put(merged, value);
+    std::string now;
+    const FileRead read = ReadSettingsText(path_, now);
+    if (read == FileRead::Whole || read == FileRead::Capped) {
+        MemorySettingsStore inFile;
+        ParseSettingsText(now, inFile);
+        for (const Entry& value : inFile.Entries())
+            if (changed_.count(MapKey(value.key, value.name)) == 0) Put(merged, value);
+    }
     std::string text = "# Vantrel settings: one value a line, Name = dword 123 or Name = string \"text\".\n";
     std::string currentKey;
     bool first = true;
-    for (const auto& [mapKey, value] : values_) {
-        const std::string& folded = mapKey.first;
+    for (const Entry& value : merged.Entries()) {
+        const std::string folded = FoldText(value.key);
         if (first || folded != currentKey) {
             text += "\n[" + Token(value.key) + "]\n";
             currentKey = folded;
@@ -335,6 +388,7 @@ bool FileSettingsStore::Save() {
     }
     failureTold_ = false;
     keepAside_ = false;
+    changed_.clear();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     const std::string& Path() const { return path_; }
     // Reads the file again, replacing every value in memory.
     void Load();
+    void WriteDword(const std::string& key, const std::string& name, uint32_t value) override;
+    void WriteString(const std::string& key, const std::string& name, const std::string& value) override;
+    // Writes the values this run changed over those the file holds now, which another copy of the
+    // game sharing the file may have changed meanwhile; the other values are this run's.
     bool Save() override;
 
     // The default file path from the environment.
@@ -94,9 +99,12 @@ private:
     void Unreadable();
 
     std::string path_;
-    bool keepFile_ = false;   // the file could not be read: no save may replace it
-    bool keepAside_ = false;  // the file was read only in part: the next save keeps it aside first
+    bool keepFile_ = false;     // the file could not be read: no save may replace it
+    bool keepAside_ = false;    // the file was read only in part: the next save keeps it aside first
     bool failureTold_ = false;  // the last save failed, and stderr was told
+    bool loading_ = false;      // the values come from the file: nothing is changed
+    // The folded key and name of each value this run changed since the file was last read or written.
+    std::set<std::pair<std::string, std::string>> changed_;
 };
 
 // The one store that the game and the frame share: a FileSettingsStore at the default path, made on

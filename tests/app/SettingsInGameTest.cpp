@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "core/Settings.h"
 #include "platform/SettingsStore.h"
 #include "sound/Mixer.h"
 #include "sound/SoundManager.h"
@@ -251,6 +252,53 @@ TEST(SettingsInGame, APrivateFileStaysPrivateAndAFailedSaveIsSaidOnce) {
         "Vantrel: the settings could not be saved in " + blocked + " (Not a directory)\n";
     EXPECT_EQ(err.find(said), err.rfind(said)) << err;
     EXPECT_NE(err.find(said), std::string::npos) << err;
+}
+
+// Two copies of the game may share the settings file. What the other copy changed and saved while
+// this one ran stays in the file when this one saves its own change, and in its end's save; the next
+// run has both.
+TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
+    struct Case {
+        const char* what;
+        const char* otherName;  // the value the other copy changes
+        u32 otherValue;
+        u32 element;  // what this copy taps on its settings screen
+    };
+    const Case cases[] = {
+        {"the other's music volume, this one's key row", "MusicVolume", 1, kTurnLeftNext},
+        {"the other's sound volume, this one's music volume", "SoundVolume", 7, kMusicBox8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRig rig;
+        const std::string path = rig.env.dir.File("settings.txt");
+        {
+            FileSettings file(rig, path);
+            ASSERT_TRUE(rig.StartNewGame());
+            CGame& game = *rig.Game();
+            ASSERT_EQ(game.settings.MusicVolume, 5u);
+            ASSERT_EQ(game.settings.SoundVolume, 10u);
+
+            plat::FileSettingsStore other(path);
+            other.WriteDword(kSettingsKey, c.otherName, c.otherValue);
+            ASSERT_TRUE(other.Save());
+
+            ASSERT_TRUE(rig.OpenSettings());
+            ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, c.element));
+            ASSERT_TRUE(rig.BackToGame());
+        }
+        plat::FileSettingsStore next(path);
+        u32 value = 99;
+        EXPECT_TRUE(next.ReadDword(kSettingsKey, c.otherName, value));
+        EXPECT_EQ(value, c.otherValue) << "the other copy's change";
+        if (c.element == kTurnLeftNext) {
+            EXPECT_TRUE(next.ReadDword(kSettingsKey, "Key3", value));
+            EXPECT_EQ(value, 97u) << "this copy's key row";
+        } else {
+            EXPECT_TRUE(next.ReadDword(kSettingsKey, "MusicVolume", value));
+            EXPECT_EQ(value, 8u) << "this copy's music volume";
+        }
+    }
 }
 
 }  // namespace

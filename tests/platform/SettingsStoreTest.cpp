@@ -122,12 +122,14 @@ TEST(SettingsStore, FileRoundTripUnderTheConfigFolder) {
     EXPECT_TRUE(again.ReadString("odd key]\n", "odd name = x", value));
     EXPECT_EQ(value, "v");
 
-    // A second save replaces the file whole.
-    again.Clear();
-    again.WriteDword(kKey, "Only", 1);
+    // A second save writes the run's change over what the file holds, the file replaced whole.
+    again.WriteDword(kKey, "StartMode", 8);
     EXPECT_TRUE(again.Save());
+    EXPECT_TRUE(plat::TemporaryFilesOf(path).empty());
     plat::FileSettingsStore third(path);
-    EXPECT_EQ(third.ValueCount(), 1u);
+    EXPECT_EQ(third.ValueCount(), 10u);
+    EXPECT_TRUE(third.ReadDword(kKey, "StartMode", word));
+    EXPECT_EQ(word, 8u);
 }
 
 TEST(SettingsStore, DamagedLinesAreSkipped) {

@@ -233,6 +233,7 @@ u32 CLoadSaveScreen::OnCommand(u32 command) {
         const u32 state = promptState;
         promptState = kNoPrompt;
         CloseModal();
+        if (state == kChangedPrompt && command == CButtonBar::kYes) return LoadSelected();
         if (state == kOverwritePrompt && command == CButtonBar::kYes)
             SaveSelected();
         else if (state == kDeletePrompt && command == CButtonBar::kYes)
@@ -245,8 +246,24 @@ u32 CLoadSaveScreen::OnCommand(u32 command) {
     switch (command) {
     case kCommandLoadSave:
         if (selected < 0) return kScreenStay;
-        if (mode == kModeLoad)
-            return SlotHoldsGame(static_cast<u32>(selected)) ? LoadSelected() : kScreenStay;
+        if (mode == kModeLoad) {
+            const u32 i = static_cast<u32>(selected);
+            if (!SlotHoldsGame(i)) return kScreenStay;
+            // Another copy of the game on the same folder may have saved into the slot since the
+            // screen listed it: the game shown is not the one that would come in, and the player is
+            // asked, the slot shown as it is now. A slot emptied or damaged since fails to load.
+            const CSavedGameInfo shown = *infos[i];
+            ListSlot(i);
+            SelectSlot(selected);
+            const CSavedGameInfo* now = infos[i].get();
+            if (now == nullptr || now->damaged || shown.damaged ||
+                (now->mapName == shown.mapName && now->dayAndTime == shown.dayAndTime &&
+                 now->thumbnail == shown.thumbnail))
+                return LoadSelected();
+            ShowMessage("Another game has been saved here since the list was shown. Do you want to load it?",
+                        CButtonBar::kYes | CButtonBar::kNo, kChangedPrompt);
+            break;
+        }
         // Another copy of the game on the same folder may have saved into the slot since the screen
         // listed it: a saved game there now is not written over unasked.
         ListSlot(static_cast<u32>(selected));

@@ -33,7 +33,8 @@ public:
         kDeletePrompt = 3,
         kRemovedNotice = 4,
         kSavedNotice = 5,
-        kFailedNotice = 6
+        kFailedNotice = 6,
+        kChangedPrompt = 7
     };
 
     explicit CLoadSaveScreen(CScreenHost& shell);

@@ -46,4 +46,47 @@ TEST(SaveSlotsInPlay, TheSaveScreenActsOnTheSlotsAsTheyAreNow) {
     EXPECT_FALSE(rig.Slots()->SlotHoldsGame(0)) << "the vanished save still listed";
 }
 
+// Another copy of the game saves a later game into the slot the load screen shows: Load asks before
+// that game comes in, with the slot shown as it is now; No stays, Yes loads the game the slot holds.
+TEST(SaveSlotsInPlay, TheLoadScreenAsksBeforeAGameSavedSinceItListedTheSlotComesIn) {
+    testing_support::MenuPlayRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    ASSERT_EQ(rig.SaveFromMenu(1), "Game saved.");
+    const u32 first = rig.Game()->GameClockMinutes();
+    rig.View()->gameClock.minutes += 3 * 60;  // three hours on, as the other copy played them
+    const u32 later = rig.Game()->GameClockMinutes();
+    ASSERT_EQ(rig.SaveFromMenu(2), "Game saved.");
+    rig.View()->gameClock.minutes = first + 30;
+
+    ASSERT_TRUE(rig.OpenMenu());
+    ASSERT_TRUE(rig.Choose("Load Game"));
+    const std::string listed = rig.Slots()->infos[0]->dayAndTime;
+    std::filesystem::copy_file(rig.SavePath(2), rig.SavePath(1),
+                               std::filesystem::copy_options::overwrite_existing);
+    rig.PressOnSlot(1);
+    ASSERT_EQ(rig.Slots()->promptState, CLoadSaveScreen::kChangedPrompt) << "loaded unasked";
+    EXPECT_NE(rig.Slots()->infos[0]->dayAndTime, listed) << "the slot still shows the game it held";
+    rig.Command(CButtonBar::kNo);
+    EXPECT_EQ(rig.Current(), rig.Slots());
+    EXPECT_EQ(rig.Game()->GameClockMinutes(), first + 30) << "the running game was replaced";
+
+    rig.PressOnSlot(1);
+    EXPECT_EQ(rig.Current(), rig.View()) << "the slot as shown now loads at once";
+    EXPECT_EQ(rig.Game()->GameClockMinutes(), later);
+
+    // Asked again after another change, Yes loads what the slot holds now.
+    rig.View()->gameClock.minutes = later + 60;
+    ASSERT_EQ(rig.SaveFromMenu(4), "Game saved.");
+    rig.View()->gameClock.minutes = first;
+    ASSERT_TRUE(rig.OpenMenu());
+    ASSERT_TRUE(rig.Choose("Load Game"));
+    std::filesystem::copy_file(rig.SavePath(4), rig.SavePath(1),
+                               std::filesystem::copy_options::overwrite_existing);
+    rig.PressOnSlot(1);
+    ASSERT_EQ(rig.Slots()->promptState, CLoadSaveScreen::kChangedPrompt) << "loaded unasked";
+    rig.Command(CButtonBar::kYes);
+    EXPECT_EQ(rig.Current(), rig.View());
+    EXPECT_EQ(rig.Game()->GameClockMinutes(), later + 60);
+}
+
 }  // namespace

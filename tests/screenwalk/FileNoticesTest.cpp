@@ -295,3 +295,32 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
         found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";
     EXPECT_EQ(found, "");
 }
+
+// Another copy of the game saved into the slot the load screen lists: the question before that game
+// comes in is read whole inside its box.
+TEST(FileNotices, TheQuestionOfASlotSavedSinceItWasListedFitsItsBox) {
+    const KeptEnvironment kept("XDG_DATA_HOME");
+    NoticeWalk walk;
+    const std::string folder = walk.UseLongDataHome();
+    ASSERT_TRUE(walk.StartNewGame());
+    walk.Key(27);
+    walk.Tick(30);
+    for (int slot : {0, 1}) {
+        ASSERT_TRUE(walk.ChooseInMenu("Save Game"));
+        walk.PressOnSlot(slot);
+        walk.Answer(CButtonBar::kOk);
+        walk.Game()->GetGameScreen()->gameClock.minutes += 3 * 60;
+    }
+    ASSERT_TRUE(walk.ChooseInMenu("Load Game"));
+    std::filesystem::copy_file(folder + "VantrelSave2.pdb", folder + "VantrelSave1.pdb",
+                               std::filesystem::copy_options::overwrite_existing);
+    walk.PressOnSlot(0);
+    auto* slots = static_cast<CLoadSaveScreen*>(walk.Game()->GetScreen(kScreenLoadSave));
+    ASSERT_EQ(slots->promptState, CLoadSaveScreen::kChangedPrompt);
+    walk.Probe("the question of a slot saved since it was listed");
+    ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
+    std::string found;
+    for (const screenwalk::Finding& f : walk.Findings())
+        found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";
+    EXPECT_EQ(found, "");
+}

@@ -199,6 +199,7 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     rig.CloseMessages();
 
     // The knocking quieted (the crypt's shrine solves her errand), the merchant's rumour of it says so.
+    // They are asked at once, the same hour: nobody speaks of a night that has not passed.
     player.SetQuestState("base_q_cellar", 1, nullptr);
     ASSERT_TRUE(player.IsQuestSolved("base_q_cellar"));
     rig.CloseMessages();
@@ -208,6 +209,7 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     said = rig.Speech(*talk);
     EXPECT_FALSE(Says(said, "something knocks under her cellar")) << said;
     EXPECT_TRUE(Says(said, "the knocking under her cellar has stopped")) << said;
+    EXPECT_FALSE(Says(said, "Maren sleeps through")) << said;
     EXPECT_TRUE(Says(said, "The boatman")) << said;
     rig.Leave(*talk);
     // Maren herself, asked about it, says it is quiet.
@@ -216,6 +218,7 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     ASSERT_TRUE(rig.TapLink(*talk, "The knocking"));
     said = rig.Speech(*talk);
     EXPECT_TRUE(Says(said, "Not a knock since you went down")) << said;
+    EXPECT_FALSE(Says(said, "I slept")) << said;
     EXPECT_FALSE(Says(said, "Would you go and see?")) << said;
     rig.Leave(*talk);
 

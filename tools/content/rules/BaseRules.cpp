@@ -630,7 +630,7 @@ BaseRuleContent MakeBaseRules() {
     // in the same turn.
     LineDef quieted = herRumours.lines[0];
     quieted.text =
-        "Maren sleeps through the night again: the knocking under her cellar has stopped. The rats "
+        "Maren can sleep through the night again: the knocking under her cellar has stopped. The rats "
         "down there are still the size of dogs, mind.";
     quieted.conditionPresent[1] = true;
     quieted.conditions[1] = QuestSolved(content::kCellarQuestId);

@@ -192,10 +192,11 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_innkeeper_knocking", "The knocking", "You look tired.", {going, knocking});
     knockingTopic.hasCondition = true;
     knockingTopic.condition = QuestNotSolved(content::kCellarQuestId);
-    // The bell rung, she has slept a night through and says so.
+    // The bell rung, she can sleep again and says so; she may be asked the same evening, so she does
+    // not claim a night slept through already.
     DialogueEntryDef quietTopic = Entry("base_npc_innkeeper_quiet", "The knocking", "Is it quiet now?",
-                                        {Say("Not a knock since you went down. I slept the whole night "
-                                             "through, the first time this month. Thank you.")});
+                                        {Say("Not a knock since you went down. I can sleep the whole night "
+                                             "through again, the first time this month. Thank you.")});
     quietTopic.hasCondition = true;
     quietTopic.condition = QuestSolved(content::kCellarQuestId);
     inn.dialogue.topics = {Entry("base_npc_innkeeper_rooms", "Rooms", "Do you have a room?",

@@ -157,14 +157,16 @@ void CHeadlessSession::Deliver(const CInputLogEvent& event) {
     plat::Event e;
     switch (event.kind) {
     case EInputLogKind::KeyDown:
+    case EInputLogKind::KeyRepeat:
     case EInputLogKind::KeyUp:
-        // A log keeps the keyboard's auto-repeat of a held key as further key-downs, with no key-up
-        // between: the window reported them live as repeats, which the game takes otherwise than
-        // presses (a held Escape opens the menu once), and so does the replay.
-        e.repeat = event.kind == EInputLogKind::KeyDown && window_->IsKeyDown(event.key);
+        // The game takes a repeat otherwise than a press (a held Escape opens the menu once). Older
+        // logs keep the keyboard's auto-repeat of a held key as further key-downs with no key-up
+        // between: those are repeats too.
+        e.repeat = event.kind == EInputLogKind::KeyRepeat ||
+                   (event.kind == EInputLogKind::KeyDown && window_->IsKeyDown(event.key));
         // The game polls held keys on its timer (walking), so the key state follows the log as well.
-        window_->SetKeyDown(event.key, event.kind == EInputLogKind::KeyDown);
-        e.type = event.kind == EInputLogKind::KeyDown ? plat::EventType::KeyDown : plat::EventType::KeyUp;
+        window_->SetKeyDown(event.key, event.kind != EInputLogKind::KeyUp);
+        e.type = event.kind == EInputLogKind::KeyUp ? plat::EventType::KeyUp : plat::EventType::KeyDown;
         e.key = event.key;
         break;
     case EInputLogKind::PenDown:

@@ -18,7 +18,7 @@ constexpr KindName kKinds[] = {
     {EInputLogKind::PenDown, "pen-down", 2},     {EInputLogKind::PenMove, "pen-move", 2},
     {EInputLogKind::PenUp, "pen-up", 2},         {EInputLogKind::Close, "close", 0},
     {EInputLogKind::PenDouble, "pen-double", 2}, {EInputLogKind::FocusIn, "focus-in", 0},
-    {EInputLogKind::FocusOut, "focus-out", 0},
+    {EInputLogKind::FocusOut, "focus-out", 0},   {EInputLogKind::KeyRepeat, "key-repeat", 1},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -159,7 +159,12 @@ bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out) {
     case plat::EventType::KeyDown:
     case plat::EventType::KeyUp:
         if (event.key == 0 || event.key > 255) return false;
-        out.kind = event.type == plat::EventType::KeyDown ? EInputLogKind::KeyDown : EInputLogKind::KeyUp;
+        // The window says which key-downs repeat a held key: a focus lost and regained in between
+        // writes the key's key-up (the system takes held keys up then), and the key-down after it may
+        // still be a repeat, which the game takes otherwise than a press.
+        out.kind = event.type == plat::EventType::KeyUp ? EInputLogKind::KeyUp
+                   : event.repeat                       ? EInputLogKind::KeyRepeat
+                                                        : EInputLogKind::KeyDown;
         out.key = event.key;
         return true;
     case plat::EventType::MouseMove:
@@ -186,8 +191,8 @@ bool InputLogEventOf(const plat::Event& event, u32 tick, CInputLogEvent& out) {
 CInputRecorder::CInputRecorder(const std::string& path)
     : file_(plat::CreateFileForWriting(path)), start_(plat::TickCount()) {
     static const char kHeader[] =
-        "# Vantrel input log: <tick> key-down|key-up <code>, pen-down|pen-double|pen-move|pen-up <x> <y>, "
-        "focus-in|focus-out, close\n";
+        "# Vantrel input log: <tick> key-down|key-repeat|key-up <code>, "
+        "pen-down|pen-double|pen-move|pen-up <x> <y>, focus-in|focus-out, close\n";
     if (file_ != nullptr && !file_->Write(kHeader, sizeof kHeader - 1)) file_.reset();
 }
 

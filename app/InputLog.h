@@ -2,6 +2,7 @@
 // came at, as a small text file that a replay feeds to the game again. One event per line:
 //
 //   <tick> key-down <code>     a key went down (Windows virtual-key code 1..255)
+//   <tick> key-repeat <code>   the keyboard repeated a held key
 //   <tick> key-up <code>       it came up again
 //   <tick> pen-down <x> <y>    the left button went down at client coordinates x, y
 //   <tick> pen-double <x> <y>  it went down again as the second (or later) press of a double click
@@ -16,6 +17,8 @@
 // make one session. Within a run ticks never go back. Blank lines and lines starting with '#' are
 // comments. A run whose first focus line is a focus-in began without the focus; any other began
 // with it (as every log written before focus was kept).
+// Logs written before repeats had a line of their own keep a held key's repeats as key-downs with
+// no key-up between; a replay takes those as repeats.
 #pragma once
 
 #include <memory>
@@ -37,7 +40,8 @@ enum class EInputLogKind : u8 {
     Close,
     PenDouble,
     FocusIn,
-    FocusOut
+    FocusOut,
+    KeyRepeat
 };
 
 struct CInputLogEvent {

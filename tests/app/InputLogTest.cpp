@@ -24,6 +24,7 @@ TEST(InputLog, ReadsEveryKindAndWritesItBackTheSame) {
         "# a comment\n"
         "\n"
         "0 key-down 87\r\n"
+        "30 key-repeat 87\n"
         "  35\tkey-up 87\n"
         "60 pen-down 400 300\n"
         "60 pen-move -5 100000\n"
@@ -37,15 +38,23 @@ TEST(InputLog, ReadsEveryKindAndWritesItBackTheSame) {
     std::string error;
     ASSERT_TRUE(ParseInputLog(text, events, error)) << error;
     const std::vector<CInputLogEvent> expected = {
-        {0, K::KeyDown, 87},        {35, K::KeyUp, 87},        {60, K::PenDown, 0, 400, 300},
-        {60, K::PenMove, 0, -5, 100000}, {90, K::PenUp, 0, 0, 0}, {95, K::PenDouble, 0, 400, 300},
-        {100, K::PenUp, 0, 400, 300}, {120, K::Close},
-        {0, K::KeyDown, 27},        {4294967295u, K::Close},
+        {0, K::KeyDown, 87},
+        {30, K::KeyRepeat, 87},
+        {35, K::KeyUp, 87},
+        {60, K::PenDown, 0, 400, 300},
+        {60, K::PenMove, 0, -5, 100000},
+        {90, K::PenUp, 0, 0, 0},
+        {95, K::PenDouble, 0, 400, 300},
+        {100, K::PenUp, 0, 400, 300},
+        {120, K::Close},
+        {0, K::KeyDown, 27},
+        {4294967295u, K::Close},
     };
     EXPECT_EQ(events, expected);
     std::string written;
     for (const CInputLogEvent& e : events) written += FormatInputLogEvent(e) + "\n";
-    EXPECT_EQ(FormatInputLogEvent(events[3]), "60 pen-move -5 100000");
+    EXPECT_EQ(FormatInputLogEvent(events[4]), "60 pen-move -5 100000");
+    EXPECT_EQ(FormatInputLogEvent(events[1]), "30 key-repeat 87");
     std::vector<CInputLogEvent> again;
     ASSERT_TRUE(ParseInputLog(written, again, error)) << error;
     EXPECT_EQ(again, events);
@@ -116,7 +125,15 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
         };
         clock.Advance(40);
         push(plat::EventType::KeyDown, 87, 0, 0, false);
-        clock.Advance(10);
+        clock.Advance(5);
+        plat::Event repeated;
+        repeated.type = plat::EventType::KeyDown;
+        repeated.key = 87;
+        repeated.repeat = true;  // the keyboard's auto-repeat: a line of its own
+        window->PushEvent(repeated);
+        for (plat::Event out; window->PollEvent(out);) {
+        }
+        clock.Advance(5);
         push(plat::EventType::Activate, 0, 0, 0, false);     // kept: the game ticks only with the focus
         push(plat::EventType::Expose, 0, 0, 0, false);       // no input: not kept
         push(plat::EventType::MouseMove, 0, 10, 10, false);  // a move without the button: not kept
@@ -136,7 +153,7 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
         push(plat::EventType::Close, 0, 0, 0, false);
         push(plat::EventType::Quit, 0, 0, 0, false);  // the same end: once
         window->Destroy();
-        EXPECT_EQ(recorder.EventCount(), 9u);
+        EXPECT_EQ(recorder.EventCount(), 10u);
     }
     std::ifstream in(path);
     std::stringstream all;
@@ -146,6 +163,7 @@ TEST(InputLog, TheRecorderKeepsInputEventsWithTheirTicksAndEndsTheRunOnce) {
     ASSERT_TRUE(ParseInputLog(all.str(), events, error)) << error;
     const std::vector<CInputLogEvent> expected = {
         {40, K::KeyDown, 87},
+        {45, K::KeyRepeat, 87},
         {50, K::FocusIn},
         {50, K::KeyUp, 87},
         {75, K::PenDown, 0, 11, 12},

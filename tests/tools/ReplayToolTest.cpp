@@ -103,9 +103,11 @@ TEST(ReplayTool, AVoyageToTheCavesReplaysInTheCaves) {
     EXPECT_NE(home.out.find("gold: 697\n"), std::string::npos) << home.out;
 }
 
-// The recorder keeps a held key's auto-repeat as further key-downs without a key-up between, as the
-// window gave them. In the game a held Escape opens the menu once, its repeats doing nothing, while
-// each fresh press toggles between the menu and the game; the replay takes the log's lines alike.
+// In the game a held Escape opens the menu once, its repeats doing nothing, while each fresh press
+// toggles between the menu and the game; the replay takes the log's lines alike. The recorder writes a
+// held key's auto-repeat as key-repeat lines; older logs have key-downs without a key-up between. A
+// focus lost and regained while the key is held writes its key-up (the system takes held keys up),
+// and the repeats that follow are still no press.
 TEST(ReplayTool, AHeldKeysRepeatsReplayAsRepeatsNotPresses) {
     const std::string steps = SessionLog("first-steps.txt");
     struct Case {
@@ -119,6 +121,10 @@ TEST(ReplayTool, AHeldKeysRepeatsReplayAsRepeatsNotPresses) {
          "screen: 9\n"},
         {"Escape pressed twice", "1900 key-down 27\n1950 key-up 27\n2400 key-down 27\n2450 key-up 27\n",
          "screen: 1\n"},
+        {"Escape held through a change of focus",
+         "1900 key-down 27\n2000 key-up 27\n2000 focus-out\n2300 focus-in\n2400 key-repeat 27\n"
+         "2440 key-repeat 27\n2500 key-up 27\n",
+         "screen: 9\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -445,6 +445,8 @@ void CGame::SetDefaultSettings() { ::SetDefaultSettings(settings); }
 void CGame::LoadSettings() { ::LoadSettings(settings, layoutMode); }
 bool CGame::SaveSettings() { return ::SaveSettings(settings); }
 
+void CGame::RefreshSettings() { RefreshShownSettings(settings, layoutMode); }
+
 void CGame::SwitchLayoutMode(u32 mode) {
     layoutMode = mode;
     // Texts the rules build from now on use the new layout's separators.

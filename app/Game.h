@@ -103,6 +103,7 @@ public:
     void LoadSettings();
     bool SaveSettings() override;
     CGameSettings& GetSettings() override { return settings; }
+    void RefreshSettings() override;
     void SwitchLayoutMode(u32 mode) override;
 
     // The installed additional worlds of the world list (an empty list before start-up made it).

@@ -119,6 +119,20 @@ void LoadSettings(CGameSettings& settings, u32 layoutMode, plat::SettingsStore& 
     }
 }
 
+void RefreshShownSettings(CGameSettings& settings, u32 layoutMode, plat::SettingsStore& store) {
+    if (!store.Refresh()) return;
+    CGameSettings now = settings;
+    LoadSettings(now, layoutMode, store);
+    std::copy(std::begin(now.Key), std::end(now.Key), settings.Key);
+    std::copy(std::begin(now.LKey), std::end(now.LKey), settings.LKey);
+    std::copy(std::begin(now.RKey), std::end(now.RKey), settings.RKey);
+    settings.SoundVolume = now.SoundVolume;
+    settings.MusicVolume = now.MusicVolume;
+    settings.ViewSize = now.ViewSize;
+    settings.LViewSize = now.LViewSize;
+    settings.RViewSize = now.RViewSize;
+}
+
 bool SaveSettings(const CGameSettings& settings, plat::SettingsStore& store) {
     WriteDword(store, "StartMode", settings.StartMode);
     for (u32 i = 0; i < CGameSettings::kKeyCount; ++i)

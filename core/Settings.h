@@ -45,6 +45,10 @@ void SetDefaultSettings(CGameSettings& settings);
 // Reads the block from the store. layoutMode decides the first-run letter keys (start-up passes 15).
 void LoadSettings(CGameSettings& settings, u32 layoutMode,
                   plat::SettingsStore& store = plat::CurrentSettings());
+// Reads again what the settings screen shows and changes (the volumes, the view sizes, the key rows)
+// as the store holds them now, when another copy of the game sharing it has saved its own since.
+void RefreshShownSettings(CGameSettings& settings, u32 layoutMode,
+                          plat::SettingsStore& store = plat::CurrentSettings());
 // Writes every value of the block, changed or not, and makes them permanent; false when that failed.
 bool SaveSettings(const CGameSettings& settings, plat::SettingsStore& store = plat::CurrentSettings());
 

@@ -333,6 +333,28 @@ void FileSettingsStore::WriteString(const std::string& key, const std::string& n
     MemorySettingsStore::WriteString(key, name, value);
 }
 
+bool FileSettingsStore::Refresh() {
+    std::string text;
+    const FileRead read = ReadSettingsText(path_, text);
+    if (read != FileRead::Whole && read != FileRead::Capped) return false;
+    MemorySettingsStore inFile;
+    ParseSettingsText(text, inFile);
+    bool differs = false;
+    loading_ = true;
+    for (const Entry& value : inFile.Entries()) {
+        if (changed_.count(MapKey(value.key, value.name)) != 0) continue;
+        uint32_t word = 0;
+        std::string held;
+        const bool same = value.isString ? ReadString(value.key, value.name, held) && held == value.text
+                                         : ReadDword(value.key, value.name, word) && word == value.dword;
+        if (same) continue;
+        differs = true;
+        Put(*this, value);
+    }
+    loading_ = false;
+    return differs;
+}
+
 void FileSettingsStore::Unreadable() {
     keepFile_ = true;
     std::fprintf(stderr,

@@ -25,6 +25,10 @@ public:
     virtual void WriteString(const std::string& key, const std::string& name, const std::string& value) = 0;
     // False when the values could not be made permanent.
     virtual bool Save() = 0;
+    // Takes in what another copy of the game sharing the store saved since it was read; what this run
+    // changed and could not save yet stays. True when a value came in that differs from this run's; a
+    // store of this run alone has nothing to take in.
+    virtual bool Refresh() { return false; }
 
     // One value as the store holds it.
     struct Entry {
@@ -89,6 +93,8 @@ public:
     // Writes the values this run changed over those the file holds now, which another copy of the
     // game sharing the file may have changed meanwhile; the other values are this run's.
     bool Save() override;
+    // Reads the file's values over this run's, but those it changed and could not save yet.
+    bool Refresh() override;
 
     // The default file path from the environment.
     static std::string DefaultPath();

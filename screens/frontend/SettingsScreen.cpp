@@ -146,6 +146,16 @@ u32 CSettingsScreen::Mode() const { return shell_.GetLayoutMode(); }
 
 void CSettingsScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     CScreen::Enter(a, b, c, d);
+    // Another copy of the game sharing the settings may have saved its own since this one read them:
+    // the screen shows them as they are now, and the game takes them, so that what the player sets
+    // here is measured against what the file holds.
+    const CGameSettings before = Settings();
+    shell_.RefreshSettings();
+    const CGameSettings& now = Settings();
+    if (now.SoundVolume != before.SoundVolume || now.MusicVolume != before.MusicVolume) ApplyVolumes();
+    if (video && (now.ViewSize != before.ViewSize || now.LViewSize != before.LViewSize ||
+                  now.RViewSize != before.RViewSize))
+        video->LayoutViewRect();
     orientation = video ? video->viewSet : 0;
     BuildWidgets();
     flags |= kFormRedrawAll;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr u16 kSettingsGroup = CSettingsScreen::kLayoutGroup;
 constexpr u32 kSettingsBack = 25, kTurnLeftNext = 641, kViewSmaller = 654, kViewLarger = 655;
-constexpr u32 kSoundBox3 = 590, kMusicBox8 = 607;
+constexpr u32 kSoundBox3 = 590, kSoundBox10 = 597, kMusicBox8 = 607, kDefaultKeys = 647;
 
 struct SettingsRig : testing_support::NewGameRig {
     // Escape, then the menu's entry "Settings" (the fifth in a game) with the arrow keys.
@@ -256,17 +256,23 @@ TEST(SettingsInGame, APrivateFileStaysPrivateAndAFailedSaveIsSaidOnce) {
 
 // Two copies of the game may share the settings file. What the other copy changed and saved while
 // this one ran stays in the file when this one saves its own change, and in its end's save; the next
-// run has both.
+// run has both. This copy's settings screen shows the other's change when it opens, and a value the
+// player sets there is kept, also the one this copy had before the other changed it.
 TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
     struct Case {
         const char* what;
         const char* otherName;  // the value the other copy changes
         u32 otherValue;
         u32 element;  // what this copy taps on its settings screen
+        const char* name;  // a value the tap sets, and what it is then
+        u32 value;
     };
     const Case cases[] = {
-        {"the other's music volume, this one's key row", "MusicVolume", 1, kTurnLeftNext},
-        {"the other's sound volume, this one's music volume", "SoundVolume", 7, kMusicBox8},
+        {"the other's music volume, this one's key row", "MusicVolume", 1, kTurnLeftNext, "Key3", 97},
+        {"the other's sound volume, this one's music volume", "SoundVolume", 7, kMusicBox8, "MusicVolume", 8},
+        {"the other's sound volume, this one's the one it had", "SoundVolume", 3, kSoundBox10, "SoundVolume",
+         10},
+        {"the other's key row, this one's default keys", "Key3", 97, kDefaultKeys, "Key3", 113},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,26 +284,29 @@ TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
             CGame& game = *rig.Game();
             ASSERT_EQ(game.settings.MusicVolume, 5u);
             ASSERT_EQ(game.settings.SoundVolume, 10u);
+            ASSERT_EQ(game.settings.Key[2], 113u);
 
             plat::FileSettingsStore other(path);
             other.WriteDword(kSettingsKey, c.otherName, c.otherValue);
             ASSERT_TRUE(other.Save());
 
             ASSERT_TRUE(rig.OpenSettings());
+            u32 shown = 0;
+            if (std::string(c.otherName) == "Key3") shown = game.settings.Key[2];
+            if (std::string(c.otherName) == "SoundVolume") shown = game.settings.SoundVolume;
+            if (std::string(c.otherName) == "MusicVolume") shown = game.settings.MusicVolume;
+            EXPECT_EQ(shown, c.otherValue) << "the screen shows the other copy's change";
             ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, c.element));
             ASSERT_TRUE(rig.BackToGame());
         }
         plat::FileSettingsStore next(path);
         u32 value = 99;
-        EXPECT_TRUE(next.ReadDword(kSettingsKey, c.otherName, value));
-        EXPECT_EQ(value, c.otherValue) << "the other copy's change";
-        if (c.element == kTurnLeftNext) {
-            EXPECT_TRUE(next.ReadDword(kSettingsKey, "Key3", value));
-            EXPECT_EQ(value, 97u) << "this copy's key row";
-        } else {
-            EXPECT_TRUE(next.ReadDword(kSettingsKey, "MusicVolume", value));
-            EXPECT_EQ(value, 8u) << "this copy's music volume";
+        if (std::string(c.otherName) != c.name) {
+            EXPECT_TRUE(next.ReadDword(kSettingsKey, c.otherName, value));
+            EXPECT_EQ(value, c.otherValue) << "the other copy's change";
         }
+        EXPECT_TRUE(next.ReadDword(kSettingsKey, c.name, value));
+        EXPECT_EQ(value, c.value) << "this copy's setting";
     }
 }
 

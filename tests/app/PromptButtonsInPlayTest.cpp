@@ -12,6 +12,8 @@
 #include "data/MapSection.h"
 #include "data/World.h"
 #include "data/WorldList.h"
+#include "screens/npc/CraftRules.h"
+#include "screens/npc/LockPickDialog.h"
 #include "tests/app/PanelPlayRig.h"
 #include "ui/ButtonBar.h"
 #include "ui/Buttons.h"
@@ -253,6 +255,27 @@ TEST(PromptButtonsInPlay, EveryPromptAndMessageStandsCentredOnThe3DView) {
             EXPECT_LE(bx + bw, vx + vw);
             EXPECT_LE(by + bh, vy + vh);
         }
+}
+
+// The lockpick beside the storeroom's key is there for the crypt's door: a character who chose lock
+// picking at creation (16) and carries the beginner's pick has a chance at it.
+TEST(PromptButtonsInPlay, TheCryptsDoorIsOneAStartingLockPickerCanPick) {
+    PromptRig rig;
+    ASSERT_TRUE(rig.Start());
+    rig.DrawFrames(false);
+    rig.Player().skills[craft::kLockpickSkill] = 16;
+    ASSERT_EQ(rig.Player().GetSkillValue(craft::kLockpickSkill), 16);
+    ASSERT_TRUE(OpenDoorPrompt(rig));
+    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeDoorPrompt);
+    const CTextButton* pick = rig.MessageButton(CMapInteractions::kPick);
+    ASSERT_NE(pick, nullptr);
+    rig.HeldClick(pick->x + pick->w / 2, pick->y + pick->h / 2, 0);
+    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeLockPick);
+    auto* dialog = dynamic_cast<CLockPickDialog*>(rig.View()->modalChild);
+    ASSERT_NE(dialog, nullptr);
+    const std::string chance = dialog->result.text.GetText();
+    EXPECT_EQ(chance.rfind("Chance: ", 0), 0u) << chance;
+    EXPECT_NE(chance, "Chance: none");
 }
 
 }  // namespace

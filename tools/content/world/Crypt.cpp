@@ -64,8 +64,10 @@ Section Crypt() {
         {0, "base_crypt_arrive", "", "", kArrival, 0, 17, 31, 0x01},
         {0, "base_crypt_tombsign", "Here rest the keepers of the vale. Wake them not without cause.", "",
          kTombSign, 0, 15, 29, 0x01},
-        // Locked: a lock to pick (or to open by magic), or the key that lies in the hall.
-        {LockLevel(2), "base_crypt_door", "base_key_crypt", "", kPickDoor, 0, 17, 26, kClosedDoor},
+        // Locked: a lock to pick (or to open by magic), or the key that lies in the hall. The beginner's
+        // pick in the cellar's storeroom is for it: a character who chose lock picking at creation has a
+        // chance at a lock of the first level, and none at the second's.
+        {LockLevel(1), "base_crypt_door", "base_key_crypt", "", kPickDoor, 0, 17, 26, kClosedDoor},
         {2 << 8, "base_crypt_trap", "", "", kTrap, 0, 17, 22, 0x01},  // damage level 2
         {0, "base_crypt_chest", "", "", kChest, 1, 10, 7, 0x01},
         {0, "base_crypt_herb", "", "", kHerb, 0, 24, 17, 0x01},

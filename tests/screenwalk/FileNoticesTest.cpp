@@ -133,11 +133,25 @@ struct NoticeWalk : ScreenWalk {
         }
     }
 
-    // What the walk found about the message boxes.
-    std::string BoxFindings() const {
+    // What the walk found about the message boxes, and all it found, a line each.
+    std::string BoxFindings() const { return FindingsAt("CButtonBar"); }
+    std::string AllFindings() const { return FindingsAt(""); }
+
+    // A new game with its saves' folder deep under $XDG_DATA_HOME, the menu shown over it; the folder,
+    // or "" when the game did not start.
+    std::string StartUnderTheMenuWithALongDataHome() {
+        const std::string folder = UseLongDataHome();
+        if (!StartNewGame()) return "";
+        Key(27);
+        Tick(30);
+        return folder;
+    }
+
+private:
+    std::string FindingsAt(const std::string& placePrefix) const {
         std::string out;
         for (const screenwalk::Finding& f : Findings())
-            if (f.place.rfind("CButtonBar", 0) == 0)
+            if (f.place.rfind(placePrefix, 0) == 0)
                 out += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail +
                        "\n";
         return out;
@@ -177,10 +191,8 @@ private:
     std::string problems;
     {
         NoticeWalk walk;
-        const std::string folder = walk.UseLongDataHome();
-        if (!walk.StartNewGame()) ExitWith("no game");
-        walk.Key(27);
-        walk.Tick(30);
+        const std::string folder = walk.StartUnderTheMenuWithALongDataHome();
+        if (folder.empty()) ExitWith("no game");
         std::filesystem::create_directories(folder);
         chmod(folder.c_str(), 0555);
         if (!testing_support::DropFilePrivileges()) problems += "the privileges stayed\n";
@@ -243,10 +255,8 @@ TEST(FileNotices, AWorldThatCannotBeDeletedShowsTheLongFolderAndTheReasonInsideI
 TEST(FileNotices, ARefusedLoadShowsTheLongFileNameAndTheReasonInsideItsBox) {
     const KeptEnvironment kept("XDG_DATA_HOME");
     NoticeWalk walk;
-    const std::string folder = walk.UseLongDataHome();
-    ASSERT_TRUE(walk.StartNewGame());
-    walk.Key(27);
-    walk.Tick(30);
+    const std::string folder = walk.StartUnderTheMenuWithALongDataHome();
+    ASSERT_FALSE(folder.empty());
     auto* slots = static_cast<CLoadSaveScreen*>(walk.Game()->GetScreen(kScreenLoadSave));
     ASSERT_TRUE(walk.ChooseInMenu("Save Game"));
     walk.PressOnSlot(0);
@@ -269,10 +279,8 @@ TEST(FileNotices, ARefusedLoadShowsTheLongFileNameAndTheReasonInsideItsBox) {
 TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
     const KeptEnvironment kept("XDG_DATA_HOME");
     NoticeWalk walk;
-    std::string folder = walk.UseLongDataHome();
-    ASSERT_TRUE(walk.StartNewGame());
-    walk.Key(27);
-    walk.Tick(30);
+    std::string folder = walk.StartUnderTheMenuWithALongDataHome();
+    ASSERT_FALSE(folder.empty());
     folder.pop_back();
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
     std::ofstream(folder) << "not a folder";
@@ -290,10 +298,7 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
     ASSERT_TRUE(walk.ChooseInMenu("Exit"));
     walk.Probe("the question of the Exit after the failed save");
     ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
-    std::string found;
-    for (const screenwalk::Finding& f : walk.Findings())
-        found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";
-    EXPECT_EQ(found, "");
+    EXPECT_EQ(walk.AllFindings(), "");
 }
 
 // Another copy of the game saved into the slot the load screen lists: the question before that game
@@ -301,10 +306,8 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
 TEST(FileNotices, TheQuestionOfASlotSavedSinceItWasListedFitsItsBox) {
     const KeptEnvironment kept("XDG_DATA_HOME");
     NoticeWalk walk;
-    const std::string folder = walk.UseLongDataHome();
-    ASSERT_TRUE(walk.StartNewGame());
-    walk.Key(27);
-    walk.Tick(30);
+    const std::string folder = walk.StartUnderTheMenuWithALongDataHome();
+    ASSERT_FALSE(folder.empty());
     for (int slot : {0, 1}) {
         ASSERT_TRUE(walk.ChooseInMenu("Save Game"));
         walk.PressOnSlot(slot);
@@ -319,8 +322,5 @@ TEST(FileNotices, TheQuestionOfASlotSavedSinceItWasListedFitsItsBox) {
     ASSERT_EQ(slots->promptState, CLoadSaveScreen::kChangedPrompt);
     walk.Probe("the question of a slot saved since it was listed");
     ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
-    std::string found;
-    for (const screenwalk::Finding& f : walk.Findings())
-        found += f.station + ": " + f.place + ": " + screenwalk::CheckName(f.check) + ": " + f.detail + "\n";
-    EXPECT_EQ(found, "");
+    EXPECT_EQ(walk.AllFindings(), "");
 }

@@ -6,6 +6,7 @@
 #include "ui/WidgetHost.h"
 #include "ui/InterfacePictureRoles.h"
 #include "display/FontSet.h"
+#include "platform/Clock.h"
 #include "display/Video.h"
 #include "ui/Draw.h"
 #include "ui/PictureSets.h"
@@ -147,6 +148,7 @@ void CButtonBar::Layout(CTextView* view, u32 buttonFlags, u32 placement) {
         view->noPauses = 1;
     }
     guardTick = game->GetTickCounter();
+    laidOutAtMs_ = plat::TickCount();
     penDownSeen = 0;
 }
 
@@ -204,8 +206,12 @@ u32 CButtonBar::OnKey(u32 key) {
     u32 k = key & 0xFFFFu;
     // Where Enter strikes (the wide layouts) it reaches a message as the attack command. A message
     // with nothing to refuse takes it as its answer, so a player who fought with Enter can go on;
-    // a question still wants its answer chosen.
-    if (k == kCommandAttack && !IsShown(1) && !IsShown(3)) k = kCommandUse;
+    // a question still wants its answer chosen. A message a fight brought up (a kill's experience, a
+    // level) is read first: the strikes of its first second do not answer it.
+    if (k == kCommandAttack) {
+        if (IsShown(1) || IsShown(3) || plat::TickCount() - laidOutAtMs_ < kUnaskedScreenReadingMs) return 0;
+        k = kCommandUse;
+    }
     if (k == kCommandUse) {
         for (u32 index : {0u, 2u, 4u})
             if (IsShown(index)) return OnCommand(flagTable[index]);

@@ -10,6 +10,11 @@
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 
+// How long what comes up without the player asking for it (the death screen, the menu's question after
+// it, a message in play) takes no strike key: a player striking on as a fight ends must see it before a
+// key of that fight can pass it by.
+inline constexpr u32 kUnaskedScreenReadingMs = 1000;
+
 class CWidgetHost;
 class CTextView;
 
@@ -50,6 +55,9 @@ private:
     bool IsOwnButton(const CWidget* widget) const;
     void DrawFrameAndView();
     i32 Gap() const;
+
+    // When the bar was last laid out (the platform clock's milliseconds).
+    u32 laidOutAtMs_ = 0;
 };
 
 // Lays a message out in a view with its buttons: the view centred, without bullet, on the owner's

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "ui/ButtonBar.h"
 
 class CBitmapButton;
 class CForm;
@@ -12,11 +13,6 @@ class CRecordHolder;
 class CTextLabel;
 class CWidget;
 class CWidgetHost;
-
-// How long a screen that comes up without the player asking for it (the death screen, the menu's
-// question after it) takes no keys: a player striking on as his last fight ends must see it before a
-// key of that fight can pass it by.
-inline constexpr u32 kUnaskedScreenReadingMs = 1000;
 
 // Attaches the widget to the form and places it by element `id` of layout group `group`; it joins the
 // form only when the current layout has that element. True when it joined.

@@ -146,7 +146,8 @@ Outcome Closed(const Box& box, const Closer& closer) {
     EXPECT_TRUE(rig.StartNewGame());
     rig.DrawFrames(false);
     EXPECT_TRUE(box.open(rig)) << "the box did not come up";
-    rig.RunTimer(300);  // the player reads it
+    // The player reads it: Enter, the strike key, answers a message only after its first second.
+    rig.RunTimer(1200);
     closer.close(rig);
     rig.RunTimer(3000);
     return OutcomeOf(rig);

@@ -4,6 +4,7 @@
 // back to the main menu, which offers no game to continue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -571,6 +572,57 @@ TEST(CombatInPlay, AKillByTheHeldStrikeKeyShowsItsExperienceUntilTheKeyIsPressed
     rig.Tick(30);
     rig.Key(13);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal) << "a fresh press does";
+}
+
+// A player who fights on with quick taps of the strike key as the creature falls still reads what the
+// kill brings: its experience, and the level it gives, each stay up through the taps of their first
+// second, and go with the first tap after it.
+TEST(CombatInPlay, QuickStrikeTapsAsACreatureFallsLeaveWhatTheKillBringsUpForASecond) {
+    testing_support::PanelPlayRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    CGameScreen* view = rig.View();
+    view->facing = view->targetFacing = 0;
+    view->SetPosition(22, 22);
+    CMonster* skeleton = rig.OnlyHostileAt("base_skeleton_warrior", 22, 21);
+    ASSERT_NE(skeleton, nullptr);
+    rig.SettleView();
+    CPlayer& player = rig.Game()->player;
+    player.hp = 1000;
+    player.xp = player.xpForNextLevel - 1;
+    const u32 level = player.level;
+    skeleton->hp = 1;
+    // A tap every quarter of a second, the key down for 60 ms; each message met, and for how long.
+    struct Shown {
+        std::string text;
+        u32 ms = 0;
+    };
+    std::vector<Shown> shown;
+    for (u32 t = 0; t < 8000; t += 10) {
+        if (t % 250 == 0) {
+            rig.window->SetKeyDown(13, true);
+            rig.window->PushKeyDown(13);
+        } else if (t % 250 == 60) {
+            rig.window->SetKeyDown(13, false);
+            rig.window->PushEvent(plat::Event{plat::EventType::KeyUp, 0, 0, false, 13, false});
+        }
+        rig.env.clock.Advance(10);
+        rig.Drain();
+        if (view->screenMode != CGameScreen::kModeMessage) continue;
+        const std::string text = view->messageText.GetText();
+        if (shown.empty() || shown.back().text != text || shown.back().ms == 0) shown.push_back({text, 0});
+        shown.back().ms += 10;
+    }
+    const auto stayed = [&](const char* words) {
+        u32 ms = 0;
+        for (const Shown& s : shown)
+            if (s.text.find(words) != std::string::npos) ms = std::max(ms, s.ms);
+        return ms;
+    };
+    EXPECT_GE(stayed("xp."), 1000u) << "the kill's experience";
+    EXPECT_GE(stayed("You have reached level"), 1000u) << "the level it gives";
+    EXPECT_LE(stayed("You have reached level"), 1250u) << "the first tap after the second closes it";
+    EXPECT_EQ(player.level, level + 1);
+    EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal) << "the taps go on fighting once both are read";
 }
 
 // A key held into what blocks the way bumps the player again and again; the creature beside him still

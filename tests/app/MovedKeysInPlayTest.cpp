@@ -57,6 +57,7 @@ bool AnswersNoBoxAndChoosesNothing(PanelPlayRig& rig, u32 key) {
     rig.Key(key);
     rig.Tick(30);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeMessage) << "the key answered the box";
+    rig.Tick(1000);  // Enter, a strike key here, answers a message after its first second
     rig.Key(kEnter);
     rig.Tick(30);
     rig.Key(kEscape);

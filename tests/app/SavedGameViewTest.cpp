@@ -224,7 +224,7 @@ TEST(SavedGameView, AnAutomaticSaveThatFailsOnCloseKeepsTheWindowOpenAndSaysWhy)
     std::erase(text, '\r');
     EXPECT_NE(text.find(folder), std::string::npos) << text;
     EXPECT_NE(text.find("Not a directory"), std::string::npos) << text;
-    rig.Tick(30);
+    rig.Tick(1000);  // read: Enter, the strike key, answers a message after its first second
     rig.Key(13);
     EXPECT_EQ(rig.View()->screenMode, CGameScreen::kModeNormal);
     rig.window->PushEvent(plat::Event{plat::EventType::Close});

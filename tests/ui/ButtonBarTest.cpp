@@ -146,26 +146,42 @@ TEST(ButtonBar, WithoutButtonsAnyKeyOrATapInsideAnswersZero) {
 }
 
 // Keys choose among the shown buttons: 3006 the first of Ok, Yes, Continue; 3007 the first of Cancel,
-// No; 3000 (Enter where it strikes) the first of Ok, Yes, Continue when no Cancel or No is shown.
-// A bar reused for another message answers with the new buttons only.
+// No; 3000 (Enter where it strikes) the first of Ok, Yes, Continue when no Cancel or No is shown, once
+// the message has been up a second. A bar reused for another message answers with the new buttons only.
 TEST(ButtonBar, KeysChooseTheShownButtons) {
     struct Case {
         u32 flags;
         u32 key;
         std::vector<u32> commands;
+        u32 upMs = 0;  // how long the message has been up when the key comes
     } const cases[] = {
-        {1, 3006, {1}},      {1, 3007, {}},      {2, 3007, {2}},           {1 | 2, 3006, {1}},
-        {1 | 2, 3007, {2}},  {4 | 8, 3006, {4}}, {4 | 8, 3007, {8}},       {2 | 8, 3007, {2}},
-        {32 | 64, 3006, {}}, {1, 1000, {}},      {1, 0x10000 | 3006, {1}},
-        // The attack key answers a message with nothing to refuse, never a question.
-        {1, 3000, {1}},      {4 | 8, 3000, {}},  {1 | 2, 3000, {}},        {2 | 8, 3000, {}},
+        {1, 3006, {1}},
+        {1, 3007, {}},
+        {2, 3007, {2}},
+        {1 | 2, 3006, {1}},
+        {1 | 2, 3007, {2}},
+        {4 | 8, 3006, {4}},
+        {4 | 8, 3007, {8}},
+        {2 | 8, 3007, {2}},
+        {32 | 64, 3006, {}},
+        {1, 1000, {}},
+        {1, 0x10000 | 3006, {1}},
+        // The attack key answers a message with nothing to refuse, never a question; a message only
+        // after its first second, which a strike of the fight that brought it up cannot pass.
+        {1, 3000, {1}, 1000},
+        {4 | 8, 3000, {}, 1000},
+        {1 | 2, 3000, {}, 1000},
+        {2 | 8, 3000, {}, 1000},
+        {1, 3000, {}, 990},
     };
     for (const Case& c : cases) {
         BarRig rig;
         rig.Show("Hi", c.flags);
         rig.NextTick();
+        rig.clock.Advance(c.upMs);
         rig.screen->OnKey(c.key);
-        EXPECT_EQ(rig.screen->commands, c.commands) << "flags " << c.flags << ", key " << c.key;
+        EXPECT_EQ(rig.screen->commands, c.commands)
+            << "flags " << c.flags << ", key " << c.key << ", up " << c.upMs << " ms";
     }
     BarRig rig;
     rig.Show("First", 1);

@@ -148,8 +148,11 @@ void CGame::MakeGameViewThumbnail(u16* pixels) {
 bool CGame::GameInProgress() const {
     const CGameScreen* view = GetGameScreen();
     // The flag goes with the worlds (ResetWorld clears it); the base world is asked as well, so that
-    // nothing without a world to play in is ever taken for a game.
-    return view != nullptr && view->inGame != 0 && worlds != nullptr && worlds->FindWorldByShortName("base");
+    // nothing without a world to play in is ever taken for a game. A character whose hit points are
+    // gone has died, though the view turns to the death screen only at its next tick: a game ended
+    // in between is saved no more than one ended on the death screen.
+    return view != nullptr && view->inGame != 0 && player.hp > 0 && worlds != nullptr &&
+           worlds->FindWorldByShortName("base");
 }
 
 void CGame::MakeThumbnail(u16* pixels) { MakeGameViewThumbnail(pixels); }

@@ -14,6 +14,7 @@
 #include "screens/frontend/DeathScreen.h"
 #include "screens/frontend/MainMenuScreen.h"
 #include "screens/npc/PotionDialog.h"
+#include "tests/app/MenuPlayRig.h"
 #include "tests/app/NewGameRig.h"
 #include "tests/app/PanelPlayRig.h"
 #include "ui/ButtonBar.h"
@@ -175,8 +176,7 @@ TEST(CombatInPlay, ABlowShowsTheHitPictureOverThePortraitThenThePortraitAlone) {
     ASSERT_TRUE(FightUntil(rig, [&] { return player.hp < hp; })) << "no blow landed";
     std::vector<CRecordHolder*> frames;
     for (int i = 0; i < 20; ++i) {
-        if (view->portrait.secondPicture &&
-            (frames.empty() || frames.back() != view->portrait.secondPicture))
+        if (view->portrait.secondPicture && (frames.empty() || frames.back() != view->portrait.secondPicture))
             frames.push_back(view->portrait.secondPicture);
         rig.Tick(30);
     }
@@ -257,7 +257,8 @@ TEST(CombatInPlay, EveryCommandGivenDuringACreaturesBlowIsCarriedOutOnceTheViewI
          mode(CGameScreen::kModePotions)},
         {"the rest button", tapOn([](CGameScreen& v) -> const CWidget& { return v.restButton; }),
          [](NewGameRig& rig) {
-             return std::string(rig.View()->messageText.GetText()).find("monsters around") != std::string::npos;
+             return std::string(rig.View()->messageText.GetText()).find("monsters around") !=
+                    std::string::npos;
          }},
         {"Escape", [](NewGameRig& rig) { rig.Key(27); }, screen(kScreenMainMenu)},
         {"the inventory key", [](NewGameRig& rig) { rig.Key('I'); }, screen(kScreenPanels)},
@@ -277,7 +278,8 @@ TEST(CombatInPlay, EveryCommandGivenDuringACreaturesBlowIsCarriedOutOnceTheViewI
         ASSERT_TRUE(StartFacingTheSkeleton(rig));
         CGameScreen* view = rig.View();
         rig.Game()->player.hp = 1000;
-        ASSERT_EQ(KeyDownCommand('C', false, rig.Game()->layoutMode, rig.Game()->settings.Key), kCommandSpellBook);
+        ASSERT_EQ(KeyDownCommand('C', false, rig.Game()->layoutMode, rig.Game()->settings.Key),
+                  kCommandSpellBook);
         ASSERT_TRUE(FightUntil(rig, [view] { return view->AreCreaturesBusy() && view->IsBusy(); }));
         c.give(rig);
         EXPECT_FALSE(c.done(rig)) << "not while the blow lasts";
@@ -572,6 +574,49 @@ TEST(CombatInPlay, AKillByTheHeldStrikeKeyShowsItsExperienceUntilTheKeyIsPressed
     rig.Tick(30);
     rig.Key(13);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal) << "a fresh press does";
+}
+
+// A game that ends in the frame of the killing blow, before the view has turned to the death screen:
+// the window closed, the system ending the game, the focus lost then and the window closed later. No
+// automatic save of the dead character is written (each Continue of it would end on the death screen
+// again): the automatic save keeps the game it held.
+TEST(CombatInPlay, AGameEndedInTheFrameOfTheKillingBlowSavesNoDeadCharacter) {
+    const struct {
+        const char* what;
+        std::vector<plat::EventType> events;
+    } cases[] = {
+        {"the window closed", {plat::EventType::Close}},
+        {"the system ends the game", {plat::EventType::Quit}},
+        {"the display goes away", {plat::EventType::DisplayLost}},
+        {"the focus lost, the window closed later",
+         {plat::EventType::Deactivate, plat::EventType::Timer, plat::EventType::Timer,
+          plat::EventType::Close}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::NewGameRig rig;
+        ASSERT_TRUE(StartFacingTheSkeleton(rig));
+        CPlayer& player = rig.Game()->player;
+        player.hp = 3;
+        ASSERT_TRUE(rig.Game()->saveGames.Save(0));
+        const std::string automatic = rig.env.dir.File("VantrelSave0.pdb");
+        const std::string before = testing_support::ReadBytes(automatic);
+        CGameScreen* view = rig.View();
+        for (int ticks = 0; ticks < 3000 && player.hp > 0; ++ticks) {
+            rig.Tick(30);
+            if (view->screenMode == CGameScreen::kModeMessage) view->OnCommand(CButtonBar::kOk);
+        }
+        ASSERT_EQ(player.hp, 0) << "the skeleton's blow kills";
+        ASSERT_EQ(rig.Current(), view) << "the frame of the blow: the death screen is still to come";
+        // Straight to the frame, as the window hands them over before the next timer falls due.
+        for (plat::EventType type : c.events) {
+            if (type == plat::EventType::Deactivate) rig.window->SetFocus(false);
+            if (type == plat::EventType::Timer) rig.env.clock.Advance(1000);
+            rig.frame->HandleEvent(plat::Event{type});
+        }
+        EXPECT_TRUE(rig.frame->QuitRequested());
+        EXPECT_TRUE(testing_support::ReadBytes(automatic) == before) << "the automatic save was written over";
+    }
 }
 
 // A player who fights on with quick taps of the strike key as the creature falls still reads what the

@@ -446,6 +446,7 @@ void CGame::LoadSettings() { ::LoadSettings(settings, layoutMode); }
 bool CGame::SaveSettings() { return ::SaveSettings(settings); }
 
 void CGame::RefreshSettings() { RefreshShownSettings(settings, layoutMode); }
+void CGame::NoteSettingChosen(const std::string& name) { NoteChosenSetting(name); }
 
 void CGame::SwitchLayoutMode(u32 mode) {
     layoutMode = mode;

@@ -104,6 +104,7 @@ public:
     bool SaveSettings() override;
     CGameSettings& GetSettings() override { return settings; }
     void RefreshSettings() override;
+    void NoteSettingChosen(const std::string& name) override;
     void SwitchLayoutMode(u32 mode) override;
 
     // The installed additional worlds of the world list (an empty list before start-up made it).

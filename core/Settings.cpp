@@ -121,16 +121,24 @@ void LoadSettings(CGameSettings& settings, u32 layoutMode, plat::SettingsStore& 
 
 void RefreshShownSettings(CGameSettings& settings, u32 layoutMode, plat::SettingsStore& store) {
     if (!store.Refresh()) return;
+    // The whole block, the remembered worlds and the start's orientation too: a value the run kept
+    // from before would differ from the store's, count as this run's change, and be written over the
+    // other copy's at the next save.
     CGameSettings now = settings;
     LoadSettings(now, layoutMode, store);
-    std::copy(std::begin(now.Key), std::end(now.Key), settings.Key);
-    std::copy(std::begin(now.LKey), std::end(now.LKey), settings.LKey);
-    std::copy(std::begin(now.RKey), std::end(now.RKey), settings.RKey);
-    settings.SoundVolume = now.SoundVolume;
-    settings.MusicVolume = now.MusicVolume;
-    settings.ViewSize = now.ViewSize;
-    settings.LViewSize = now.LViewSize;
-    settings.RViewSize = now.RViewSize;
+    settings = now;
+}
+
+std::string KeyRowSettingName(u32 keySet, u32 row) {
+    return ValueName(keySet == 0 ? "Key%u" : keySet == 1 ? "LKey%u" : "RKey%u", row + 1);
+}
+
+std::string ViewSizeSettingName(u32 keySet) {
+    return keySet == 0 ? "ViewSize" : keySet == 1 ? "LViewSize" : "RViewSize";
+}
+
+void NoteChosenSetting(const std::string& name, plat::SettingsStore& store) {
+    store.NoteChosen(kSettingsKey, name);
 }
 
 bool SaveSettings(const CGameSettings& settings, plat::SettingsStore& store) {

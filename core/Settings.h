@@ -3,6 +3,8 @@
 // game object holds one block; its SetDefaultSettings, LoadSettings and SaveSettings call these.
 #pragma once
 
+#include <string>
+
 #include "core/Types.h"
 #include "platform/SettingsStore.h"
 
@@ -45,10 +47,17 @@ void SetDefaultSettings(CGameSettings& settings);
 // Reads the block from the store. layoutMode decides the first-run letter keys (start-up passes 15).
 void LoadSettings(CGameSettings& settings, u32 layoutMode,
                   plat::SettingsStore& store = plat::CurrentSettings());
-// Reads again what the settings screen shows and changes (the volumes, the view sizes, the key rows)
-// as the store holds them now, when another copy of the game sharing it has saved its own since.
+// Reads the block again as the store holds it now, when another copy of the game sharing it has saved
+// its own since: every value the next save writes, so that none this run only kept goes over the
+// other's.
 void RefreshShownSettings(CGameSettings& settings, u32 layoutMode,
                           plat::SettingsStore& store = plat::CurrentSettings());
+// The names under which the block keeps a key row of a key set (0 plain, 1 L, other R) and a set's
+// view size.
+std::string KeyRowSettingName(u32 keySet, u32 row);
+std::string ViewSizeSettingName(u32 keySet);
+// Notes a value of the block the player set: the next save writes it over what another copy saved.
+void NoteChosenSetting(const std::string& name, plat::SettingsStore& store = plat::CurrentSettings());
 // Writes every value of the block, changed or not, and makes them permanent; false when that failed.
 bool SaveSettings(const CGameSettings& settings, plat::SettingsStore& store = plat::CurrentSettings());
 

@@ -333,6 +333,10 @@ void FileSettingsStore::WriteString(const std::string& key, const std::string& n
     MemorySettingsStore::WriteString(key, name, value);
 }
 
+void FileSettingsStore::NoteChosen(const std::string& key, const std::string& name) {
+    changed_.insert(MapKey(key, name));
+}
+
 bool FileSettingsStore::Refresh() {
     std::string text;
     const FileRead read = ReadSettingsText(path_, text);

@@ -29,6 +29,9 @@ public:
     // changed and could not save yet stays. True when a value came in that differs from this run's; a
     // store of this run alone has nothing to take in.
     virtual bool Refresh() { return false; }
+    // The player set this value: it is this run's change even where it equals what the run held, which
+    // another copy may have changed in the file since this one last read it.
+    virtual void NoteChosen(const std::string& key, const std::string& name) {}
 
     // One value as the store holds it.
     struct Entry {
@@ -95,6 +98,7 @@ public:
     bool Save() override;
     // Reads the file's values over this run's, but those it changed and could not save yet.
     bool Refresh() override;
+    void NoteChosen(const std::string& key, const std::string& name) override;
 
     // The default file path from the environment.
     static std::string DefaultPath();

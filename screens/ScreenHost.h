@@ -61,6 +61,8 @@ public:
     virtual bool SaveSettings() = 0;
     // Reads the values the settings screen edits again as the settings file holds them now.
     virtual void RefreshSettings() = 0;
+    // Notes a value of the block the player set on the settings screen (see NoteChosenSetting).
+    virtual void NoteSettingChosen(const std::string& name) = 0;
     // Switches the running game to another layout mode: the game keeps the mode, the frame window
     // takes its size and title (and remembers it), and the video output is rebuilt for it.
     virtual void SwitchLayoutMode(u32 mode) = 0;

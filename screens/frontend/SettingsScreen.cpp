@@ -287,11 +287,15 @@ u32 CSettingsScreen::GetKeyBinding(u32 row) const {
 
 void CSettingsScreen::SetKeyBinding(u32 row, u32 value) {
     CGameSettings& s = Settings();
+    // What the player sets here is kept over what another copy of the game saved meanwhile, also
+    // where it equals what this copy had.
     if (row < kRowCount) {
         u32* set = orientation == 0 ? s.Key : orientation == 1 ? s.LKey : s.RKey;
         set[row] = value;
+        shell_.NoteSettingChosen(KeyRowSettingName(orientation, row));
     } else if (row < CGameSettings::kKeyCount) {
         s.Key[row] = value;
+        shell_.NoteSettingChosen(KeyRowSettingName(0, row));
     }
 }
 
@@ -329,6 +333,7 @@ void CSettingsScreen::ApplyVolumes() {
 
 void CSettingsScreen::SetSoundVolume(u32 volume) {
     Settings().SoundVolume = volume;
+    shell_.NoteSettingChosen("SoundVolume");
     shell_.SaveSettings();
     ApplyVolumes();
     Click();
@@ -338,6 +343,7 @@ void CSettingsScreen::SetSoundVolume(u32 volume) {
 void CSettingsScreen::SetMusicVolume(u32 volume) {
     CGameSettings& s = Settings();
     s.MusicVolume = volume;
+    shell_.NoteSettingChosen("MusicVolume");
     shell_.SaveSettings();
     // The click sounds at the new music level, so the player hears what was chosen.
     const u32 effects = s.SoundVolume;
@@ -353,6 +359,7 @@ void CSettingsScreen::SmallerView() {
     Click();
     u32& size = ViewSizeWord();
     if (size < 2) ++size;
+    shell_.NoteSettingChosen(ViewSizeSettingName(orientation));
     shell_.SaveSettings();
     RefreshViewSize();
     // The 3D view rectangle follows at once, so the game view shows the new size when it comes back.
@@ -364,6 +371,7 @@ void CSettingsScreen::LargerView() {
     Click();
     u32& size = ViewSizeWord();
     if (size > 0) --size;
+    shell_.NoteSettingChosen(ViewSizeSettingName(orientation));
     shell_.SaveSettings();
     RefreshViewSize();
     if (video) video->LayoutViewRect();

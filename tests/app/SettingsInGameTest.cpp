@@ -28,7 +28,7 @@ namespace {
 
 constexpr u16 kSettingsGroup = CSettingsScreen::kLayoutGroup;
 constexpr u32 kSettingsBack = 25, kTurnLeftNext = 641, kViewSmaller = 654, kViewLarger = 655;
-constexpr u32 kSoundBox3 = 590, kSoundBox10 = 597, kMusicBox8 = 607, kDefaultKeys = 647;
+constexpr u32 kSoundBox3 = 590, kSoundBox10 = 597, kMusicBox5 = 604, kMusicBox8 = 607, kDefaultKeys = 647;
 
 struct SettingsRig : testing_support::NewGameRig {
     // Escape, then the menu's entry "Settings" (the fifth in a game) with the arrow keys.
@@ -257,7 +257,8 @@ TEST(SettingsInGame, APrivateFileStaysPrivateAndAFailedSaveIsSaidOnce) {
 // Two copies of the game may share the settings file. What the other copy changed and saved while
 // this one ran stays in the file when this one saves its own change, and in its end's save; the next
 // run has both. This copy's settings screen shows the other's change when it opens, and a value the
-// player sets there is kept, also the one this copy had before the other changed it.
+// player sets there is kept, also the one this copy had before the other changed it, and the one the
+// screen shows while the other changed it after the screen opened.
 TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
     struct Case {
         const char* what;
@@ -266,6 +267,7 @@ TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
         u32 element;  // what this copy taps on its settings screen
         const char* name;  // a value the tap sets, and what it is then
         u32 value;
+        bool afterOpen = false;  // the other copy saves while this one's settings screen is open
     };
     const Case cases[] = {
         {"the other's music volume, this one's key row", "MusicVolume", 1, kTurnLeftNext, "Key3", 97},
@@ -273,6 +275,16 @@ TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
         {"the other's sound volume, this one's the one it had", "SoundVolume", 3, kSoundBox10, "SoundVolume",
          10},
         {"the other's key row, this one's default keys", "Key3", 97, kDefaultKeys, "Key3", 113},
+        {"the other's additional world chosen, this one's music volume", "WorldID00Active", 1, kMusicBox8,
+         "MusicVolume", 8},
+        {"the screen open, the other's key row, this one's default keys", "Key3", 97, kDefaultKeys, "Key3",
+         113, true},
+        {"the screen open, the other's music volume, this one's the one shown", "MusicVolume", 8, kMusicBox5,
+         "MusicVolume", 5, true},
+        {"the screen open, the other's sound volume, this one's the one shown", "SoundVolume", 3, kSoundBox10,
+         "SoundVolume", 10, true},
+        {"the screen open, the other's additional world chosen, this one's music volume", "WorldID00Active",
+         1, kMusicBox8, "MusicVolume", 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,17 +297,25 @@ TEST(SettingsInGame, AnotherCopysChangeOutlastsThisCopysOwnChange) {
             ASSERT_EQ(game.settings.MusicVolume, 5u);
             ASSERT_EQ(game.settings.SoundVolume, 10u);
             ASSERT_EQ(game.settings.Key[2], 113u);
+            ASSERT_EQ(game.settings.Worlds[0].Active, 0u);
 
             plat::FileSettingsStore other(path);
-            other.WriteDword(kSettingsKey, c.otherName, c.otherValue);
-            ASSERT_TRUE(other.Save());
-
+            const auto otherSaves = [&] {
+                other.WriteDword(kSettingsKey, c.otherName, c.otherValue);
+                ASSERT_TRUE(other.Save());
+            };
+            if (!c.afterOpen) otherSaves();
             ASSERT_TRUE(rig.OpenSettings());
-            u32 shown = 0;
-            if (std::string(c.otherName) == "Key3") shown = game.settings.Key[2];
-            if (std::string(c.otherName) == "SoundVolume") shown = game.settings.SoundVolume;
-            if (std::string(c.otherName) == "MusicVolume") shown = game.settings.MusicVolume;
-            EXPECT_EQ(shown, c.otherValue) << "the screen shows the other copy's change";
+            if (c.afterOpen) {
+                otherSaves();
+            } else {
+                u32 shown = 0;
+                if (std::string(c.otherName) == "Key3") shown = game.settings.Key[2];
+                if (std::string(c.otherName) == "SoundVolume") shown = game.settings.SoundVolume;
+                if (std::string(c.otherName) == "MusicVolume") shown = game.settings.MusicVolume;
+                if (std::string(c.otherName) == "WorldID00Active") shown = game.settings.Worlds[0].Active;
+                EXPECT_EQ(shown, c.otherValue) << "the screen shows the other copy's change";
+            }
             ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, c.element));
             ASSERT_TRUE(rig.BackToGame());
         }

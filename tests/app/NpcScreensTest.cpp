@@ -470,6 +470,45 @@ TEST(NpcScreensInGame, TheDoorThePlayerCameInByClosesBehindHim) {
     }
 }
 
+// The innkeeper keeps her inn open day and night: the kitchen door into it lets the player in at any
+// hour, as she does when met in the inn's room.
+TEST(NpcScreensInGame, TheInnsDoorOpensOnItsKeeperAtAnyHourAsSheDoesInPerson) {
+    testing_support::PlayRig rig;
+    ASSERT_TRUE(rig.Start());
+    const CPlacement* door = rig.Placement("base_gallery11");
+    ASSERT_NE(door, nullptr);
+    ASSERT_STREQ(door->text, "Maren");
+    const struct {
+        const char* when;
+        u32 minutes;
+    } hours[] = {{"2:40 pm", 14 * 60 + 40}, {"11:30 pm", 23 * 60 + 30}, {"5:59 am", 24 * 60 + 5 * 60 + 59},
+                 {"6:00 am", 24 * 60 + 6 * 60}};
+    for (const auto& hour : hours) {
+        for (const bool throughDoor : {true, false}) {
+            SCOPED_TRACE(std::string(hour.when) + (throughDoor ? ", the door" : ", in person"));
+            rig.View()->gameClock.minutes = hour.minutes;
+            CScreen* shown = nullptr;
+            if (throughDoor) {
+                rig.PlaceAt(door->x + 1, door->y, testing_support::kWest);
+                rig.Use();
+                for (int i = 0; i < 3; ++i) rig.Tick(30);
+                shown = rig.Current();
+            } else {
+                shown = rig.TalkTo("Maren");
+            }
+            auto* services = dynamic_cast<CServicesScreen*>(shown);
+            ASSERT_NE(services, nullptr) << (rig.View()->screenMode == CGameScreen::kModeMessage
+                                                 ? rig.View()->messageText.GetText()
+                                                 : "no message");
+            rig.Tick(30);
+            rig.TapWidget(services->leaveButton);
+            rig.Tick(30);
+            ASSERT_EQ(rig.Current(), rig.View());
+            rig.SettleView();
+        }
+    }
+}
+
 // The trainer has a service and so its menu; its talk shows the service again as a link.
 TEST(NpcScreensInGame, TheTrainerTeachesFromItsMenuAndFromItsTalk) {
     TownRig rig;

@@ -175,6 +175,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     NpcDef inn = Person("Maren", "bres_npc_maren", "base_talk_inn",
                         "Welcome to the Drowsy Heron! A bed, a meal, a fire.", kSleep | kCards);
     inn.bytes[1] = 6;  // price level: the rent is five times it
+    // An inn keeps open at night: her doors let the player in at any hour, as she does in person.
+    inn.hours = 3;
     inn.maxBet = 50;
     inn.dialogue.greetings = {
         Entry("base_npc_innkeeper_hello", "Greeting", "", {Say("Come in, out of the wind.")})};

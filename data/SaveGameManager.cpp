@@ -1,6 +1,9 @@
 #include "data/SaveGameManager.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/PdbFile.h"
 #include "core/Stream.h"
@@ -46,6 +49,30 @@ CMapSection* FindSavedPlace(const CWorldList& worlds, const CSavedGame& game, CW
     if (!world) return nullptr;
     section = world->FindSectionByName(FallbackFor(game.expansion).section);
     return section || world->SectionCount() == 0 ? section : world->SectionAt(0);
+}
+
+// A hash (64-bit FNV-1a) of the file's size and of its bytes up to a bound: a saved game is a few
+// kilobytes, and a huge file put in a slot's place must not stall the screen that lists it.
+u64 FileFingerprint(const std::string& path) {
+    constexpr u64 kRead = 4u << 20;
+    u64 hash = 0xCBF29CE484222325ull;
+    auto mix = [&hash](const u8* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    };
+    const std::unique_ptr<plat::File> file = plat::OpenFileForReading(path);
+    if (!file) return hash;
+    const u64 size = file->Size();
+    u8 sizeBytes[8];
+    for (u32 i = 0; i < 8; ++i) sizeBytes[i] = static_cast<u8>(size >> (8 * i));
+    mix(sizeBytes, sizeof sizeBytes);
+    std::vector<u8> chunk(64 * 1024);
+    for (u64 at = 0; at < std::min(size, kRead);) {
+        const size_t n = static_cast<size_t>(std::min<u64>(chunk.size(), std::min(size, kRead) - at));
+        if (!file->ReadAt(at, chunk.data(), n)) break;
+        mix(chunk.data(), n);
+        at += n;
+    }
+    return hash;
 }
 
 }  // namespace
@@ -137,6 +164,7 @@ std::unique_ptr<CSavedGameInfo> CSaveGameManager::List(u32 slot) {
     auto info = std::make_unique<CSavedGameInfo>();
     info->slot = slot;
     info->damaged = true;
+    info->fingerprint = FileFingerprint(file);
     CPdbFile db(owner, finder);
     if (!db.Open(SlotPath(slot).c_str(), "VnTS") || !db.HasType("VnTS")) return info;
     CRecordDataPtr record(db.ReadRecord(savegame::kHeaderRecord));

@@ -27,6 +27,9 @@ struct CSavedGameInfo {
     // The slot's file is there but is no readable saved game: nothing above is set, the slot is shown as
     // damaged, can be deleted, and is not overwritten unasked.
     bool damaged = false;
+    // Which file the slot held when it was listed: a hash of its size and bytes, different for every
+    // save into the slot, also for one whose place, time and picture look the same.
+    u64 fingerprint = 0;
     u16 width = savegame::kThumbnailWidth;
     u16 height = savegame::kThumbnailHeight;
     void Release() { thumbnail.clear(); }

@@ -35,7 +35,10 @@ void CLoadSaveScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     selected = -1;
     promptState = kNoPrompt;
     promptBar.Attach(game);
-    for (u32 i = 0; i < kSlots; ++i) infos[i] = shell_.GetSaveGames().List(i + 1);
+    for (u32 i = 0; i < kSlots; ++i) {
+        infos[i] = shell_.GetSaveGames().List(i + 1);
+        known[i] = Shown(i);
+    }
 
     RemoveAllWidgets();
     GetLayoutSize(game, kLayoutGroup, width, height);
@@ -115,6 +118,15 @@ void CLoadSaveScreen::ShowSlot(u32 i) {
 
 bool CLoadSaveScreen::SlotLoadable(u32 i) const { return SlotHoldsGame(i) && !infos[i]->damaged; }
 
+CLoadSaveScreen::ShownFile CLoadSaveScreen::Shown(u32 i) const {
+    ShownFile shown;
+    if (!SlotHoldsGame(i)) return shown;
+    shown.holds = true;
+    shown.loadable = !infos[i]->damaged;
+    shown.fingerprint = infos[i]->fingerprint;
+    return shown;
+}
+
 void CLoadSaveScreen::SelectSlot(i32 i) {
     selected = i >= 0 && i < static_cast<i32>(kSlots) ? i : -1;
     for (u32 s = 0; s < kSlots; ++s) {
@@ -140,6 +152,9 @@ u32 CLoadSaveScreen::OnPen(i32 px, i32 py, u32 down, u32 moving) {
             const CColorBox& box = boxes[s];
             if (box.w != 0 && px >= box.x && py >= box.y && px < box.x + box.w && py < box.y + box.h) {
                 PlayInterfaceSound(game, 0, 10);
+                // Another copy of the game may have saved into the slot or emptied it since the list
+                // was shown: the row and the buttons show what is there now.
+                ListSlot(s);
                 SelectSlot(static_cast<i32>(s));
                 Redraw();
                 break;
@@ -173,11 +188,36 @@ void CLoadSaveScreen::ListSlot(u32 i) {
     ShowSlot(i);
 }
 
+CLoadSaveScreen::ShownFile CLoadSaveScreen::ListSelected() {
+    const u32 i = static_cast<u32>(selected);
+    ListSlot(i);
+    SelectSlot(selected);
+    return Shown(i);
+}
+
+void CLoadSaveScreen::Ask(u32 state, bool since) {
+    const u32 i = static_cast<u32>(selected);
+    asked = Shown(i);
+    known[i] = asked;
+    std::string question;
+    if (since || state == kChangedPrompt)
+        question = std::string("Another game has been saved here since the list was shown. Do you want to ") +
+                   (state == kOverwritePrompt ? "overwrite"
+                    : state == kDeletePrompt  ? "physically remove"
+                                              : "load") +
+                   " it?";
+    else
+        question = state == kOverwritePrompt ? "Do you want to overwrite this saved game?"
+                                             : "Do you want to physically remove this saved game?";
+    ShowMessage(question.c_str(), CButtonBar::kYes | CButtonBar::kNo, state);
+}
+
 void CLoadSaveScreen::SaveSelected() {
     const u32 slot = static_cast<u32>(selected);
     // The slot's old saved game stays on the disk until the new one is complete; so does its entry here.
     const int saved = shell_.GetSaveGames().Save(slot + 1);
     ListSlot(slot);
+    known[slot] = Shown(slot);
     SelectSlot(selected);
     // The folder goes on a line of its own: a path has no blank where the box could wrap it.
     if (saved)
@@ -193,6 +233,7 @@ void CLoadSaveScreen::DeleteSelected() {
     const u32 slot = static_cast<u32>(selected);
     const int removed = shell_.GetSaveGames().Delete(slot + 1);
     ListSlot(slot);
+    known[slot] = Shown(slot);
     SelectSlot(selected);
     if (removed)
         ShowMessage("The saved game has been removed.", CButtonBar::kOk, kRemovedNotice);
@@ -213,6 +254,7 @@ u32 CLoadSaveScreen::LoadSelected() {
             saves.LastError().empty() ? std::string("it cannot be read") : saves.LastError();
         // The slot shows what lies there now (a file gone or damaged since the screen opened).
         ListSlot(slot - 1);
+        known[slot - 1] = Shown(slot - 1);
         SelectSlot(selected);
         ShowMessage(
             ("The game could not be loaded from\r" + saves.SlotPath(slot) + ".pdb:\r" + why + ".").c_str(),
@@ -233,13 +275,23 @@ u32 CLoadSaveScreen::OnCommand(u32 command) {
         const u32 state = promptState;
         promptState = kNoPrompt;
         CloseModal();
-        if (state == kChangedPrompt && command == CButtonBar::kYes) return LoadSelected();
-        if (state == kOverwritePrompt && command == CButtonBar::kYes)
-            SaveSelected();
-        else if (state == kDeletePrompt && command == CButtonBar::kYes)
-            DeleteSelected();
-        else if (state == kSavedNotice)
+        const bool asking = state == kChangedPrompt || state == kOverwritePrompt || state == kDeletePrompt;
+        if (asking && command == CButtonBar::kYes) {
+            // The other copy may have saved into the slot again while the question was shown: a game
+            // the player was not asked about is asked about first. A slot emptied meanwhile has
+            // nothing to remove or write over; a load from it fails and says so.
+            const ShownFile now = ListSelected();
+            if (now.holds && !now.SameFile(asked) && (state != kChangedPrompt || now.loadable))
+                Ask(state, true);
+            else if (state == kChangedPrompt)
+                return LoadSelected();
+            else if (state == kOverwritePrompt)
+                SaveSelected();
+            else if (now.holds)
+                DeleteSelected();
+        } else if (state == kSavedNotice) {
             return kScreenBack;
+        }
         Redraw();
         return kScreenStay;
     }
@@ -250,36 +302,37 @@ u32 CLoadSaveScreen::OnCommand(u32 command) {
             const u32 i = static_cast<u32>(selected);
             if (!SlotHoldsGame(i)) return kScreenStay;
             // Another copy of the game on the same folder may have saved into the slot since the
-            // screen listed it: the game shown is not the one that would come in, and the player is
-            // asked, the slot shown as it is now. A slot emptied or damaged since fails to load.
-            const CSavedGameInfo shown = *infos[i];
-            ListSlot(i);
-            SelectSlot(selected);
-            const CSavedGameInfo* now = infos[i].get();
-            if (now == nullptr || now->damaged || shown.damaged ||
-                (now->mapName == shown.mapName && now->dayAndTime == shown.dayAndTime &&
-                 now->thumbnail == shown.thumbnail))
-                return LoadSelected();
-            ShowMessage("Another game has been saved here since the list was shown. Do you want to load it?",
-                        CButtonBar::kYes | CButtonBar::kNo, kChangedPrompt);
+            // player saw the game there: that game is not the one the player chose, and the player is
+            // asked, the slot shown as it is now. A slot emptied or damaged since fails to load; one
+            // that showed no game to load loads what it shows now.
+            const ShownFile before = known[i];
+            const ShownFile now = ListSelected();
+            if (!now.loadable || !before.loadable || now.SameFile(before)) return LoadSelected();
+            Ask(kChangedPrompt, true);
             break;
         }
         // Another copy of the game on the same folder may have saved into the slot since the screen
         // listed it: a saved game there now is not written over unasked.
-        ListSlot(static_cast<u32>(selected));
-        SelectSlot(selected);
-        if (SlotHoldsGame(static_cast<u32>(selected)))
-            ShowMessage("Do you want to overwrite this saved game?", CButtonBar::kYes | CButtonBar::kNo,
-                        kOverwritePrompt);
-        else
-            SaveSelected();
+        {
+            const ShownFile before = known[static_cast<u32>(selected)];
+            const ShownFile now = ListSelected();
+            if (now.holds)
+                Ask(kOverwritePrompt, !now.SameFile(before));
+            else
+                SaveSelected();
+        }
         break;
-    case kCommandDelete:
+    case kCommandDelete: {
         if (selected < 0 || !SlotHoldsGame(static_cast<u32>(selected))) return kScreenStay;
+        // As for the other buttons: the game removed is the one the player is asked about, and a slot
+        // emptied since has nothing to ask about.
+        const ShownFile before = known[static_cast<u32>(selected)];
+        const ShownFile now = ListSelected();
+        if (!now.holds) break;
         PlayInterfaceSound(game, 1, 10);
-        ShowMessage("Do you want to physically remove this saved game?", CButtonBar::kYes | CButtonBar::kNo,
-                    kDeletePrompt);
+        Ask(kDeletePrompt, !now.SameFile(before));
         break;
+    }
     case kCommandBack: PlayInterfaceSound(game, 1, 10); return kScreenBack;
     default: return kScreenStay;
     }

@@ -63,6 +63,22 @@ public:
     CTextView promptView;
     CButtonBar promptBar;
 
+    // What a slot showed the player: whether it held a file, a game that loads, and which file. Two
+    // copies of the game may share the saves' folder, so the slot may hold another file by the time
+    // the player acts on it.
+    struct ShownFile {
+        bool holds = false;
+        bool loadable = false;
+        u64 fingerprint = 0;
+        bool SameFile(const ShownFile& other) const {
+            return holds == other.holds && (!holds || fingerprint == other.fingerprint);
+        }
+    };
+    // The slot as the list showed it, or as the player was last asked about it or acted on it.
+    ShownFile known[kSlots];
+    // The selected slot as it was when the shown question was asked.
+    ShownFile asked;
+
     u32 mode = kModeLoad;
     i32 selected = -1;
     u32 promptState = kNoPrompt;
@@ -70,6 +86,12 @@ public:
 
 private:
     void ListSlot(u32 i);
+    ShownFile Shown(u32 i) const;
+    // Lists the selected slot again; what it holds now.
+    ShownFile ListSelected();
+    // The question before `state`'s act on the selected slot, in the words of a game saved there since
+    // the player last saw it when `since`.
+    void Ask(u32 state, bool since);
     void SaveSelected();
     void DeleteSelected();
     u32 LoadSelected();

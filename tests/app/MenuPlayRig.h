@@ -70,6 +70,18 @@ struct MenuPlayRig : NewGameRig {
         ASSERT_TRUE(TapLayoutElement(CLoadSaveScreen::kLayoutGroup, CLoadSaveScreen::kCommandLoadSave));
         Tick();
     }
+    // A tap on a slot's row (1..4) alone, as a player chooses it before pressing a button.
+    void TapSlotRow(u32 slot) {
+        Tick();
+        ASSERT_TRUE(TapLayoutElement(CLoadSaveScreen::kLayoutGroup, 1 + slot));
+        Tick();
+    }
+    // One of the load and save screen's buttons, by its command, pressed on the slot chosen before.
+    void PressSlotButton(u32 command) {
+        Tick();
+        ASSERT_TRUE(TapLayoutElement(CLoadSaveScreen::kLayoutGroup, command));
+        Tick();
+    }
     std::string SlotNotice() const { return Slots()->promptState ? Slots()->message : ""; }
     // "Save Game" from the menu into a slot, answering the overwrite prompt; the notice it ends with.
     std::string SaveFromMenu(u32 slot) {

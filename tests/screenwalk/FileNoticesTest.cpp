@@ -301,14 +301,14 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
     EXPECT_EQ(walk.AllFindings(), "");
 }
 
-// Another copy of the game saved into the slot the load screen lists: the question before that game
-// comes in is read whole inside its box.
+// Another copy of the game saved into the slot the load screen lists: the questions before that game
+// comes in and before it is removed are read whole inside their box.
 TEST(FileNotices, TheQuestionOfASlotSavedSinceItWasListedFitsItsBox) {
     const KeptEnvironment kept("XDG_DATA_HOME");
     NoticeWalk walk;
     const std::string folder = walk.StartUnderTheMenuWithALongDataHome();
     ASSERT_FALSE(folder.empty());
-    for (int slot : {0, 1}) {
+    for (int slot : {0, 1, 2}) {
         ASSERT_TRUE(walk.ChooseInMenu("Save Game"));
         walk.PressOnSlot(slot);
         walk.Answer(CButtonBar::kOk);
@@ -321,6 +321,13 @@ TEST(FileNotices, TheQuestionOfASlotSavedSinceItWasListedFitsItsBox) {
     auto* slots = static_cast<CLoadSaveScreen*>(walk.Game()->GetScreen(kScreenLoadSave));
     ASSERT_EQ(slots->promptState, CLoadSaveScreen::kChangedPrompt);
     walk.Probe("the question of a slot saved since it was listed");
+    ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
+    std::filesystem::copy_file(folder + "VantrelSave3.pdb", folder + "VantrelSave1.pdb",
+                               std::filesystem::copy_options::overwrite_existing);
+    walk.TapWidget(slots->deleteButton);
+    ASSERT_EQ(slots->promptState, CLoadSaveScreen::kDeletePrompt);
+    EXPECT_NE(slots->message.find("since the list was shown"), std::string::npos) << slots->message;
+    walk.Look("the question before removing a game saved since the list was shown");
     ASSERT_TRUE(walk.Answer(CButtonBar::kNo));
     EXPECT_EQ(walk.AllFindings(), "");
 }

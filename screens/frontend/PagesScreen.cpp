@@ -48,7 +48,9 @@ void CPagesScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
         frame.transparent = 0;
     }
     PlaceInLayout(*this, picture, kLayoutGroup, kPictureId);
-    PlaceInLayout(*this, text, kLayoutGroup, kTextId);
+    // The roll is built for ticks alone; the form offers it no tap unless it is told the roll takes
+    // them. Which pages listen is ShowPage's choice, through the roll's pen switch.
+    if (PlaceInLayout(*this, text, kLayoutGroup, kTextId)) text.capabilities |= kWidgetTakesPen;
     if (PlaceInLayout(*this, faster, kLayoutGroup, kFasterId)) {
         faster.SetPictures(fasterPictures_, kFasterId, 0);
         faster.transparent = 1;

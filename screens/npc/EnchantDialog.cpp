@@ -128,6 +128,14 @@ void CEnchantDialog::RefillList() {
     entriesList.state |= kWidgetRedraw;
 }
 
+void CEnchantDialog::ShowGold() {
+    CStr text;
+    craft::FormatMoneyText(host ? host->GetGold() : 0, text);
+    text.AppendChar(9);
+    ToNumberGlyphs(text);
+    goldValue.SetText(text.GetText());
+}
+
 void CEnchantDialog::UpdateTotals() {
     if (!list || !host) return;
     const int level = enchanter ? host->GetPriceLevel(*enchanter) : 10;
@@ -143,10 +151,7 @@ void CEnchantDialog::UpdateTotals() {
     text.AppendChar(9);
     ToNumberGlyphs(text);
     priceValue.SetText(text.GetText());
-    craft::FormatMoneyText(host->GetGold(), text);
-    text.AppendChar(9);
-    ToNumberGlyphs(text);
-    goldValue.SetText(text.GetText());
+    ShowGold();
     flags |= kFormRedrawAll;
 }
 
@@ -210,6 +215,9 @@ u32 CEnchantDialog::Enchant() {
     if (enchanter) {
         message.Format("The enchanting was successful.\rYou pay %s gold.", priceText.GetText());
         host->SetGold(craft::PayPrice(host->GetGold(), price));
+        // The message tells the price over the dialog, which shows what is left.
+        ShowGold();
+        flags |= kFormRedrawAll;
     } else {
         message.Assign("The enchanting was successful.");
     }

@@ -59,6 +59,7 @@ private:
     void PlaceLabel(CTextLabel& label, u32 element, const char* text, u32 alignment);
     void RefillList();
     void UpdateTotals();
+    void ShowGold();
     void ShowMessage(const char* text);
     void OpenEntryDialog();
     void CloseEntryDialog(u32 command);

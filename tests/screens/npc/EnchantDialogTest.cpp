@@ -12,6 +12,8 @@
 #include "screens/npc/EnchantDialog.h"
 #include "tests/screens/npc/CraftTestSupport.h"
 #include "tests/support/FrameRig.h"
+#include "screens/npc/CraftWidgets.h"
+#include "ui/Draw.h"
 #include "ui/Form.h"
 
 namespace {
@@ -163,6 +165,8 @@ TEST_F(EnchantScreen, OkChecksGoldStorageAndTheForbiddenPair) {
     EXPECT_TRUE(selection.commands.empty());
 }
 
+// The gold the dialog shows behind its success message is what the player has left: the message says
+// what was paid, and the label must not still show the gold before it.
 TEST_F(EnchantScreen, ASuccessGivesTheItemTheListAndTakesThePrice) {
     Open(&npc, 300);
     AddEntry(5, 20, 0);
@@ -173,6 +177,11 @@ TEST_F(EnchantScreen, ASuccessGivesTheItemTheListAndTakesThePrice) {
     EXPECT_EQ(item.effects->Count(), 1);
     EXPECT_EQ(item.effects->value, 1500u);
     EXPECT_EQ(host.gold, 0u);
+    CStr left;
+    craft::FormatMoneyText(0, left);
+    left.AppendChar(9);
+    ToNumberGlyphs(left);
+    EXPECT_STREQ(screen.goldValue.text.GetText(), left.GetText()) << "the gold shown behind the message";
     EXPECT_EQ(screen.List(), nullptr);
     screen.OnCommand(1);
     EXPECT_EQ(selection.commands, std::vector<u32>{CEnchantDialog::kOk});

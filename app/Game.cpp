@@ -219,6 +219,10 @@ void CGame::ResetWorld() {
     ruleContext.currentWorldCode = nullptr;
     if (worlds) worlds->CloseAllWorlds();
     currentWorld = nullptr;
+    // What the loaded game held for worlds switched off goes with it: a new game or another load
+    // follows.
+    keptGlobals_.clear();
+    saveGames.ForgetKeptWorlds();
 }
 
 void CGame::BindWorldRules() {

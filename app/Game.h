@@ -20,6 +20,7 @@
 #include "data/RuleContext.h"
 #include "data/SaveGameManager.h"
 #include "data/TextureSet.h"
+#include "data/WorldRecords.h"
 #include "screens/ScreenHost.h"
 #include "ui/ScreenIds.h"
 #include "app/PlayerCustomer.h"
@@ -329,6 +330,9 @@ private:
     // A load's parts that passed their checks, kept until the running game has been torn down.
     std::map<u16, std::vector<u8>> waitingParts_;
     CSaveStringTable waitingStrings_;
+    // The loaded game's script variables that no open world declares (see CSaveGameManager's kept
+    // worlds); forgotten with the worlds.
+    std::vector<CSavedGlobal> keptGlobals_;
     u32 waitingVersion_ = 0;
     // The NPC records handed to the talk and services screens: entry word n names entry n - 1.
     std::vector<CNpc*> npcEntries_;

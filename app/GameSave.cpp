@@ -162,7 +162,7 @@ std::string CGame::DayAndTimeText() { return FormatDayAndTime(GameClockMinutes()
 bool CGame::WritePart(u16 recordId, CStream& stream, CSaveStringTable& strings) {
     switch (recordId) {
     case savegame::kGlobalsRecord:
-        if (worldLists) return worldLists->globals.Save(stream);
+        if (worldLists) return worldLists->globals.Save(stream, &keptGlobals_);
         stream.MatchByte(0x10);
         {
             u16 none = 0;
@@ -240,7 +240,9 @@ void CGame::CommitParts() {
         const u16 id = part.first;
         ReadBytes(part.second, [&](CStream& s) {
             switch (id) {
-            case savegame::kGlobalsRecord: return worldLists && worldLists->globals.Restore(s);
+            // The variables of the saved worlds that this run does not open are kept to be saved
+            // again.
+            case savegame::kGlobalsRecord: return worldLists && worldLists->globals.Restore(s, &keptGlobals_);
             case savegame::kPlayerRecord: return player.SerializeSaved(s, waitingStrings_, waitingVersion_);
             case savegame::kGameViewRecord: {
                 CGameViewState view;

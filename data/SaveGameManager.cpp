@@ -120,10 +120,14 @@ int CSaveGameManager::Save(u32 slot) {
             s, thumbnail.data(), section && section->displayName ? section->displayName : "", when.c_str());
     });
     std::vector<const CWorld*> listed;
-    std::vector<u16> firsts;
-    ok = ok && AddComposed(db, savegame::kWorldListRecord,
-                           [&](CStream& s) { return savegame::WriteWorldList(s, *worlds, listed, firsts); });
+    std::vector<u16> firsts, keptFirsts;
+    ok = ok && AddComposed(db, savegame::kWorldListRecord, [&](CStream& s) {
+             return savegame::WriteWorldList(s, *worlds, listed, firsts, &keptWorlds_, &keptFirsts);
+         });
+    // The kept worlds' records name things by their index in the loaded game's table: this save's table
+    // begins with those names in their order, and the names interned below come after them.
     strings.Reset();
+    if (!keptWorlds_.empty()) strings = keptStrings_;
     for (size_t w = 0; ok && w < listed.size(); ++w) {
         const CWorld& world = *listed[w];
         ok = AddComposed(db, firsts[w],
@@ -132,6 +136,20 @@ int CSaveGameManager::Save(u32 slot) {
             ok = AddComposed(db, static_cast<u16>(firsts[w] + 1 + i), [&](CStream& s) {
                 return savegame::WriteSectionState(s, *world.SectionAt(i), strings);
             });
+    }
+    // Their section records go back byte for byte: they were read whole with the loaded game, and are
+    // checked against their world when a run that opens it loads them.
+    for (size_t w = 0; ok && w < keptWorlds_.size() && w < keptFirsts.size(); ++w) {
+        const CSavedWorldState& kept = keptWorlds_[w];
+        const u16 first = keptFirsts[w];
+        if (first == 0) continue;
+        ok = AddComposed(db, first,
+                         [&](CStream& s) { return savegame::WriteKeptWorldStates(s, kept, first); });
+        for (size_t i = 0; ok && i < kept.sections.size(); ++i) {
+            const std::vector<u8>& record = kept.sections[i].record;
+            ok = db.AddRecord(static_cast<u16>(first + 1 + i), record.data(),
+                              static_cast<u32>(record.size())) == 1;
+        }
     }
     for (u16 id : {savegame::kGlobalsRecord, savegame::kPlayerRecord, savegame::kGameViewRecord,
                    savegame::kPanelsRecord})
@@ -236,6 +254,18 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
     }
     savegame::ApplyMapStates(game, *worlds, &worlds->Lists().items, &worlds->Lists().creatures);
     strings = game.strings;
+    // The saved worlds that this run does not open are kept to be written back. Their records are
+    // kept as they were read, so only a saved game in the format that saves write now keeps them.
+    keptWorlds_.clear();
+    if (game.version == savegame::kSaveVersion)
+        for (CSavedWorldState& state : game.worlds) {
+            const bool listedBefore =
+                std::any_of(keptWorlds_.begin(), keptWorlds_.end(),
+                            [&state](const auto& w) { return w.shortName == state.shortName; });
+            if (!listedBefore && !worlds->FindWorldByShortName(state.shortName.c_str()))
+                keptWorlds_.push_back(std::move(state));
+        }
+    keptStrings_ = keptWorlds_.empty() ? CSaveStringTable() : game.strings;
     parts->CommitParts();
     if (fellBack) {
         const CFallback fallback = FallbackFor(game.expansion);
@@ -245,6 +275,11 @@ int CSaveGameManager::Load(u32 slot, CProgressDialog*) {
     current->currentSection = section;
     parts->EnterSavedPlace(*current, *section);
     return 1;
+}
+
+void CSaveGameManager::ForgetKeptWorlds() {
+    keptWorlds_.clear();
+    keptStrings_.Reset();
 }
 
 std::string CSaveGameManager::WorldsProblem(const char* what) const {

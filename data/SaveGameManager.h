@@ -88,6 +88,9 @@ public:
     std::string SlotPath(u32 slot) const;
     // The folder the saved games are written to, with its trailing '/'.
     std::string Folder() const;
+    // Forgets the map states that the loaded game held for worlds not open in this run: the worlds
+    // are closed, and what opens next is a new game or another load.
+    void ForgetKeptWorlds();
 
     CGame* owner = nullptr;
     CFileFinder* finder = nullptr;
@@ -110,4 +113,9 @@ private:
     static std::string WithProblem(const char* what, std::string problem);
 
     std::string lastError_;
+    // The loaded game's worlds that this run does not open (switched off at start), with the names
+    // their state records refer to: every save writes them back unchanged, so that they load as they
+    // were once the worlds are switched on again.
+    std::vector<CSavedWorldState> keptWorlds_;
+    CSaveStringTable keptStrings_;
 };

@@ -114,7 +114,8 @@ bool ReadHeader(CStream& stream, CSavedGame& game) {
 // ---- record 3001 ----
 
 bool WriteWorldList(CStream& stream, const CWorldList& worlds, std::vector<const CWorld*>& listed,
-                    std::vector<u16>& firsts) {
+                    std::vector<u16>& firsts, const std::vector<CSavedWorldState>* kept,
+                    std::vector<u16>* keptFirsts) {
     listed.clear();
     firsts.clear();
     u32 first = kFirstMapStateRecord;
@@ -127,25 +128,40 @@ bool WriteWorldList(CStream& stream, const CWorldList& worlds, std::vector<const
         firsts.push_back(static_cast<u16>(first));
         first += world->SectionCount() + 1;
     }
+    // An open world writes its live state, never the copy kept from the loaded game; a kept world that
+    // no longer fits is left out rather than refusing the save of the running game.
+    std::vector<const CSavedWorldState*> keptListed;
+    if (keptFirsts) keptFirsts->clear();
+    for (size_t i = 0; kept && i < kept->size(); ++i) {
+        const CSavedWorldState& state = (*kept)[i];
+        const bool write =
+            !worlds.FindWorldByShortName(state.shortName.c_str()) && first + state.sections.size() <= 0xFFFF;
+        if (keptFirsts) keptFirsts->push_back(write ? static_cast<u16>(first) : 0);
+        if (!write) continue;
+        keptListed.push_back(&state);
+        first += static_cast<u32>(state.sections.size()) + 1;
+    }
     const CWorld* current = worlds.Current();
     CStr worldName(current ? current->shortName.GetText() : "");
     const CMapSection* section = current ? current->currentSection : nullptr;
     CStr sectionName(section && section->GetName() ? section->GetName() : "");
     u8 expansion = current ? current->expansion : 1;
 
-    u32 count = static_cast<u32>(listed.size());
+    u32 count = static_cast<u32>(listed.size() + keptListed.size());
     stream.Align(4);
     stream.SerializeU32(count);
     stream.SerializeStr(worldName);
     stream.SerializeStr(sectionName);
     stream.SerializeU8(expansion);
-    for (size_t i = 0; i < listed.size(); ++i) {
-        CStr name(listed[i]->shortName.GetText() ? listed[i]->shortName.GetText() : "");
-        u32 id = firsts[i];
+    auto entry = [&stream](const char* shortName, u32 id) {
+        CStr name(shortName ? shortName : "");
         stream.SerializeStr(name);
         stream.Align(4);
         stream.SerializeU32(id);
-    }
+    };
+    for (size_t i = 0; i < listed.size(); ++i) entry(listed[i]->shortName.GetText(), firsts[i]);
+    for (size_t i = 0, k = 0; kept && keptFirsts && i < kept->size(); ++i)
+        if ((*keptFirsts)[i] != 0) entry(keptListed[k++]->shortName.c_str(), (*keptFirsts)[i]);
     return !stream.HasError();
 }
 
@@ -191,6 +207,25 @@ bool WriteWorldStates(CStream& stream, const CWorld& world, u16 first) {
     for (u32 i = 0; i < world.SectionCount(); ++i) {
         const CMapSection* section = world.SectionAt(i);
         CStr name(section && section->GetName() ? section->GetName() : "");
+        u16 id = static_cast<u16>(first + 1 + i);
+        stream.SerializeStr(name);
+        stream.Align(2);
+        stream.SerializeU16(id);
+    }
+    return !stream.HasError();
+}
+
+bool WriteKeptWorldStates(CStream& stream, const CSavedWorldState& state, u16 first) {
+    stream.MatchByte('V');
+    for (u32 word : state.words) {
+        stream.Align(4);
+        stream.SerializeU32(word);
+    }
+    u16 count = static_cast<u16>(state.sections.size());
+    stream.Align(2);
+    stream.SerializeU16(count);
+    for (u32 i = 0; i < count; ++i) {
+        CStr name(state.sections[i].name.c_str());
         u16 id = static_cast<u16>(first + 1 + i);
         stream.SerializeStr(name);
         stream.Align(2);

@@ -37,7 +37,8 @@ constexpr u16 kThumbnailBytes = kThumbnailPixels * 2;
 
 // The names that saved records refer to by index: item types, monster types and spells. Index 0 of
 // every table is "none"; the tables are emptied at the start of every save and rebuilt at every load,
-// so the indices of one saved game mean nothing in another.
+// so the indices of one saved game mean nothing in another. (A save that writes back the records of a
+// loaded game's worlds not open in its run starts from the loaded game's table instead.)
 class CSaveStringTable {
 public:
     enum Table { kItemTypes, kMonsterTypes, kSpells, kTableCount };
@@ -107,13 +108,18 @@ bool WriteHeader(CStream& stream, const u16* thumbnail, const char* mapName, con
 bool ReadHeader(CStream& stream, CSavedGame& game);
 
 // Record 3001 from the open worlds; the listed worlds and their first record ids in `firsts`.
-// False when the ids would not fit the record-id range.
+// False when the ids would not fit the record-id range. The `kept` worlds of a loaded saved game that
+// are not open in this run are listed after them, each with its first record id in `keptFirsts` (0
+// for one that is open after all, or for which the ids ran out).
 bool WriteWorldList(CStream& stream, const CWorldList& worlds, std::vector<const CWorld*>& listed,
-                    std::vector<u16>& firsts);
+                    std::vector<u16>& firsts, const std::vector<CSavedWorldState>* kept = nullptr,
+                    std::vector<u16>* keptFirsts = nullptr);
 bool ReadWorldList(CStream& stream, CSavedGame& game);
 
 // Record F of one world ('V'), and one section's state record.
 bool WriteWorldStates(CStream& stream, const CWorld& world, u16 first);
+// Record F of a kept world as it was read, its sections numbered from `first` + 1.
+bool WriteKeptWorldStates(CStream& stream, const CSavedWorldState& state, u16 first);
 bool ReadWorldStates(CStream& stream, u32 version, CSavedWorldState& state);
 // The section's state in either direction (its item entries name the catalogue's item types); false
 // when the record is damaged.

@@ -1,5 +1,6 @@
 #include "data/WorldRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -336,9 +337,14 @@ void SerializeScriptValue(CStream& s, std::string& text, i32& number, u8& isText
     }
 }
 
-bool CGlobalVarList::Save(CStream& s) const {
+bool CGlobalVarList::Save(CStream& s, const std::vector<CSavedGlobal>* kept) const {
     s.MatchByte(0x10);
-    u16 count = static_cast<u16>(items.size());
+    // A kept variable that an open world declares after all is written once, with its live value.
+    std::vector<const CSavedGlobal*> extra;
+    if (kept)
+        for (const CSavedGlobal& var : *kept)
+            if (items.size() + extra.size() < 0xFFFF && !FindById(var.name.c_str())) extra.push_back(&var);
+    u16 count = static_cast<u16>(std::min<size_t>(items.size() + extra.size(), 0xFFFF));
     s.SerializeU16(count);
     for (const auto& var : items) {
         CStr name(var->id ? var->id : "");
@@ -348,14 +354,23 @@ bool CGlobalVarList::Save(CStream& s) const {
         u8 isText = var->type;
         SerializeScriptValue(s, text, number, isText);
     }
+    for (const CSavedGlobal* var : extra) {
+        CStr name(var->name.c_str());
+        s.SerializeStr(name);
+        std::string text = var->text;
+        i32 number = var->number;
+        u8 isText = var->type;
+        SerializeScriptValue(s, text, number, isText);
+    }
     return !s.HasError();
 }
 
-bool CGlobalVarList::Restore(CStream& s) {
+bool CGlobalVarList::Restore(CStream& s, std::vector<CSavedGlobal>* unknown) {
     // The saved form always opens with its marker. A record without it is not one the game wrote: an
     // empty record reads as the database's zero padding after it, which would pass for an empty list
     // and reset every variable.
     if (s.MatchByte(0x10) != 1) return false;
+    if (unknown) unknown->clear();
     u16 count = 0;
     s.SerializeU16(count);
     for (u32 i = 0; i < count && !s.HasError(); ++i) {
@@ -370,6 +385,8 @@ bool CGlobalVarList::Restore(CStream& s) {
             var->text = text;
             var->number = number;
             var->type = isText;
+        } else if (unknown && name.GetText() && *name.GetText()) {
+            unknown->push_back({name.GetText(), std::move(text), number, isText});
         }
     }
     return !s.HasError();

@@ -167,14 +167,24 @@ public:
     void ResolvePictureIndices(const CTextureSet& textures);
 };
 
+// A saved variable that no open world declares (its world switched off in this run), kept as read.
+struct CSavedGlobal {
+    std::string name;
+    std::string text;
+    i32 number = 0;
+    u8 type = 0;
+};
+
 class CGlobalVarList : public CWorldRecordList<CGlobalVar> {
 public:
     bool Load(CPdbFile* database, u16& key, u8 version);
-    // The saved-game form: marker 0x10, a count, then each variable's name and value in list order.
-    bool Save(CStream& stream) const;
+    // The saved-game form: marker 0x10, a count, then each variable's name and value in list order,
+    // followed by the `kept` variables whose names the list does not hold (as many as the count takes).
+    bool Save(CStream& stream, const std::vector<CSavedGlobal>* kept = nullptr) const;
     // Reads the saved form: each stored value goes to the variable of its name; a name the list does
-    // not hold has its value read and dropped. False when the record is damaged or lacks its marker.
-    bool Restore(CStream& stream);
+    // not hold has its value read and dropped, or collected into `unknown` when given (emptied first).
+    // False when the record is damaged or lacks its marker.
+    bool Restore(CStream& stream, std::vector<CSavedGlobal>* unknown = nullptr);
 };
 
 // A script value through the stream: a byte "is text", then the i32 (4-aligned) or the text. Reading a

@@ -86,8 +86,14 @@ void ReadPart(CPdbFile& db, u16 id, u32 version, CSaveStringTable& strings) {
     CStream stream;
     stream.InitForReading(bytes.data(), static_cast<u32>(bytes.size()));
     if (id == savegame::kGlobalsRecord) {
+        // The variables no open world declares are kept as read and written back by the next save.
         CGlobalVarList globals;
-        globals.Restore(stream);
+        std::vector<CSavedGlobal> kept;
+        if (globals.Restore(stream, &kept)) {
+            CStream out;
+            out.InitForWriting();
+            globals.Save(out, &kept);
+        }
     } else if (id == savegame::kPlayerRecord) {
         CPlayer player;
         player.SetWorld(&Live().rules);

@@ -6,6 +6,7 @@
 // boat at the caves' landing brings the player back; a disabled world is not offered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,10 +16,14 @@
 #include "app/GameViewDialogs.h"
 #include "core/Settings.h"
 #include "core/WorldEntry.h"
+#include "data/ItemBag.h"
+#include "data/WorldLists.h"
+#include "data/WorldRecords.h"
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "screens/frontend/MainMenuScreen.h"
 #include "screens/frontend/WorldsScreen.h"
+#include "screens/panels/PanelScreen.h"
 #include "script/ScriptContext.h"
 #include "script/ScriptValue.h"
 #include "screens/panels/RealmTravelDialog.h"
@@ -477,6 +482,120 @@ TEST(AdditionalWorldsInPlay, AGameSavedInTheCavesLoadsThereOrInTheValeWhenTheyAr
     const CMapCell* under = view->window.Cell(view->playerX, view->playerY);
     ASSERT_NE(under, nullptr) << rig.Where();
     EXPECT_FALSE(view->window.IsCellCentreBlocking(*under, view->section)) << rig.Where();
+}
+
+// What the player changed in the caves outlives a run with them switched off: a game saved there,
+// loaded while they are off and saved again (into a slot, or by the window closed), still holds the
+// caves as they were left. Switched on again and loaded, the creatures stay dead, the chest keeps
+// only what was left in it, the map stays explored, and the altar does not pay a second time.
+TEST(AdditionalWorldsInPlay, TheCavesOutliveASaveMadeWhileTheyAreSwitchedOff) {
+    struct Case {
+        const char* how;
+        u32 slot;  // where the run without the caves saves, and the next run loads from
+    };
+    const Case cases[] = {{"saved into a slot", 4}, {"the window closed", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        VoyageRig rig(true);
+        ASSERT_TRUE(rig.StartBeforeTheBoatman());
+        CGame* game = rig.Game();
+        game->player.gold = 80;
+        rig.Use();
+        rig.SettleView();
+        ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
+        rig.CloseMessages();
+        rig.Disembark();
+        ASSERT_EQ(rig.Where(), "embr embr_cave");
+        // The hall's creatures are gone.
+        rig.Calm();
+        ASSERT_TRUE(rig.View()->section->monsters.empty());
+        // The errand from the sign, ended at the altar: paid once.
+        for (const char* thing : {"embr_sign", "embr_altar"}) {
+            const CPlacement* p = rig.Placement(thing);
+            ASSERT_NE(p, nullptr);
+            rig.PlaceAt(p->x, p->y + 1, testing_support::kNorth);
+            rig.Use();
+            rig.SettleView();
+            rig.CloseMessages();
+        }
+        ASSERT_EQ(game->player.gold, 150u);
+        // The chest looked into, everything but the ring taken out.
+        rig.PlaceAt(4, 8, testing_support::kNorth);
+        rig.Use();
+        rig.Tick(30);
+        auto* panels = dynamic_cast<CPanelScreen*>(rig.Current());
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->container, nullptr);
+        CItemBag& chest = *panels->container;
+        for (int i = chest.GetItemCount() - 1; i >= 0; --i) {
+            CItemInstance* item = chest.GetItem(i);
+            if (std::string(item->type->GetName()) == "base_ring_protection") continue;
+            game->player.TakeItem(chest.items.RemoveAt<CItemInstance>(i));
+        }
+        ASSERT_EQ(chest.GetItemCount(), 1);
+        const u8 chestId = chest.id;
+        game->SwitchScreen(kScreenBack);
+        ASSERT_EQ(rig.Current(), rig.View());
+        // A walk down the hall explores it.
+        for (i32 y = 28; y >= 20; --y) rig.PlaceAt(17, y, testing_support::kNorth);
+        const std::vector<u8> explored = rig.View()->section->explored;
+        ASSERT_TRUE(std::any_of(explored.begin(), explored.end(), [](u8 b) { return b != 0; }));
+        ASSERT_EQ(game->saveGames.Save(3), 1) << game->saveGames.LastError();
+        rig.Stop();
+
+        // A run with the caves off: the load puts the player in the vale, and the game is saved again.
+        rig.env.store.WriteDword(kSettingsKey, "WorldID00Active", 0);
+        ASSERT_TRUE(rig.StartNewGame());
+        game = rig.Game();
+        ASSERT_EQ(game->worlds->FindWorldByShortName("embr"), nullptr);
+        ASSERT_EQ(game->saveGames.Load(3, nullptr), 1) << game->saveGames.LastError();
+        rig.View()->entryA = 0;
+        game->SwitchScreen(kScreenGame);
+        rig.SettleView();
+        ASSERT_EQ(rig.View()->world->shortName.GetText(), std::string("base"));
+        if (c.slot != 0) {
+            ASSERT_EQ(game->saveGames.Save(c.slot), 1) << game->saveGames.LastError();
+        }
+        rig.Stop();
+
+        // The caves on again: the save made without them loads them as they were left.
+        rig.env.store.WriteDword(kSettingsKey, "WorldID00Active", 1);
+        ASSERT_TRUE(rig.StartNewGame());
+        game = rig.Game();
+        ASSERT_EQ(game->saveGames.Load(c.slot, nullptr), 1) << game->saveGames.LastError();
+        rig.View()->entryA = 0;
+        game->SwitchScreen(kScreenGame);
+        rig.SettleView();
+        CWorld* caves = game->worlds->FindWorldByShortName("embr");
+        ASSERT_NE(caves, nullptr);
+        CMapSection* cave = caves->FindSectionByName("embr_cave");
+        ASSERT_NE(cave, nullptr);
+        EXPECT_TRUE(cave->monsters.empty()) << cave->monsters.size() << " creatures back";
+        const CItemBag* kept = cave->bags.FindBagById(chestId);
+        ASSERT_NE(kept, nullptr);
+        std::vector<std::string> left;
+        for (int i = 0; i < kept->GetItemCount(); ++i)
+            left.emplace_back(kept->GetItem(i)->type ? kept->GetItem(i)->type->GetName() : "(none)");
+        EXPECT_EQ(left, std::vector<std::string>{"base_ring_protection"});
+        EXPECT_EQ(cave->explored, explored);
+        const CGlobalVar* out = game->worldLists->globals.FindById("embr_embers_out");
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->number, 1);
+
+        // In the caves again, the altar only says the draught stays stopped.
+        rig.View()->EnterMapAt(caves, cave, 17, 10, 0);
+        rig.SettleView();
+        rig.Calm();
+        rig.PlaceAt(17, 10, testing_support::kNorth);
+        const u32 gold = game->player.gold;
+        rig.View()->events.clear();
+        rig.Use();
+        EXPECT_NE(rig.LastQueuedText().find("stays stopped"), std::string::npos) << rig.LastQueuedText();
+        rig.SettleView();
+        rig.CloseMessages();
+        EXPECT_EQ(game->player.gold, gold);
+        rig.Stop();
+    }
 }
 
 }  // namespace

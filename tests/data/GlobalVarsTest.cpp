@@ -70,6 +70,55 @@ TEST(GlobalVars, RestoreSkipsNamesTheWorldLacksAndKeepsTheRest) {
     EXPECT_FALSE(world.Restore(cut));
 }
 
+// The variables of a world that is not open are collected as read and written back after the list's
+// own, so that the world finds them again; one that the list declares is written once, as it is now.
+TEST(GlobalVars, NamesTheWorldLacksAreKeptAndWrittenBack) {
+    CGlobalVarList saved = Globals({"base_a", "embr_out", "embr_word"});
+    saved.items[0]->number = 11;
+    saved.items[1]->number = 1;
+    saved.items[2]->type = 1;
+    saved.items[2]->text = "lit";
+    const std::vector<u8> bytes = Saved(saved);
+
+    CGlobalVarList world = Globals({"base_a"});
+    std::vector<CSavedGlobal> kept = {{"stale", "9", 9, 0}};
+    std::vector<u8> copy = bytes;
+    CStream s;
+    s.InitForReading(copy.data(), static_cast<u32>(copy.size()));
+    ASSERT_TRUE(world.Restore(s, &kept));
+    ASSERT_EQ(kept.size(), 2u) << "what was collected before is replaced";
+    EXPECT_EQ(world.FindById("base_a")->number, 11);
+
+    CStream out;
+    out.InitForWriting();
+    ASSERT_TRUE(world.Save(out, &kept));
+    std::vector<u8> again(out.GetBuffer(), out.GetBuffer() + out.GetOffset());
+    EXPECT_EQ(again, bytes);
+
+    // Read back where the world is open, every value arrives; a kept name the list declares after all
+    // is written with the list's value, once.
+    CGlobalVarList open = Globals({"embr_word", "base_a", "embr_out"});
+    CStream in;
+    in.InitForReading(again.data(), static_cast<u32>(again.size()));
+    ASSERT_TRUE(open.Restore(in));
+    EXPECT_EQ(open.FindById("embr_out")->number, 1);
+    EXPECT_EQ(open.FindById("embr_word")->text, "lit");
+    open.FindById("embr_out")->number = 7;
+    CStream twice;
+    twice.InitForWriting();
+    ASSERT_TRUE(open.Save(twice, &kept));
+    std::vector<u8> written(twice.GetBuffer(), twice.GetBuffer() + twice.GetOffset());
+    CGlobalVarList check = Globals({"embr_out"});
+    std::vector<CSavedGlobal> rest;
+    CStream back;
+    back.InitForReading(written.data(), static_cast<u32>(written.size()));
+    ASSERT_TRUE(check.Restore(back, &rest));
+    EXPECT_EQ(check.FindById("embr_out")->number, 7);
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[0].name, "embr_word");
+    EXPECT_EQ(rest[1].name, "base_a");
+}
+
 TEST(Sky, PrepareSkyPictureByIdGivesItsValuesAndPicture) {
     CTextureSet textures;
     auto picture = std::make_unique<CRecordHolder>();

@@ -339,6 +339,39 @@ TEST_F(SavedGameTest, SecondWorldStartsAfterTheFirstWorldsSections) {
     EXPECT_EQ(firsts[1], 3010 + base->SectionCount() + 1);
 }
 
+// The worlds that a loaded game held and this run does not open are listed after the open ones, their
+// records following the open worlds' records; one of them that is open is listed once, as it is now.
+TEST_F(SavedGameTest, KeptWorldsAreListedAfterTheOpenWorlds) {
+    const world::Content extra = fixtures::SmallWorld("VantrelExtra", "xtra");
+    fixtures::Write(worldsDir.Path(), extra);
+    ASSERT_EQ(worlds->OpenWorldByName("VantrelExtra"), 1);
+    const CWorld* xtra = worlds->FindWorldByShortName("xtra");
+    ASSERT_NE(xtra, nullptr);
+    std::vector<CSavedWorldState> kept(3);
+    kept[0].shortName = "gone";
+    kept[0].sections.resize(2);
+    kept[1].shortName = "xtra";
+    kept[2].shortName = "away";
+    std::vector<const CWorld*> listed;
+    std::vector<u16> firsts, keptFirsts;
+    std::vector<u8> written = Compose(
+        [&](CStream& s) { return savegame::WriteWorldList(s, *worlds, listed, firsts, &kept, &keptFirsts); });
+    ASSERT_EQ(firsts.size(), 2u);
+    const u32 afterOpen = firsts[1] + xtra->SectionCount() + 1;
+    EXPECT_EQ(keptFirsts,
+              (std::vector<u16>{static_cast<u16>(afterOpen), 0, static_cast<u16>(afterOpen + 3)}));
+
+    CSavedGame game;
+    game.version = savegame::kSaveVersion;
+    CStream stream;
+    stream.InitForReading(written.data(), static_cast<u32>(written.size()));
+    ASSERT_TRUE(savegame::ReadWorldList(stream, game));
+    std::vector<std::pair<std::string, u32>> read;
+    for (const CSavedWorldState& w : game.worlds) read.emplace_back(w.shortName, w.firstRecord);
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, u32>>{
+                        {"base", 3010}, {"xtra", firsts[1]}, {"gone", afterOpen}, {"away", afterOpen + 3}}));
+}
+
 TEST_F(SavedGameTest, RoundTripRestoresMapStatesAndParts) {
     CMapSection* visited = base->SectionAt(0);
     CMapSection* all = base->SectionAt(1);

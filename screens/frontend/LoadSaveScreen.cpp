@@ -200,7 +200,11 @@ void CLoadSaveScreen::Ask(u32 state, bool since) {
     asked = Shown(i);
     known[i] = asked;
     std::string question;
-    if (since || state == kChangedPrompt)
+    // A file there now that reads as no saved game was damaged, not saved: the words say so.
+    if (since && asked.holds && !asked.loadable && state != kChangedPrompt)
+        question = std::string("The saved game here has been damaged since the list was shown. Do you want to ") +
+                   (state == kOverwritePrompt ? "overwrite" : "physically remove") + " it?";
+    else if (since || state == kChangedPrompt)
         question = std::string("Another game has been saved here since the list was shown. Do you want to ") +
                    (state == kOverwritePrompt ? "overwrite"
                     : state == kDeletePrompt  ? "physically remove"

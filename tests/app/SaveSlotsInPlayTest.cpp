@@ -17,6 +17,7 @@ namespace {
 using testing_support::ReadBytes;
 
 constexpr const char* kSavedSince = "Another game has been saved here since the list was shown.";
+constexpr const char* kDamagedSince = "The saved game here has been damaged since the list was shown.";
 
 // The other copy of the game, played by putting one of its saves over a slot behind the open screen.
 void SaveOver(testing_support::MenuPlayRig& rig, u32 from, u32 slot) {
@@ -136,9 +137,9 @@ TEST(SaveSlotsInPlay, TheLoadScreenAsksBeforeAGameSavedSinceItListedTheSlotComes
 // asked about in words that say so, with the row showing it, and No keeps it; a slot emptied since
 // shows empty and asks nothing; an unchanged slot is asked about and removed as ever.
 TEST(SaveSlotsInPlay, DeleteActsOnTheSlotAsItIsWhenPressed) {
-    enum class Since { kSaved, kEmptied, kUnchanged };
+    enum class Since { kSaved, kEmptied, kUnchanged, kDamaged };
     for (const char* screen : {"Load Game", "Save Game"}) {
-        for (const Since since : {Since::kSaved, Since::kEmptied, Since::kUnchanged}) {
+        for (const Since since : {Since::kSaved, Since::kEmptied, Since::kUnchanged, Since::kDamaged}) {
             SCOPED_TRACE(std::string(screen) + ", case " + std::to_string(static_cast<int>(since)));
             testing_support::MenuPlayRig rig;
             ASSERT_TRUE(TwoGamesSaved(rig));
@@ -147,6 +148,7 @@ TEST(SaveSlotsInPlay, DeleteActsOnTheSlotAsItIsWhenPressed) {
             rig.TapSlotRow(1);
             if (since == Since::kSaved) SaveOver(rig, 2, 1);
             if (since == Since::kEmptied) std::filesystem::remove(rig.SavePath(1));
+            if (since == Since::kDamaged) std::filesystem::resize_file(rig.SavePath(1), 100);
             const std::string onDisk = ReadBytes(rig.SavePath(1));
             rig.PressSlotButton(CLoadSaveScreen::kCommandDelete);
             CLoadSaveScreen* slots = rig.Slots();
@@ -171,9 +173,27 @@ TEST(SaveSlotsInPlay, DeleteActsOnTheSlotAsItIsWhenPressed) {
                 EXPECT_EQ(rig.SlotNotice(), "The saved game has been removed.");
                 EXPECT_FALSE(std::filesystem::exists(rig.SavePath(1)));
                 break;
+            case Since::kDamaged:
+                // Nothing was saved there: the question says what became of the game the row showed.
+                ASSERT_EQ(slots->promptState, CLoadSaveScreen::kDeletePrompt);
+                EXPECT_EQ(slots->message, std::string(kDamagedSince) + " Do you want to physically remove it?");
+                EXPECT_EQ(std::string(slots->labels[0].text.GetText()), "- damaged -");
+                rig.Command(CButtonBar::kNo);
+                EXPECT_EQ(ReadBytes(rig.SavePath(1)), onDisk);
+                break;
             }
         }
     }
+    // So does the save screen's question before writing over it.
+    testing_support::MenuPlayRig rig;
+    ASSERT_TRUE(TwoGamesSaved(rig));
+    ASSERT_TRUE(rig.OpenMenu());
+    ASSERT_TRUE(rig.Choose("Save Game"));
+    rig.TapSlotRow(1);
+    std::filesystem::resize_file(rig.SavePath(1), 100);
+    rig.PressSlotButton(CLoadSaveScreen::kCommandLoadSave);
+    ASSERT_EQ(rig.Slots()->promptState, CLoadSaveScreen::kOverwritePrompt);
+    EXPECT_EQ(rig.Slots()->message, std::string(kDamagedSince) + " Do you want to overwrite it?");
 }
 
 // The same game saved again in the same minute at the same place, after a change the view does not

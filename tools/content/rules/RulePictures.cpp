@@ -249,7 +249,13 @@ Canvas PaintItem(const std::string& name) {
         c.Fill(14, 4, 14, 8, kSteelDark);
     } else if (Has(name, "coins")) {
         for (int i = 0; i < 3; ++i) c.Disc(12.0f + 4 * i, 20.0f - 3 * i, 7, i % 2 ? kGold : Rgb(0xF0D070));
-    } else if (Has(name, "gem") || Has(name, "ring") || Has(name, "amulet")) {
+    } else if (Has(name, "amulet")) {
+        // A pendant hung on its chain: a player carrying the ring as well tells them apart.
+        c.Line({6, 3}, {16, 15}, 1.5f, kGold);
+        c.Line({26, 3}, {16, 15}, 1.5f, kGold);
+        c.Disc(16, 15, 2, kGold);
+        c.Polygon({{16, 14}, {23, 21}, {16, 29}, {9, 21}}, Rgb(0x9A4AD0));
+    } else if (Has(name, "gem") || Has(name, "ring")) {
         if (!Has(name, "gem")) c.Ring(16, 18, 8, 2, kGold);
         c.Polygon({{16, 4}, {24, 12}, {16, 22}, {8, 12}}, Rgb(0x9A4AD0));
     } else if (Has(name, "mortar")) {

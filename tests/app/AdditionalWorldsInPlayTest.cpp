@@ -269,6 +269,18 @@ struct VoyageRig : testing_support::PlayRig {
         Calm();
         return View()->section == town;
     }
+    // From the town before the boatman, with that much gold, across to the caves by the boat: whether
+    // the player stands in them.
+    bool SailToTheCaves(u32 gold) {
+        if (!StartBeforeTheBoatman()) return false;
+        Game()->player.gold = gold;
+        Use();
+        SettleView();
+        if (!Choose("embr_STARTGAME")) return false;
+        CloseMessages();
+        Disembark();
+        return Where() == "embr embr_cave";
+    }
     // The rows of the list the view shows, as (key, label).
     std::vector<std::pair<std::string, std::string>> Offered() const {
         std::vector<std::pair<std::string, std::string>> rows;
@@ -403,15 +415,8 @@ TEST(AdditionalWorldsInPlay, TheWaterMovesWhileTheBoatCrosses) {
 // answers the use key before the sign has told of the errand.
 TEST(AdditionalWorldsInPlay, TheAltarLooksLikeOneAndAnswersBeforeTheErrand) {
     VoyageRig rig(true);
-    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    ASSERT_TRUE(rig.SailToTheCaves(80));
     CGameScreen* view = rig.View();
-    rig.Game()->player.gold = 80;
-    rig.Use();
-    rig.SettleView();
-    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
-    rig.CloseMessages();
-    rig.Disembark();
-    ASSERT_EQ(rig.Where(), "embr embr_cave");
     rig.Calm();
     rig.PlaceAt(17, 10, testing_support::kNorth);
     const CMapCell* cell = view->window.Cell(17, 9);
@@ -441,15 +446,8 @@ TEST(AdditionalWorldsInPlay, ADisabledWorldIsNotOffered) {
 // disabled, the load puts the player into the vale instead, on a cell that can be stood on.
 TEST(AdditionalWorldsInPlay, AGameSavedInTheCavesLoadsThereOrInTheValeWhenTheyAreGone) {
     VoyageRig rig(true);
-    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    ASSERT_TRUE(rig.SailToTheCaves(500));
     CGame& game = *rig.Game();
-    game.player.gold = 500;
-    rig.Use();
-    rig.SettleView();
-    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
-    rig.CloseMessages();
-    rig.Disembark();
-    ASSERT_EQ(rig.Where(), "embr embr_cave");
     rig.Calm();
     rig.PlaceAt(17, 22, testing_support::kNorth);
     ASSERT_EQ(game.saveGames.Save(3), 1) << game.saveGames.LastError();
@@ -497,15 +495,8 @@ TEST(AdditionalWorldsInPlay, TheCavesOutliveASaveMadeWhileTheyAreSwitchedOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         VoyageRig rig(true);
-        ASSERT_TRUE(rig.StartBeforeTheBoatman());
+        ASSERT_TRUE(rig.SailToTheCaves(80));
         CGame* game = rig.Game();
-        game->player.gold = 80;
-        rig.Use();
-        rig.SettleView();
-        ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
-        rig.CloseMessages();
-        rig.Disembark();
-        ASSERT_EQ(rig.Where(), "embr embr_cave");
         // The hall's creatures are gone.
         rig.Calm();
         ASSERT_TRUE(rig.View()->section->monsters.empty());
@@ -628,15 +619,8 @@ TEST(AdditionalWorldsInPlay, TheVoyageEndsByTheUseKeyOrEscapeAsByItsOk) {
 // altar says agrees with what it shows.
 TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
     VoyageRig rig(true);
-    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    ASSERT_TRUE(rig.SailToTheCaves(80));
     CPlayer& player = rig.Game()->player;
-    player.gold = 80;
-    rig.Use();
-    rig.SettleView();
-    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
-    rig.CloseMessages();
-    rig.Disembark();
-    ASSERT_EQ(rig.Where(), "embr embr_cave");
     rig.Calm();
     auto quest = [&player]() -> const CPlayerQuest* {
         for (const CPlayerQuest& q : player.quests)
@@ -694,15 +678,8 @@ TEST(AdditionalWorldsInPlay, TheCavesSignGivesTheirQuestAndTheAltarEndsIt) {
 // a boat, not like blocks of the caves' rock.
 TEST(AdditionalWorldsInPlay, TheCavesSignShowsItsWordsAndTheSignAndBoatLookLikeThemselves) {
     VoyageRig rig(true);
-    ASSERT_TRUE(rig.StartBeforeTheBoatman());
+    ASSERT_TRUE(rig.SailToTheCaves(80));
     CGameScreen* view = rig.View();
-    rig.Game()->player.gold = 80;
-    rig.Use();
-    rig.SettleView();
-    ASSERT_TRUE(rig.Choose("embr_STARTGAME"));
-    rig.CloseMessages();
-    rig.Disembark();
-    ASSERT_EQ(rig.Where(), "embr embr_cave");
     rig.Calm();
 
     const CPlacement* sign = rig.Placement("embr_sign");

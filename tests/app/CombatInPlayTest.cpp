@@ -624,15 +624,10 @@ TEST(CombatInPlay, AGameEndedInTheFrameOfTheKillingBlowSavesNoDeadCharacter) {
 // second, and go with the first tap after it.
 TEST(CombatInPlay, QuickStrikeTapsAsACreatureFallsLeaveWhatTheKillBringsUpForASecond) {
     testing_support::PanelPlayRig rig;
-    ASSERT_TRUE(rig.StartNewGame());
-    CGameScreen* view = rig.View();
-    view->facing = view->targetFacing = 0;
-    view->SetPosition(22, 22);
-    CMonster* skeleton = rig.OnlyHostileAt("base_skeleton_warrior", 22, 21);
+    CMonster* skeleton = StartBesideTheSkeleton(rig);
     ASSERT_NE(skeleton, nullptr);
-    rig.SettleView();
+    CGameScreen* view = rig.View();
     CPlayer& player = rig.Game()->player;
-    player.hp = 1000;
     player.xp = player.xpForNextLevel - 1;
     const u32 level = player.level;
     skeleton->hp = 1;

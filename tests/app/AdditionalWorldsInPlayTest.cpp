@@ -546,6 +546,10 @@ TEST(AdditionalWorldsInPlay, TheCavesOutliveASaveMadeWhileTheyAreSwitchedOff) {
         ASSERT_EQ(rig.View()->world->shortName.GetText(), std::string("base"));
         if (c.slot != 0) {
             ASSERT_EQ(game->saveGames.Save(c.slot), 1) << game->saveGames.LastError();
+            // What the loaded game kept of the caves is its own: a new game started after it saves
+            // none of it.
+            ASSERT_TRUE(game->NewGame(nullptr));
+            ASSERT_EQ(game->saveGames.Save(2), 1) << game->saveGames.LastError();
         }
         rig.Stop();
 
@@ -585,6 +589,17 @@ TEST(AdditionalWorldsInPlay, TheCavesOutliveASaveMadeWhileTheyAreSwitchedOff) {
         rig.SettleView();
         rig.CloseMessages();
         EXPECT_EQ(game->player.gold, gold);
+        if (c.slot != 0) {
+            ASSERT_EQ(game->saveGames.Load(2, nullptr), 1) << game->saveGames.LastError();
+            CWorld* fresh = game->worlds->FindWorldByShortName("embr");
+            ASSERT_NE(fresh, nullptr);
+            CMapSection* hall = fresh->FindSectionByName("embr_cave");
+            ASSERT_NE(hall, nullptr);
+            EXPECT_FALSE(hall->monsters.empty()) << "the new game's caves came from the game before it";
+            const CGlobalVar* unlit = game->worldLists->globals.FindById("embr_embers_out");
+            ASSERT_NE(unlit, nullptr);
+            EXPECT_EQ(unlit->number, 0);
+        }
         rig.Stop();
     }
 }

@@ -73,12 +73,18 @@ void CGameCreatures::PostExamineCreature(CMapSection& section, CMonster& creatur
     view_.PostExamineEvent(section, creature, static_cast<u32>(std::max(level, 0)));
 }
 
+// A person met face to face keeps the hours of the premises as their door does.
 void CGameCreatures::TalkToCreature(CMapSection&, CMonster& creature) {
     const CMonsterType* type = creature.Type();
-    if (type && type->npcId && *type->npcId)
-        view_.PostTalkEvent(type->npcId);
-    else
+    if (!type || !type->npcId || !*type->npcId) {
         view_.PostMessageEvent("No answer", 1, nullptr);
+        return;
+    }
+    IGameViewHost* host = view_.GetHost();
+    CWorldLists* lists = host ? host->GetWorldLists() : nullptr;
+    const CNpc* npc = lists ? lists->npcs.FindById(type->npcId) : nullptr;
+    if (npc && view_.PostClosedAtThisHour(*npc)) return;
+    view_.PostTalkEvent(type->npcId);
 }
 
 void CGameCreatures::RaiseFightFlag() {

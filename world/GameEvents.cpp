@@ -11,6 +11,7 @@
 #include "data/RuleContext.h"
 
 #include "data/MapSection.h"
+#include "data/Npc.h"
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "display/FontSet.h"
@@ -149,6 +150,21 @@ void CGameScreen::PostTalkEvent(const char* npcName) {
     auto e = NewEvent(kEventTalk);
     e->npcName.Assign(npcName);
     events.push_back(std::move(e));
+}
+
+// Premises keep their hours whichever way the player comes in: by the door or up to the person.
+bool CGameScreen::PostClosedAtThisHour(const CNpc& npc) {
+    if (npc.GetServiceFlags() == 0) return false;
+    const bool night = !IsDaytime();
+    if (night && !(npc.hours & 0x02)) {
+        PostMessageEvent("It's closed in the night-time.", 1, nullptr);
+        return true;
+    }
+    if (!night && !(npc.hours & 0x01)) {
+        PostMessageEvent("It's closed in the day-time.", 1, nullptr);
+        return true;
+    }
+    return false;
 }
 
 void CGameScreen::PostRestPromptEvent() {

@@ -313,18 +313,7 @@ bool CGameMapObjects::TalkToObjectNpc(CMapSection* section, CPlacement& placemen
         view_.PostMessageEvent("No answer", 1, nullptr);
         return false;
     }
-    if (npc->GetServiceFlags() != 0) {
-        const i32 hour = GetHour();
-        const bool night = hour < 6 || hour > 21;
-        if (night && !(npc->hours & 0x02)) {
-            view_.PostMessageEvent("It's closed in the night-time.", 1, nullptr);
-            return false;
-        }
-        if (!night && !(npc->hours & 0x01)) {
-            view_.PostMessageEvent("It's closed in the day-time.", 1, nullptr);
-            return false;
-        }
-    }
+    if (view_.PostClosedAtThisHour(*npc)) return false;
     view_.entryA = 0;
     view_.entryB = word;
     host->TalkPlace(id, section ? section : view_.section, view_.entryC, view_.entryD);

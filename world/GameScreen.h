@@ -64,6 +64,7 @@ class CGameMapObjects;
 class CItemBag;
 class IScriptMapObject;
 class CMapSection;
+class CNpc;
 struct CMonster;
 struct CPictureSet;
 class CRandom;
@@ -307,6 +308,8 @@ public:
     void PostMessageEvent(const char* text, u32 options, const char* sound);
     void PostShowObjectListEvent(u32 listId);
     void PostTalkEvent(const char* npcName);
+    // Whether a person with services turns the player away at this hour; the message says so.
+    bool PostClosedAtThisHour(const CNpc& npc);
     void PostRestPromptEvent();
     void PostShipVoyageEvent(const char* destination, const char* second);
     // A voyage chosen and paid for whose picture has not opened yet (a box before it waits) is made

@@ -62,7 +62,8 @@ struct TownDayRig : testing_support::TownRig {
                 continue;
             Key(32);
             for (int i = 0; i < 3; ++i) Tick(30);
-            if (Current() != View()) return Current();
+            // A person who turns the player away says so in a message over the view.
+            if (Current() != View() || View()->screenMode == CGameScreen::kModeMessage) return Current();
         }
         return nullptr;
     }
@@ -399,6 +400,56 @@ TEST(TownNpcsInPlay, AFirstDayTalkingToEveryoneEndsEachQuestAndANightAtTheInn) {
     }
     ASSERT_NE(rig.Quest(content::kWolvesQuestId), nullptr);
     EXPECT_EQ(rig.Quest(content::kWolvesQuestId)->state, 0);
+}
+
+// A person with services keeps the opening hours of the premises when met face to face: the
+// smith and the merchant on the square by day only, the innkeeper and the card player at the inn day
+// and night.
+TEST(TownNpcsInPlay, PeopleWithServicesKeepTheirOpeningHoursFaceToFace) {
+    TownDayRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    const char* town = "base_s0202";
+    const char* inn = "base_inn";
+    const struct {
+        const char* npc;
+        const char* section;
+        const char* when;
+        u32 minutes;
+        const char* closed;  // the message that turns the player away, null when the menu opens
+    } visits[] = {
+        {"Corwen", town, "2:40 pm", 14 * 60 + 40, nullptr},
+        {"Corwen", town, "11:30 pm", 23 * 60 + 30, "It's closed in the night-time."},
+        {"Hesper", town, "5:59 am", 24 * 60 + 5 * 60 + 59, "It's closed in the night-time."},
+        {"Hesper", town, "6:00 am", 24 * 60 + 6 * 60, nullptr},
+        {"Ysolde", town, "10:00 pm", 24 * 60 + 22 * 60, "It's closed in the night-time."},
+        {"Maren", inn, "11:30 pm", 24 * 60 + 23 * 60 + 30, nullptr},
+        {"Fenn", inn, "2:00 am", 48 * 60 + 2 * 60, nullptr},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(std::string(visit.npc) + " at " + visit.when);
+        rig.View()->gameClock.minutes = visit.minutes;
+        CScreen* shown = rig.UseFaceToFace(visit.section, visit.npc);
+        ASSERT_NE(shown, nullptr);
+        CGameScreen* view = rig.View();
+        if (visit.closed) {
+            ASSERT_EQ(shown, view);
+            ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
+            EXPECT_STREQ(view->messageText.GetText(), visit.closed);
+            rig.Key(32);  // the message's answer
+            for (int i = 0; i < 3; ++i) rig.Tick(30);
+            EXPECT_NE(view->screenMode, CGameScreen::kModeMessage);
+            EXPECT_EQ(rig.Current(), view);
+        } else {
+            auto* services = dynamic_cast<CServicesScreen*>(shown);
+            ASSERT_NE(services, nullptr)
+                << (view->screenMode == CGameScreen::kModeMessage ? view->messageText.GetText()
+                                                                  : "no message");
+            rig.Tick(30);
+            rig.TapWidget(services->leaveButton);
+            rig.Settle();
+            ASSERT_EQ(rig.Current(), view);
+        }
+    }
 }
 
 }  // namespace

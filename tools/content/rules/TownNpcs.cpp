@@ -248,6 +248,8 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     // talk offers "Cards" among its links too. Bets up to 200.
     NpcDef gambler = Person("Fenn", "bres_npc_fenn", "", "A hand of cards? I play for up to 200.", kCards);
     gambler.maxBet = 200;
+    // He sits in the inn's room, which keeps open at night: he deals at any hour the inn does.
+    gambler.hours = 3;
     gambler.dialogue.greetings = {Entry("base_npc_cardplayer_hello", "Greeting", "",
                                         {Say("Sit, sit. The cards are warm and so is the ale. A hand?")})};
     gambler.dialogue.topics = {

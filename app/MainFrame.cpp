@@ -338,6 +338,7 @@ void CMainFrame::MouseMessage(i32 x, i32 y, u32 down, u32 moving) {
     lastMouseTime = plat::TickCount();
     if (!LockDisplay()) return;
     game->PenEvent(RoundPenCoordinate(x), RoundPenCoordinate(y), down, moving);
+    if (!moving) pressOpen_ = down != 0;
     PresentFrame();
 }
 
@@ -385,11 +386,21 @@ void CMainFrame::OnTimer(u32 id) {
         if (game != nullptr)
             if (CGameScreen* view = game->GetGameScreen()) view->ForgetPressInView();
         buttonDown = 0;
+        pressOpenAtFocusLoss_ = pressOpenAtFocusLoss_ || pressOpen_;
         return;
     }
     u32 now = plat::TickCount();
     if (id != 0) return;
     if (!LockDisplay()) return;
+    // A button held down as the focus went would stay drawn pressed, and a drag would hang on: the
+    // game gets the release where the pointer let go, as it would have with the focus.
+    if (pressOpenAtFocusLoss_) {
+        pressOpenAtFocusLoss_ = false;
+        if (pressOpen_ && !window_->IsKeyDown(plat::vk::LButton)) {
+            pressOpen_ = false;
+            game->PenEvent(RoundPenCoordinate(lastMouseX), RoundPenCoordinate(lastMouseY), 0, 0);
+        }
+    }
 
     CGameScreen* view = game->GetGameScreen();
     if (view != nullptr && game->currentScreen == view && view->IsBusy() == 0) {

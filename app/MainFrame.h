@@ -120,6 +120,10 @@ private:
     // serial then: a press held while a screen or a box came and went repeats no more, as a key.
     bool pressBeganInView_ = false;
     u32 pressSerial_ = 0;
+    // Whether the game has seen a press and not yet its release, and whether the focus went while it
+    // was so: the release then came while the game was put by and never reached it.
+    bool pressOpen_ = false;
+    bool pressOpenAtFocusLoss_ = false;
     // The key row the next poll of the held keys begins with (after a held step that bumped).
     int heldPollStart_ = 0;
     bool quit_ = false;

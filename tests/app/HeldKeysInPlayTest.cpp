@@ -12,6 +12,7 @@
 namespace {
 
 using testing_support::PlayRig;
+using testing_support::Rgb565Image;
 
 constexpr i32 kNorth = 0;
 
@@ -218,6 +219,47 @@ TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPres
     rig.RunTimer(1000);
     EXPECT_NE(door->flags & mapobject::kClosed, 0)
         << "the next press did not shut it: flags " << +door->flags;
+}
+
+// The focus may go while a button is held down and the button come up only while the game is put
+// by: when the focus comes back the button is up again, as the release left it, and acts only when
+// the pointer let go on it, as any click does.
+TEST(HeldKeysInPlay, AButtonHeldAsTheFocusWentComesUpAsItsReleaseLeftIt) {
+    const struct {
+        const char* what;
+        bool onTheButton;
+    } releases[] = {{"let go outside the window", false}, {"let go on the button", true}};
+    for (const auto& release : releases) {
+        SCOPED_TRACE(release.what);
+        PlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        CGameScreen* view = rig.View();
+        const CBitmapButton& moon = view->restButton;
+        const ViewPoint on{moon.x + static_cast<i32>(moon.w) / 2, moon.y + static_cast<i32>(moon.h) / 2};
+        const Rgb565Image up = rig.FreshFrame();
+        PenDown(rig, on);
+        rig.RunTimer(100);
+        ASSERT_NE(moon.state & kWidgetPressed, 0);
+        rig.window->SetFocus(false);
+        rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});
+        rig.RunTimer(300);
+        PenUp(rig, release.onTheButton ? on : ViewPoint{on.x, -20});
+        rig.RunTimer(300);
+        rig.window->SetFocus(true);
+        rig.window->PushEvent(plat::Event{plat::EventType::Activate});
+        rig.RunTimer(300);
+        EXPECT_EQ(moon.state & kWidgetPressed, 0);
+        EXPECT_EQ(view->screenMode == CGameScreen::kModeRestPrompt, release.onTheButton)
+            << "mode " << view->screenMode;
+        if (!release.onTheButton) {
+            const Rgb565Image now = rig.Capture();
+            int differing = 0;
+            for (i32 y = moon.y; y < moon.y + static_cast<i32>(moon.h); ++y)
+                for (i32 x = moon.x; x < moon.x + static_cast<i32>(moon.w); ++x)
+                    differing += now.At(x, y) != up.At(x, y);
+            EXPECT_EQ(differing, 0) << "the moon is drawn as it was before the press";
+        }
+    }
 }
 
 // The repeats of a held turn key go on turning what takes them outside play: with the spell book

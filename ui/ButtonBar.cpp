@@ -150,6 +150,7 @@ void CButtonBar::Layout(CTextView* view, u32 buttonFlags, u32 placement) {
     guardTick = game->GetTickCounter();
     laidOutAtMs_ = plat::TickCount();
     penDownSeen = 0;
+    keysWaitForReading = false;
 }
 
 void CButtonBar::DrawFrameAndView() {
@@ -202,6 +203,8 @@ u32 CButtonBar::OnCommand(u32 command) {
 u32 CButtonBar::OnKey(u32 key) {
     // No key is taken in the tick of the layout.
     if (game->GetTickCounter() == guardTick) return 0;
+    const bool reading = plat::TickCount() - laidOutAtMs_ < kUnaskedScreenReadingMs;
+    if (keysWaitForReading && reading) return 0;
     if (static_cast<u32>(widgets.GetCount()) == 0) return OnCommand(0);
     u32 k = key & 0xFFFFu;
     // Where Enter strikes (the wide layouts) it reaches a message as the attack command. A message
@@ -209,7 +212,7 @@ u32 CButtonBar::OnKey(u32 key) {
     // a question still wants its answer chosen. A message a fight brought up (a kill's experience, a
     // level) is read first: the strikes of its first second do not answer it.
     if (k == kCommandAttack) {
-        if (IsShown(1) || IsShown(3) || plat::TickCount() - laidOutAtMs_ < kUnaskedScreenReadingMs) return 0;
+        if (IsShown(1) || IsShown(3) || reading) return 0;
         k = kCommandUse;
     }
     if (k == kCommandUse) {

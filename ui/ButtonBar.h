@@ -49,6 +49,10 @@ public:
     u32 flags = 0;
     u32 flagCount = 0;
     CTextButton buttons[kButtonCount];
+    // A message that came up by itself where keys do nothing else (the end of a card game) takes no
+    // key at all in its first second, so that keys pressed while waiting for it do not pass it by.
+    // Each layout clears it; the owner sets it after.
+    bool keysWaitForReading = false;
 
 private:
     bool IsShown(u32 index);

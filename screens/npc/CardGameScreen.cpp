@@ -246,6 +246,8 @@ void CCardGameScreen::Finish() {
             if (IScriptWorld* world = context->GetWorld()) world->AdvanceClock(0, 1, 0);
     Refresh();
     ShowMessage(endText_.GetText(), CButtonBar::kOk);
+    // It comes as the last card lands: keys pressed while the cards flew must not pass it by unread.
+    messageBar.keysWaitForReading = true;
 }
 
 void CCardGameScreen::Refresh() {

@@ -177,4 +177,60 @@ TEST(CardGameInPlay, GivingUpLosesTheBetAndAnUncoveredBetIsRefused) {
     EXPECT_EQ(rig.Current(), menu);
 }
 
+// The end of a game comes up by itself as the last card lands, the only place that says who won and
+// what was paid: keys pressed as the cards fly (they do nothing there) must not pass it by unread. It
+// takes Enter and Space after its first second; a tap answers at once.
+TEST(CardGameInPlay, KeysPressedAsTheLastCardLandsLeaveTheEndToBeRead) {
+    const struct {
+        const char* what;
+        bool byGivingUp;
+    } ends[] = {{"played to its end", false}, {"given up", true}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        CardRig rig;
+        rig.env.clock.SetTime(1700000000);
+        ASSERT_TRUE(rig.Start());
+        rig.DrawFrames(false);
+        CServicesScreen* menu = rig.AddressTheCardPlayer();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(rig.TapService(*menu, kServicesCards));
+        rig.TapWidget(menu->betDialog.okButton);
+        CCardGameScreen* board = rig.Board();
+        ASSERT_EQ(rig.Current(), board);
+        if (end.byGivingUp) {
+            ASSERT_TRUE(rig.AwaitPlayersTurn(*board));
+            rig.TapWidget(board->giveUpButton);
+            rig.TapBarButton(board->messageBar, CCardGameScreen::kGiveUpYes);
+        }
+        // Enter and Space pressed as the cards go, a quarter of a second apart, as a player who
+        // waits for the end presses them.
+        for (int plays = 0; plays < 200 && !board->IsFinished(); ++plays) {
+            ASSERT_TRUE(rig.AwaitPlayersTurn(*board));
+            if (board->IsFinished()) break;
+            for (u32 i = 0; i < kCardHandSize; ++i)
+                if (board->Match()->Duel().Side(kCardPlayer).hand[i]) {
+                    rig.TapWidget(board->playerHand[i]);
+                    rig.TapWidget(board->playerHand[i]);
+                    break;
+                }
+            for (int i = 0; i < 4 && !board->IsFinished(); ++i) {
+                rig.Key(i % 2 ? 32 : 13);
+                for (int t = 0; t < 8; ++t) rig.Tick(30);
+            }
+        }
+        ASSERT_TRUE(board->IsFinished());
+        ASSERT_EQ(board->modalChild, &board->messageBar);
+        for (u32 key : {13u, 32u, 13u}) {
+            rig.Tick(30);
+            rig.Key(key);
+            EXPECT_EQ(rig.Current(), board) << "key " << key;
+            EXPECT_EQ(board->modalChild, &board->messageBar) << "key " << key;
+        }
+        for (int t = 0; t < 34; ++t) rig.Tick(30);
+        rig.Key(13);
+        rig.Tick(30);
+        EXPECT_EQ(rig.Current(), menu) << "Enter answers the end after its first second";
+    }
+}
+
 }  // namespace

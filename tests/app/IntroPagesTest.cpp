@@ -10,10 +10,15 @@
 
 namespace {
 
-bool RollHolds(const CTimedText& roll, const std::string& words) {
+// The roll's lines as one text, a space between lines.
+std::string RollText(const CTimedText& roll) {
     std::string all;
     for (u32 i = 0; i < roll.lines.GetCount(); ++i) all += std::string(roll.lines.GetText(i)) + " ";
-    return all.find(words) != std::string::npos;
+    return all;
+}
+
+bool RollHolds(const CTimedText& roll, const std::string& words) {
+    return RollText(roll).find(words) != std::string::npos;
 }
 
 TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
@@ -28,7 +33,7 @@ TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
     auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->sequence.pages.size(), 3u);
-    const std::string message = "The roofs of Vantrel Town show over the hedges.";
+    const std::string message = "The roofs of Vantrel Town show over the hedges. Tell us who you are.";
     EXPECT_FALSE(RollHolds(pages->text, message));
 
     rig.Tick(30);
@@ -36,8 +41,15 @@ TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
     rig.Tick(30);
     rig.Key(32);
     ASSERT_EQ(pages->pageIndex, 2u);
-    EXPECT_TRUE(RollHolds(pages->text, "Tell us who you are."));
-    EXPECT_TRUE(RollHolds(pages->text, message));
+    // The page's words, then the script's, which end on the question the creation that follows
+    // answers.
+    const std::string all = RollText(pages->text);
+    const size_t page = all.find("a stranger with little more than a name.");
+    const size_t spoken = all.find(message);
+    ASSERT_NE(page, std::string::npos) << all;
+    ASSERT_NE(spoken, std::string::npos) << all;
+    EXPECT_LT(page, spoken);
+    EXPECT_EQ(all.find("Tell us who you are."), all.rfind("Tell us who you are.")) << all;
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ const std::vector<WorldScript>& WorldScripts() {
          "    }\n"
          "}\n"},
         {"bres_intro_arrival",
-         "// The intro's last page: the cart comes over the last hill.\n"
-         "message(\"The roofs of Vantrel Town show over the hedges.\");\n"},
+         "// The intro's last page: the cart comes over the last hill; the creation follows.\n"
+         "message(\"The roofs of Vantrel Town show over the hedges. Tell us who you are.\");\n"},
     };
     return scripts;
 }

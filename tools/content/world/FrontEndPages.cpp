@@ -120,8 +120,7 @@ std::vector<PageSequence> FrontEndPageSequences() {
          "not empty any more. The elder has sent for help, and nobody has come.",
          ""},
         {"bres_intro_cart",
-         "You arrive with the morning cart, a stranger with little more than a name. "
-         "Tell us who you are.",
+         "You arrive with the morning cart, a stranger with little more than a name.",
          "bres_intro_arrival"},
     };
     PageSequence credits;

@@ -333,6 +333,8 @@ void CMainFrame::PresentFrame() {
 void CMainFrame::MouseMessage(i32 x, i32 y, u32 down, u32 moving) {
     lastMouseX = x;
     lastMouseY = y;
+    penX_ = x;
+    penY_ = y;
     if (!moving) buttonDown = down;
     if (game == nullptr) return;
     lastMouseTime = plat::TickCount();
@@ -393,12 +395,13 @@ void CMainFrame::OnTimer(u32 id) {
     if (id != 0) return;
     if (!LockDisplay()) return;
     // A button held down as the focus went would stay drawn pressed, and a drag would hang on: the
-    // game gets the release where the pointer let go, as it would have with the focus.
+    // game gets the release where the button let go, as it would have with the focus (not where the
+    // pointer has wandered since).
     if (pressOpenAtFocusLoss_) {
         pressOpenAtFocusLoss_ = false;
         if (pressOpen_ && !window_->IsKeyDown(plat::vk::LButton)) {
             pressOpen_ = false;
-            game->PenEvent(RoundPenCoordinate(lastMouseX), RoundPenCoordinate(lastMouseY), 0, 0);
+            game->PenEvent(RoundPenCoordinate(penX_), RoundPenCoordinate(penY_), 0, 0);
         }
     }
 

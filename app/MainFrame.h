@@ -124,6 +124,9 @@ private:
     // was so: the release then came while the game was put by and never reached it.
     bool pressOpen_ = false;
     bool pressOpenAtFocusLoss_ = false;
+    // Where the pen was last seen going down, dragging or coming up (moves without the button are
+    // no pen events and do not count): where a release the game missed let go.
+    i32 penX_ = 0, penY_ = 0;
     // The key row the next poll of the held keys begins with (after a held step that bumped).
     int heldPollStart_ = 0;
     bool quit_ = false;

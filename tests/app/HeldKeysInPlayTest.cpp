@@ -223,12 +223,16 @@ TEST(HeldKeysInPlay, APressReleasedWhileTheWindowLackedTheFocusLeavesTheNextPres
 
 // The focus may go while a button is held down and the button come up only while the game is put
 // by: when the focus comes back the button is up again, as the release left it, and acts only when
-// the pointer let go on it, as any click does.
+// the pointer let go on it, as any click does, wherever the pointer went after.
 TEST(HeldKeysInPlay, AButtonHeldAsTheFocusWentComesUpAsItsReleaseLeftIt) {
     const struct {
         const char* what;
         bool onTheButton;
-    } releases[] = {{"let go outside the window", false}, {"let go on the button", true}};
+        bool movedBack;  // the pointer, the button up, went over the button (or off it) again
+    } releases[] = {{"let go outside the window", false, false},
+                    {"let go outside the window, then over the button", false, true},
+                    {"let go on the button", true, false},
+                    {"let go on the button, then off it", true, true}};
     for (const auto& release : releases) {
         SCOPED_TRACE(release.what);
         PlayRig rig;
@@ -243,7 +247,13 @@ TEST(HeldKeysInPlay, AButtonHeldAsTheFocusWentComesUpAsItsReleaseLeftIt) {
         rig.window->SetFocus(false);
         rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});
         rig.RunTimer(300);
-        PenUp(rig, release.onTheButton ? on : ViewPoint{on.x, -20});
+        const ViewPoint beside{on.x, -20};
+        PenUp(rig, release.onTheButton ? on : beside);
+        if (release.movedBack) {
+            const ViewPoint to = release.onTheButton ? UpperMiddleOfTheView(rig) : on;
+            rig.window->PushMouse(plat::EventType::MouseMove, to.x, to.y);
+            rig.Drain();
+        }
         rig.RunTimer(300);
         rig.window->SetFocus(true);
         rig.window->PushEvent(plat::Event{plat::EventType::Activate});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -304,6 +305,46 @@ void GroundLoop(const CFillArgs& args, const GroundSpan& s, const u16* const* co
     i32 u = s.u, v = s.v;
     u16* p = s.p;
     if constexpr (Type == 1 && Mode == Axis::kFree && Enc == 0) {
+#if defined(__SSE2__) && defined(__x86_64__)
+        if (step == 1) {
+            // Along a row of the frame, as the game draws, the indices need not go through memory:
+            // four a step come out of the vector two at a time and their colours go out in one store.
+            // The ground is most of a turning frame's pixels, and the round trip and the loop around
+            // each pixel cost it about a fifth of its time.
+            const u8* const data = t1.data;
+            const u16* const table = t1.table;
+            auto lanes = [](i32 c, i32 d) {
+                const u32 c0 = static_cast<u32>(c), d0 = static_cast<u32>(d);
+                return _mm_setr_epi32(static_cast<i32>(c0), static_cast<i32>(c0 + d0),
+                                      static_cast<i32>(c0 + 2 * d0), static_cast<i32>(c0 + 3 * d0));
+            };
+            __m128i U = lanes(u, du), V = lanes(v, dv);
+            const __m128i stepU = _mm_set1_epi32(static_cast<i32>(4 * static_cast<u32>(du)));
+            const __m128i stepV = _mm_set1_epi32(static_cast<i32>(4 * static_cast<u32>(dv)));
+            const __m128i w = _mm_set1_epi32(t1.width);
+            auto colour = [&](u64 index) { return u64{Shade<Fog>(table[data[index]], fogColour, f)}; };
+            i32 k = 0;
+            for (; k + 4 <= s.n; k += 4) {
+                const __m128i index =
+                    _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(V, 12), w), _mm_srai_epi32(U, 12));
+                const u64 low = static_cast<u64>(_mm_cvtsi128_si64(index));
+                const u64 high = static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+                const u64 four = colour(low & 0xFFFFFFFF) | colour(low >> 32) << 16 |
+                                 colour(high & 0xFFFFFFFF) << 32 | colour(high >> 32) << 48;
+                std::memcpy(p + k, &four, sizeof four);
+                U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV);
+            }
+            // The last pixels as the lanes would have stepped them: inside the texture, nothing wraps.
+            for (; k < s.n; ++k) {
+                const i32 x =
+                    static_cast<i32>(static_cast<u32>(u) + static_cast<u32>(k) * static_cast<u32>(du)) >> 12;
+                const i32 y =
+                    static_cast<i32>(static_cast<u32>(v) + static_cast<u32>(k) * static_cast<u32>(dv)) >> 12;
+                p[k] = static_cast<u16>(colour(static_cast<u64>(y * t1.width + x)));
+            }
+            return;
+        }
+#endif
         // The texels' indices found for a run of pixels at a time (TexelIndices), then looked up.
         constexpr i32 kRun = 64;
         u32 index[kRun];

@@ -1,6 +1,10 @@
-// The new game's intro as a user sees it: a page's script speaks into the page's own text.
+// The new game's intro as a user sees it: a page's script speaks into the page's own text, and its
+// pictures show what the text speaks of.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Game.h"
@@ -50,6 +54,77 @@ TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
     ASSERT_NE(spoken, std::string::npos) << all;
     EXPECT_LT(page, spoken);
     EXPECT_EQ(all.find("Tell us who you are."), all.rfind("Tell us who you are.")) << all;
+}
+
+// The mean colour (as 0xRRGGBB) of the screen's pixels over a rectangle of the shown picture's texels.
+uint32_t MeanOver(const testing_support::Rgb565Image& frame, const CPictureView& view, int pictureWidth,
+                  int pictureHeight, int x0, int y0, int x1, int y1) {
+    uint64_t r = 0, g = 0, b = 0, n = 0;
+    for (int y = view.drawnY + y0 * view.drawnHeight / pictureHeight;
+         y < view.drawnY + y1 * view.drawnHeight / pictureHeight; ++y)
+        for (int x = view.drawnX + x0 * view.drawnWidth / pictureWidth;
+             x < view.drawnX + x1 * view.drawnWidth / pictureWidth; ++x) {
+            const uint16_t c = frame.At(x, y);
+            r += (c >> 11) * 255 / 31, g += ((c >> 5) & 63) * 255 / 63, b += (c & 31) * 255 / 31, ++n;
+        }
+    if (n == 0) return 0;
+    return static_cast<uint32_t>((r / n) << 16 | (g / n) << 8 | b / n);
+}
+
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 20)
+            return false;
+    return true;
+}
+
+std::string Hex(uint32_t c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", c);
+    return text;
+}
+
+// The pictures are painted with many shades of grass, road and sky; a small thing of a colour of its
+// own (the cart, the lit windows) came out in the colour of the field around it.
+TEST(IntroPages, ThePicturesShowTheThingsTheirTextSpeaksOf) {
+    testing_support::FrameRig rig;
+    ASSERT_TRUE(rig.StartOnBuiltDatabase());
+    rig.Key(27);
+    rig.Tick(30);
+    rig.Key(40);  // "Start new game"
+    rig.Key(32);
+    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
+    auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
+    ASSERT_NE(pages, nullptr);
+    // Texel rectangles inside the painted shapes, in the 320 x 200 pictures, and the colour painted.
+    struct Part {
+        u32 page;
+        const char* what;
+        int x0, y0, x1, y1;
+        uint32_t painted;
+    } parts[] = {
+        {0, "first house's lit window", 67, 155, 70, 158, 0xFFD070},
+        {0, "second house's lit window", 101, 149, 104, 152, 0xFFD070},
+        {0, "third house's lit window", 135, 155, 138, 158, 0xFFD070},
+        {0, "first house's roof", 66, 146, 72, 149, 0x7A3A2A},
+        {0, "fourth house's roof", 168, 140, 174, 143, 0x7A3A2A},
+        {2, "cart", 136, 134, 184, 150, 0x7A5030},
+        {2, "horse", 196, 131, 212, 145, 0x8A6A4A},
+        {2, "driver's coat", 151, 117, 159, 128, 0x40506A},
+    };
+    for (u32 page = 0; page < 3; ++page) {
+        ASSERT_EQ(pages->pageIndex, page);
+        rig.Tick(30);
+        const testing_support::Rgb565Image frame = rig.Capture();
+        for (const Part& part : parts) {
+            if (part.page != page) continue;
+            const uint32_t shown =
+                MeanOver(frame, pages->picture, 320, 200, part.x0, part.y0, part.x1, part.y1);
+            EXPECT_TRUE(Near(shown, part.painted))
+                << "the " << part.what << ": painted " << Hex(part.painted) << ", shown " << Hex(shown);
+        }
+        rig.Key(32);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // builder is a tool of its own; its encoder and canvas come from the builder library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "display/Picture.h"
@@ -97,6 +99,56 @@ TEST(PictureEncoder, ManyColoursInAnOddPictureAreReducedToAPalette) {
     for (size_t i = 0; i < px.size(); ++i) {
         EXPECT_LE(std::abs((px[i] >> 11) - (d.texels[i] >> 11)), 8) << i;
         EXPECT_LE(std::abs(((px[i] >> 5) & 63) - ((d.texels[i] >> 5) & 63)), 16) << i;
+    }
+}
+
+// A painted picture has hundreds of shades of its large areas; a small thing of a colour of its own
+// keeps that colour through the reduction instead of taking the colour of an area around it.
+TEST(PictureEncoder, ReducingKeepsSmallPatchesOfAColourOfTheirOwn) {
+    struct Case {
+        const char* what;
+        uint32_t field, patch;
+        int width, height, count;
+    } cases[] = {
+        {"a cart on the grass", 0x6A9A48, 0x7A5030, 60, 26, 1},
+        {"lit windows in a dark hillside", 0x3E5A3A, 0xFFD070, 5, 5, 5},
+        {"a driver's coat on the grass", 0x6A9A48, 0x40506A, 10, 16, 1},
+        {"roofs on a dusk hill", 0x5A5A78, 0x7A3A2A, 12, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(320, 200);
+        // Sky, far hills, a field and a road across it, as a page's picture is laid out.
+        canvas.VGradient(0, 0, 320, 120, Rgb(0x4A86D8), Rgb(0xD8E8F8));
+        canvas.Fill(0, 100, 320, 20, Rgb(0x7A9A6A));
+        canvas.Fill(0, 120, 320, 80, Rgb(c.field));
+        canvas.Polygon({{140, 120}, {180, 120}, {260, 200}, {60, 200}}, Rgb(0xB0966A));
+        for (int i = 0; i < c.count; ++i) canvas.Fill(40 + 50 * i, 150, c.width, c.height, Rgb(c.patch));
+        // A coarse grain, so that each large area has many shades: over 256 colours in all.
+        canvas.Grain(0, 0, 320, 200, 0.1f, 37);
+        const std::vector<uint16_t> px = ToPixels565(canvas);
+        std::vector<uint16_t> distinct(px);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        ASSERT_GT(distinct.size(), 256u);
+        const std::vector<uint16_t> reduced = ReduceColours(px, 256);
+        int off = 0, total = 0;
+        uint16_t example[2] = {};
+        for (int i = 0; i < c.count; ++i)
+            for (int y = 150; y < 150 + c.height; ++y)
+                for (int x = 40 + 50 * i; x < 40 + 50 * i + c.width; ++x) {
+                    const uint16_t was = px[static_cast<size_t>(y) * 320 + x];
+                    const uint16_t is = reduced[static_cast<size_t>(y) * 320 + x];
+                    ++total;
+                    // Within two steps of red and blue, four of green.
+                    if (std::abs((was >> 11) - (is >> 11)) > 2 ||
+                        std::abs(((was >> 5) & 63) - ((is >> 5) & 63)) > 4 ||
+                        std::abs((was & 31) - (is & 31)) > 2) {
+                        if (off++ == 0) example[0] = was, example[1] = is;
+                    }
+                }
+        EXPECT_EQ(off, 0) << "of " << total << " texels; e.g. " << std::hex << example[0] << " became "
+                          << example[1];
     }
 }
 

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "4bb58c0d41242c78"},   {fixtures::BaseWorld(), "3417504cb3bd6f5e"},
+        {fixtures::ResourceWorld(), "e703eb2497fdd8c6"},   {fixtures::BaseWorld(), "3417504cb3bd6f5e"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "tools/content/ByteWriter.h"
 
@@ -62,11 +62,71 @@ std::vector<uint8_t> EncodeBlocks(const std::vector<uint16_t>& px, int w, int h,
     return out.Take();
 }
 
-struct Box {
-    std::vector<std::pair<uint16_t, size_t>> colours;  // colour, count
+int Channel(uint16_t c, int ch) { return ch == 0 ? (c >> 11) * 2 : ch == 1 ? (c >> 5) & 63 : (c & 31) * 2; }
+
+struct Counted {
+    uint16_t colour;
+    uint64_t count;
 };
 
-int Channel(uint16_t c, int ch) { return ch == 0 ? (c >> 11) * 2 : ch == 1 ? (c >> 5) & 63 : (c & 31) * 2; }
+// The pixel count and channel sums of some colours: enough to tell their squared error about their
+// mean. Integers only, so that every compiler cuts the same boxes.
+struct Moments {
+    uint64_t n = 0;
+    uint64_t s[3] = {};
+
+    void Add(const Counted& c) {
+        n += c.count;
+        for (int ch = 0; ch < 3; ++ch) s[ch] += c.count * static_cast<uint64_t>(Channel(c.colour, ch));
+    }
+    // The sum of squares about the mean is the sum of squares less this.
+    uint64_t Spread() const {
+        if (n == 0) return 0;
+        uint64_t q = 0;
+        for (uint64_t v : s) q += v * v;
+        return q / n;
+    }
+};
+
+// A run of the sorted colour list, with the cut that would take the most squared error out of it.
+struct Box {
+    size_t begin = 0, end = 0;
+    uint64_t gain = 0;  // the squared error the cut removes
+    int channel = -1;   // -1: a single colour, nothing to cut
+    size_t cut = 0;     // colours in the first half, ordered by the channel
+};
+
+void SortBy(std::vector<Counted>& colours, const Box& b, int ch) {
+    // The colours of a box are distinct, so this order is total and every library sorts alike.
+    std::sort(colours.begin() + static_cast<std::ptrdiff_t>(b.begin),
+              colours.begin() + static_cast<std::ptrdiff_t>(b.end), [ch](const Counted& x, const Counted& y) {
+                  const int cx = Channel(x.colour, ch), cy = Channel(y.colour, ch);
+                  return cx != cy ? cx < cy : x.colour < y.colour;
+              });
+}
+
+void FindCut(std::vector<Counted>& colours, Box& b) {
+    b.channel = -1;
+    b.gain = 0;
+    Moments all;
+    for (size_t i = b.begin; i < b.end; ++i) all.Add(colours[i]);
+    const uint64_t whole = all.Spread();
+    for (int ch = 0; ch < 3; ++ch) {
+        SortBy(colours, b, ch);
+        Moments low;
+        for (size_t i = b.begin; i + 1 < b.end; ++i) {
+            low.Add(colours[i]);
+            // Cut only between planes of the channel, so that each half is a box of its own.
+            if (Channel(colours[i].colour, ch) == Channel(colours[i + 1].colour, ch)) continue;
+            Moments high;
+            high.n = all.n - low.n;
+            for (int k = 0; k < 3; ++k) high.s[k] = all.s[k] - low.s[k];
+            const uint64_t kept = low.Spread() + high.Spread();
+            const uint64_t gain = kept > whole ? kept - whole : 0;
+            if (b.channel < 0 || gain > b.gain) b.gain = gain, b.channel = ch, b.cut = i + 1 - b.begin;
+        }
+    }
+}
 
 }  // namespace
 
@@ -88,7 +148,7 @@ std::vector<uint16_t> ToPixels565(const Canvas& canvas) {
 }
 
 std::vector<uint16_t> ReduceColours(const std::vector<uint16_t>& pixels, size_t maxColours) {
-    std::unordered_map<uint16_t, size_t> counts;
+    std::vector<uint64_t> counts(65536, 0);
     bool hasTransparent = false;
     for (uint16_t c : pixels) {
         if (c == kTransparent565)
@@ -96,64 +156,58 @@ std::vector<uint16_t> ReduceColours(const std::vector<uint16_t>& pixels, size_t 
         else
             ++counts[c];
     }
-    size_t budget = maxColours - (hasTransparent ? 1 : 0);
-    if (counts.size() <= budget) return pixels;
+    std::vector<Counted> colours;
+    for (size_t c = 0; c < counts.size(); ++c)
+        if (counts[c] != 0) colours.push_back({static_cast<uint16_t>(c), counts[c]});
+    const size_t budget = maxColours - (hasTransparent ? 1 : 0);
+    if (colours.size() <= budget) return pixels;
+    // Greedy variance cuts: each time the box whose best cut removes the most squared error is cut
+    // there. A median cut by pixel count spends its boxes on the noise of the large areas and folds a
+    // small detail of a colour of its own into a neighbour's box; this keeps the detail's colour.
     std::vector<Box> boxes(1);
-    // The hash map's order is the library's: sort, and split on a total order below, so that the
-    // palette is the same whichever compiler and library built the builder.
-    for (auto& kv : counts) boxes[0].colours.push_back(kv);
-    std::sort(boxes[0].colours.begin(), boxes[0].colours.end());
+    boxes[0].end = colours.size();
+    FindCut(colours, boxes[0]);
     while (boxes.size() < budget) {
-        // Split the box with the widest channel range (weighted by its pixel count).
         size_t best = boxes.size();
-        int bestCh = 0;
-        long bestScore = 0;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].colours.size() < 2) continue;
-            size_t total = 0;
-            for (auto& cc : boxes[i].colours) total += cc.second;
-            for (int ch = 0; ch < 3; ++ch) {
-                int lo = 255, hi = 0;
-                for (auto& cc : boxes[i].colours)
-                    lo = std::min(lo, Channel(cc.first, ch)), hi = std::max(hi, Channel(cc.first, ch));
-                long score = static_cast<long>(hi - lo) * static_cast<long>(1 + total / 64);
-                if (score > bestScore) bestScore = score, best = i, bestCh = ch;
-            }
-        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].channel >= 0 && (best == boxes.size() || boxes[i].gain > boxes[best].gain)) best = i;
         if (best == boxes.size()) break;
-        auto& cs = boxes[best].colours;
-        std::sort(cs.begin(), cs.end(), [&](auto& a, auto& b) {
-            const int ca = Channel(a.first, bestCh), cb = Channel(b.first, bestCh);
-            return ca != cb ? ca < cb : a.first < b.first;
-        });
-        size_t total = 0, half = 0;
-        for (auto& cc : cs) total += cc.second;
-        size_t cut = 0;
-        for (; cut < cs.size() - 1; ++cut) {
-            half += cs[cut].second;
-            if (half * 2 >= total) break;
-        }
+        Box& b = boxes[best];
+        SortBy(colours, b, b.channel);
         Box second;
-        second.colours.assign(cs.begin() + cut + 1, cs.end());
-        cs.erase(cs.begin() + cut + 1, cs.end());
-        boxes.push_back(std::move(second));
+        second.begin = b.begin + b.cut;
+        second.end = b.end;
+        b.end = second.begin;
+        FindCut(colours, b);
+        FindCut(colours, second);
+        boxes.push_back(second);
     }
-    std::unordered_map<uint16_t, uint16_t> map;
+    std::vector<uint16_t> palette;
     for (const Box& b : boxes) {
-        // A split can leave a box without colours: it stands for nothing.
-        if (b.colours.empty()) continue;
-        double r = 0, g = 0, bl = 0, n = 0;
-        for (auto& [c, k] : b.colours)
-            r += (c >> 11) * double(k), g += ((c >> 5) & 63) * double(k), bl += (c & 31) * double(k), n += k;
-        uint16_t mean =
-            static_cast<uint16_t>((static_cast<int>(r / n + 0.5) << 11) |
-                                  (static_cast<int>(g / n + 0.5) << 5) | static_cast<int>(bl / n + 0.5));
+        Moments m;
+        for (size_t i = b.begin; i < b.end; ++i) m.Add(colours[i]);
+        // The mean, rounded, back in the channels' own ranges (red and blue were counted doubled).
+        const uint64_t r = (m.s[0] + m.n) / (2 * m.n), g = (2 * m.s[1] + m.n) / (2 * m.n),
+                       bl = (m.s[2] + m.n) / (2 * m.n);
+        uint16_t mean = static_cast<uint16_t>((r << 11) | (g << 5) | bl);
         if (mean == kTransparent565) mean = 0xFFDF;
-        for (auto& [c, k] : b.colours) map[c] = mean;
+        palette.push_back(mean);
+    }
+    // Each colour takes the nearest entry, which is not always its own box's mean.
+    std::vector<uint16_t> map(65536, kTransparent565);
+    for (const Counted& c : colours) {
+        int bestDistance = -1;
+        for (uint16_t p : palette) {
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int e = Channel(c.colour, ch) - Channel(p, ch);
+                d += e * e;
+            }
+            if (bestDistance < 0 || d < bestDistance) bestDistance = d, map[c.colour] = p;
+        }
     }
     std::vector<uint16_t> out(pixels);
-    for (uint16_t& c : out)
-        if (c != kTransparent565) c = map[c];
+    for (uint16_t& c : out) c = map[c];
     return out;
 }
 

@@ -29,6 +29,7 @@ std::vector<uint8_t> EncodePicture(const Canvas& canvas, Encoding encoding = Enc
 std::vector<uint8_t> EncodePicture565(const std::vector<uint16_t>& pixels, int width, int height,
                                       Encoding encoding = Encoding::Auto);
 
-// Reduces a set of RGB565 pixels to at most maxColours colours (median cut over the used colours,
-// weighted by use); the transparent colour is kept as it is.
+// Reduces a set of RGB565 pixels to at most maxColours colours (boxes of the used colours, weighted by
+// use, cut where the most squared error goes; each colour then takes the nearest box mean); the
+// transparent colour is kept as it is.
 std::vector<uint16_t> ReduceColours(const std::vector<uint16_t>& pixels, size_t maxColours);

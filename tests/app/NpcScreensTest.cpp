@@ -357,55 +357,82 @@ TEST(NpcScreensInGame, TheRestFireBurnsAndCracklesUntilTheCloseButton) {
     EXPECT_EQ(rig.Current(), rig.View());
 }
 
-// The inn's menu is the inn: its scene moves at the menu's picture place and its own music plays; the
-// view's music gives way to it and comes back when the player leaves.
-TEST(NpcScreensInGame, TheInnsMenuShowsItsSceneAndPlaysItsMusic) {
+// A trader's menu is his place: its scene moves at the menu's picture place and its own music plays;
+// the view's music gives way to it and comes back when the player leaves. Every townsman with a
+// service has one, the trainer on the square and the card player at the inn as much as the others.
+TEST(NpcScreensInGame, EveryTradersMenuShowsItsSceneAndPlaysItsMusic) {
+    struct Trader {
+        const char* npc;
+        const char* music;
+    };
+    const Trader traders[] = {
+        {"Maren", "bmus_inn"},   {"Fenn", "bmus_inn"},  {"Corwen", "bmus_town"},
+        {"Hesper", "bmus_town"}, {"Aldo", "bmus_town"}, {"Ysolde", "bmus_main"},
+    };
     TownRig rig;
     ASSERT_TRUE(rig.StartInTown());
     CGame& game = *rig.Game();
     CGameScreen* view = rig.View();
-    testing_support::SoundLog sounds(game);
-    auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Maren"));
-    ASSERT_NE(services, nullptr);
-    EXPECT_EQ(sounds.Starting("music "), std::vector<std::string>{"music bmus_inn"});
-
+    const CNpcList& npcs = game.worldLists->npcs;
+    for (int i = 0; i < npcs.Count(); ++i) {
+        const CNpc* npc = npcs.At(i);
+        if (npc->GetServiceFlags() == 0) continue;
+        const bool listed = std::any_of(std::begin(traders), std::end(traders), [&](const Trader& t) {
+            return std::strcmp(t.npc, npc->GetName()) == 0;
+        });
+        EXPECT_TRUE(listed) << npc->GetName() << " has services but no place here";
+    }
     const u8* place = FindLayoutRect(&game, CServicesScreen::kLayoutGroup, 295);
     ASSERT_NE(place, nullptr);
     const CLayoutElement e = ReadLayoutElement(place);
-    const CAnimation* scene = nullptr;
-    for (int i = 0; i < services->widgets.GetCount(); ++i)
-        if (auto* a = dynamic_cast<const CAnimation*>(services->widgets.At<CWidget>(i)); a && a->IsShown())
-            scene = a;
-    ASSERT_NE(scene, nullptr) << "the profile's scene";
-    EXPECT_EQ(scene->x, e.x);
-    EXPECT_EQ(scene->y, e.y);
-    ASSERT_NE(scene->basePicture, nullptr);
-    // The scene moves: its place shows something else a moment later, and nothing black.
-    auto sceneNow = [&] { return testing_support::Crop(rig.Capture(), e.x, e.y, e.w, e.h).pixels; };
-    rig.Tick(30);
-    const std::vector<uint16_t> before = sceneNow();
-    EXPECT_LT(std::count(before.begin(), before.end(), 0), static_cast<long>(before.size() / 4));
-    bool moved = false;
-    for (int i = 0; i < 20 && !moved; ++i) {
-        rig.Tick(30);
-        moved = sceneNow() != before;
-    }
-    EXPECT_TRUE(moved);
 
-    sounds.Clear();
-    rig.TapWidget(services->leaveButton);
-    ASSERT_EQ(rig.Current(), view);
-    EXPECT_EQ(view->screenMusic, nullptr) << "the view chooses its music again";
-    EXPECT_NE(view->surroundings.currentMusic, "bmus_inn");
+    for (const Trader& trader : traders) {
+        SCOPED_TRACE(trader.npc);
+        testing_support::SoundLog sounds(game);
+        auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo(trader.npc));
+        ASSERT_NE(services, nullptr);
+        EXPECT_EQ(sounds.Starting("music "), std::vector<std::string>{std::string("music ") + trader.music});
+
+        const CAnimation* scene = nullptr;
+        for (int i = 0; i < services->widgets.GetCount(); ++i)
+            if (auto* a = dynamic_cast<const CAnimation*>(services->widgets.At<CWidget>(i));
+                a && a->IsShown())
+                scene = a;
+        EXPECT_NE(scene, nullptr) << "the profile's scene";
+        if (scene) {
+            EXPECT_EQ(scene->x, e.x);
+            EXPECT_EQ(scene->y, e.y);
+            EXPECT_NE(scene->basePicture, nullptr);
+        }
+        // The scene moves: its place shows something else a moment later, and nothing black.
+        auto sceneNow = [&] { return testing_support::Crop(rig.Capture(), e.x, e.y, e.w, e.h).pixels; };
+        rig.Tick(30);
+        const std::vector<uint16_t> before = sceneNow();
+        EXPECT_LT(std::count(before.begin(), before.end(), 0), static_cast<long>(before.size() / 4));
+        bool moved = false;
+        for (int i = 0; i < 20 && !moved; ++i) {
+            rig.Tick(30);
+            moved = sceneNow() != before;
+        }
+        EXPECT_TRUE(moved) << "the scene stands still";
+
+        rig.TapWidget(services->leaveButton);
+        ASSERT_EQ(rig.Current(), view);
+        EXPECT_EQ(view->screenMusic, nullptr) << "the view chooses its music again";
+        rig.Tick(30);
+    }
 }
 
 // A trader without a scene of its own still brings quiet: the view's music stops when the menu comes,
-// and none other starts.
+// and none other starts. Every trader of the town has a scene, so the trainer is made one without.
 TEST(NpcScreensInGame, AServicesMenuStopsTheViewsMusic) {
     TownRig rig;
     ASSERT_TRUE(rig.StartInTown());
     const CSurroundings& heard = rig.View()->surroundings;
     ASSERT_FALSE(heard.currentMusic.empty()) << "the view has chosen its music";
+    CNpc* trainer = rig.Game()->worldLists->npcs.FindById("Aldo");
+    ASSERT_NE(trainer, nullptr);
+    trainer->texts[1] = nullptr;
     testing_support::SoundLog sounds(*rig.Game());
     auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Aldo"));
     ASSERT_NE(services, nullptr);
@@ -532,9 +559,31 @@ TEST(NpcScreensInGame, TheTrainerTeachesFromItsMenuAndFromItsTalk) {
     EXPECT_EQ(game.player.gold, 1000u - price);
     rig.CloseWith(*services, training.cancelButton);
 
+    // His menu is where he teaches: his talk, with a profile behind it, offers no lesson.
     ASSERT_TRUE(rig.TapService(*services, kServicesTalk));
     rig.Settle();
     auto* talk = dynamic_cast<CTalkScreen*>(rig.Current());
+    ASSERT_NE(talk, nullptr);
+    const std::vector<std::string> links = talk->ShownLinks();
+    ASSERT_FALSE(links.empty());
+    EXPECT_EQ(std::count(links.begin(), links.end(), "Training"), 0);
+    EXPECT_EQ(links.back(), "Back");
+    rig.TapWidget(talk->exitLink);
+    rig.Settle();
+    rig.TapWidget(services->leaveButton);
+    rig.Settle();
+    ASSERT_EQ(rig.Current(), rig.View());
+
+    // A trainer without a scene of his own teaches from his talk as well, where the service stands
+    // as a link.
+    CNpc* trainer = game.worldLists->npcs.FindById("Aldo");
+    ASSERT_NE(trainer, nullptr);
+    trainer->texts[1] = nullptr;
+    services = dynamic_cast<CServicesScreen*>(rig.TalkTo("Aldo"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_TRUE(rig.TapService(*services, kServicesTalk));
+    rig.Settle();
+    talk = dynamic_cast<CTalkScreen*>(rig.Current());
     ASSERT_NE(talk, nullptr);
     ASSERT_TRUE(rig.TapTalkLink(*talk, kTalkTraining));
     rig.Settle();

@@ -320,9 +320,8 @@ TEST_F(BuiltSections, TheTownHouseHasACardPlayer) {
     for (const CMonster& m : inn->monsters) {
         const auto* type = static_cast<const CMonsterType*>(m.type);
         const CNpc* npc = type && type->npcId ? built.lists.npcs.FindById(type->npcId) : nullptr;
-        // Cards on the talk screen: the flag, and no talk profile (whose services menu the innkeeper has).
-        const char* profile = npc ? npc->GetTalkProfileId() : nullptr;
-        if (npc == nullptr || (npc->GetServiceFlags() & 0x40) == 0 || (profile && *profile)) continue;
+        // Cards and nothing else: the innkeeper deals too, but she lets rooms.
+        if (npc == nullptr || npc->GetServiceFlags() != 0x40) continue;
         EXPECT_TRUE(m.x > 7 && m.x < 13 && m.y > 7 && m.y < 13) << "inside the house's walls";
         player = npc;
     }

@@ -326,7 +326,8 @@ void TapWidget(testing_support::FrameRig& rig, const CWidget& widget) {
 
 // As a new user plays: the built world's card player, the Cards link of the talk screen, the bet set
 // and confirmed, and the whole game played to its end with the mouse alone, the player's own gold
-// taken and paid.
+// taken and paid. His table's scene is taken from him: a card player without a profile offers "Cards"
+// in his talk.
 TEST(CardGameScreen, TheBuiltWorldsCardPlayerIsPlayedWithTheMouse) {
     testing_support::FrameRig rig;
     rig.env.clock.SetTime(1700000000);
@@ -334,6 +335,7 @@ TEST(CardGameScreen, TheBuiltWorldsCardPlayerIsPlayedWithTheMouse) {
     CGame& game = *rig.Game();
     CNpc* gambler = game.worldLists->npcs.FindById("Fenn");
     ASSERT_NE(gambler, nullptr);
+    gambler->texts[1] = nullptr;
     game.player.gold = 300;
     ASSERT_TRUE(EnterNpcScreen(rig, *gambler, *game.GetCustomer(), kScreenTalk));
     CTalkScreen& talk = *static_cast<CTalkScreen*>(game.GetScreen(kScreenTalk));

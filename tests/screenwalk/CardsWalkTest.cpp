@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "data/Npc.h"
+#include "data/WorldLists.h"
 #include "screens/npc/BetDialog.h"
 #include "screens/npc/CardGameScreen.h"
 #include "screens/npc/NpcServiceRules.h"
@@ -108,13 +110,17 @@ TEST(ScreenWalk, Cards) {
 }
 
 // The card game reached from the card player's talk ("Cards" in what he says), given up and lost: the
-// talk comes back as it was, its speech shown, not an empty pane that only the next line fills.
+// talk comes back as it was, its speech shown, not an empty pane that only the next line fills. His
+// table's scene is taken from him for it: a card player without a profile offers "Cards" in his talk.
 TEST(ScreenWalk, CardsFromTheTalkGiveTheTalkBackWhole) {
     CardsWalk walk("cards from the talk");
     walk.env.clock.SetTime(1700000000);
     ASSERT_TRUE(walk.StartAsCreated());
     ASSERT_TRUE(walk.EnterTheInn());
     walk.Player().gold = 1000;
+    CNpc* fenn = walk.Game()->worldLists->npcs.FindById("Fenn");
+    ASSERT_NE(fenn, nullptr);
+    fenn->texts[1] = nullptr;
     CTalkScreen* talk = walk.TalkWith("Fenn");
     ASSERT_NE(talk, nullptr);
     walk.Tick(30);

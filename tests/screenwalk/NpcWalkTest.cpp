@@ -154,13 +154,21 @@ TEST(ScreenWalk, People) {
     walk.Leave(*services);
     smith->maxPayment = purse;
 
-    // The trainer: his lesson from the menu, and from his talk, where the service stands as a link.
+    // The trainer: his lesson from the menu over his yard; then, his scene taken from him, from his
+    // talk, where a trainer without a profile has the service stand as a link.
     services = walk.Services("Aldo");
     ASSERT_NE(services, nullptr);
     walk.Look("services: the trainer");
     walk.Dialog(
         "services: the trainer's lesson", [&] { walk.Service(*services, kServicesTraining); },
         [&] { walk.TapWidget(services->trainingDialog.cancelButton); });
+    walk.Leave(*services);
+    CNpc* trainer = walk.Game()->worldLists->npcs.FindById("Aldo");
+    ASSERT_NE(trainer, nullptr);
+    const char* const yard = trainer->texts[1];
+    trainer->texts[1] = nullptr;
+    services = walk.Services("Aldo");
+    ASSERT_NE(services, nullptr);
     ASSERT_TRUE(walk.Service(*services, kServicesTalk));
     talk = dynamic_cast<CTalkScreen*>(walk.Current());
     ASSERT_NE(talk, nullptr);
@@ -171,6 +179,7 @@ TEST(ScreenWalk, People) {
     walk.TapWidget(talk->exitLink);
     walk.Tick(30);
     walk.Leave(*services);
+    trainer->texts[1] = yard;
 
     // The inn: the offer of a room answered No, then Yes and a night's rest; her topics in the talk.
     services = walk.Services("Maren");
@@ -266,7 +275,7 @@ TEST(ScreenWalk, People) {
     walk.TapWidget(shepherd->exitLink);
     walk.SettleView();
 
-    // The card player: his bet dialog from the talk's link.
+    // The card player: his bet dialog from his menu.
     auto* fenn = walk.TalkTo("Fenn");
     ASSERT_NE(fenn, nullptr);
     if (auto* menu = dynamic_cast<CServicesScreen*>(fenn)) {

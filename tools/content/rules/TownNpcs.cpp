@@ -206,9 +206,10 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
                            knockingTopic, quietTopic};
     npcs.push_back(inn);
 
-    // The trainer: his service brings up the services menu, which greets with his welcome; with no
-    // profile his talk shows the service again as a link.
-    NpcDef trainer = Person("Aldo", "bres_npc_aldo", "", "Guard up, feet apart. A lesson?", kTraining);
+    // The trainer: his profile's menu, over his practice yard, greets with his welcome and offers the
+    // lessons; his talk is for talk.
+    NpcDef trainer =
+        Person("Aldo", "bres_npc_aldo", "base_talk_trainer", "Guard up, feet apart. A lesson?", kTraining);
     trainer.trainerSkill = 1;
     trainer.bytes[4] = 40;  // trains up to 40
     trainer.dialogue.greetings = {
@@ -244,9 +245,9 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
     enchanter.dialogue.greetings = {Entry("base_npc_enchanter_hello", "Greeting", "", {Say("Hm? Yes?")})};
     npcs.push_back(enchanter);
 
-    // The card player: his one service brings up the services menu with "Cards"; with no profile his
-    // talk offers "Cards" among its links too. Bets up to 200.
-    NpcDef gambler = Person("Fenn", "bres_npc_fenn", "", "A hand of cards? I play for up to 200.", kCards);
+    // The card player: his profile's menu, his table by the inn's fire, offers "Cards". Bets up to 200.
+    NpcDef gambler = Person("Fenn", "bres_npc_fenn", "base_talk_cardplayer",
+                            "A hand of cards? I play for up to 200.", kCards);
     gambler.maxBet = 200;
     // He sits in the inn's room, which keeps open at night: he deals at any hour the inn does.
     gambler.hours = 3;

@@ -1,5 +1,6 @@
 #include "tools/content/world/ProfileScenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -185,12 +186,214 @@ Canvas Stall(int phase) {
     return c;
 }
 
+// A scene on one fixed table of 6 x 7 x 6 colours, dithered in place. A picture of more than 256
+// colours is stored with a reduced table of its own, and a piece reduced apart from its still would not
+// meet it at its edges; on the fixed table the still and every piece keep their texels exactly.
+Canvas OnOneTable(Canvas c) {
+    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    auto snap = [](uint8_t v, int levels, float dither) {
+        const float step = 255.0f / (levels - 1);
+        const int k = std::clamp(static_cast<int>(std::floor(v / step + dither)), 0, levels - 1);
+        return static_cast<uint8_t>(std::lround(k * step));
+    };
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgba p = c.Get(x, y);
+            const float d = (kBayer[y % 4][x % 4] + 0.5f) / 16;
+            c.Set(x, y, Rgba{snap(p.r, 6, d), snap(p.g, 7, d), snap(p.b, 6, d), 255});
+        }
+    return c;
+}
+
+// A point turned about a pivot by an angle in radians: the practice bag's swing.
+Pt Turned(Pt p, Pt pivot, float angle) {
+    const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
+}
+
+// The trainer's yard on the square: a palisade against the sky, a straw target with arrows in it, a rack
+// of practice arms, and a sand-filled bag swinging on its gallows where the last blow sent it.
+Canvas Yard(int phase) {
+    Canvas c(kW, kH);
+    c.VGradient(0, 0, kW, 124, Rgb(0x5A8AC8), Rgb(0xC8DCF0));
+    for (const Pt& cloud : {Pt{40, 22}, Pt{190, 34}}) {
+        c.Disc(cloud.x, cloud.y, 9, Rgba{255, 255, 255, 150});
+        c.Disc(cloud.x + 12, cloud.y - 4, 11, Rgba{255, 255, 255, 150});
+        c.Disc(cloud.x + 24, cloud.y, 8, Rgba{255, 255, 255, 150});
+    }
+    // The palisade, stake by stake, pointed and banded.
+    for (int x = -4; x < kW; x += 14) {
+        const int top = 62 + static_cast<int>(Hash(static_cast<uint32_t>(x + 40)) % 7);
+        const Rgba stake =
+            Mix(Rgb(0x7A5A36), Rgb(0x5E4428), (Hash(static_cast<uint32_t>(x + 7)) % 100) / 100.0f);
+        c.Polygon({{x + 1.0f, top + 8.0f},
+                   {x + 7.0f, static_cast<float>(top)},
+                   {x + 13.0f, top + 8.0f},
+                   {x + 13.0f, 124},
+                   {x + 1.0f, 124}},
+                  stake);
+        c.Fill(x + 12, top + 8, 1, 116 - top, kWoodDark);
+    }
+    c.Fill(0, 86, kW, 4, kWoodDark);
+    c.Fill(0, 108, kW, 4, kWoodDark);
+    // The trodden ground, darker where the feet go.
+    c.VGradient(0, 120, kW, 80, Rgb(0xA88A5E), Rgb(0x8A6E48));
+    c.Grain(0, 120, kW, 80, 0.08f, 91);
+    c.Polygon({{60, 170}, {90, 160}, {140, 160}, {170, 170}, {140, 182}, {90, 182}}, Rgba{60, 40, 20, 30});
+    // The straw target on its stand, three arrows in it.
+    c.Line(Pt{30, 184}, Pt{44, 108}, 4, kWood);
+    c.Line(Pt{62, 184}, Pt{48, 108}, 4, kWood);
+    c.Line(Pt{54, 186}, Pt{47, 120}, 3, kWoodDark);
+    c.Disc(46, 122, 30, Rgb(0xC8A048));
+    c.Ring(46, 122, 30, 2, Rgb(0x8A6A28));
+    c.Disc(46, 122, 23, Rgb(0xF0E6C8));
+    c.Disc(46, 122, 16, Rgb(0xB83A2A));
+    c.Disc(46, 122, 9, Rgb(0xF0E6C8));
+    c.Disc(46, 122, 4, Rgb(0xB83A2A));
+    for (int r = 26; r < 30; r += 2) c.Ring(46, 122, static_cast<float>(r), 0.6f, Rgb(0x9A7A34));
+    const Pt arrows[][2] = {{{48, 120}, {60, 112}}, {{38, 131}, {51, 128}}, {{56, 106}, {66, 96}}};
+    for (const auto& a : arrows) {
+        c.Line(a[0], a[1], 1.5f, Rgb(0x4A2E16));
+        c.Line(a[1], Pt{a[1].x + 3, a[1].y - 4}, 2.5f, Rgb(0xE8E0C8));
+        c.Line(a[1], Pt{a[1].x + 4, a[1].y + 1}, 2.5f, Rgb(0xB83A2A));
+    }
+    // The rack of practice arms: a staff, a spear and wooden blades leant on its bar, a shield hung on
+    // the palisade above it.
+    c.Fill(186, 110, 5, 76, kWoodDark);
+    c.Fill(232, 110, 5, 76, kWoodDark);
+    c.Fill(182, 120, 60, 5, kWood);
+    c.Fill(182, 166, 60, 4, kWood);
+    c.Line(Pt{196, 184}, Pt{199, 92}, 3, Rgb(0x9A7448));
+    c.Line(Pt{222, 184}, Pt{226, 86}, 2.5f, Rgb(0x8A6438));
+    c.Polygon({{223, 88}, {229, 88}, {227, 74}}, Rgb(0xA8B0B8));
+    for (float x : {206.0f, 214.0f}) {
+        c.Line(Pt{x, 184}, Pt{x + 1, 160}, 3, kWoodDark);
+        c.Line(Pt{x - 5, 160}, Pt{x + 7, 160}, 3, kWoodDark);
+        c.Polygon({{x - 1.5f, 159}, {x + 3.5f, 159}, {x + 3, 108}, {x + 1, 104}, {x - 1, 108}},
+                  Rgb(0xC8A070));
+    }
+    PaintIcon(c, Icon::Shield, 160, 66, 30, Rgb(0xB88A4A));
+    // The gallows: a post, a beam and its brace.
+    c.Fill(150, 30, 7, 156, kWood);
+    c.Fill(150, 30, 2, 156, kWoodLight);
+    c.Fill(84, 28, 74, 6, kWood);
+    c.Line(Pt{132, 34}, Pt{152, 56}, 4, kWood);
+    c.Fill(146, 182, 16, 6, kWoodDark);
+    // The bag on its rope, swung out and back; its shadow follows it on the ground.
+    const Pt pivot{106, 34};
+    const float swing = std::sin(phase * 2.1f) * 0.22f;
+    const float shadow = 106 - std::sin(swing) * 70;
+    c.Polygon({{shadow - 18, 176},
+               {shadow - 12, 172},
+               {shadow + 12, 172},
+               {shadow + 18, 176},
+               {shadow + 12, 180},
+               {shadow - 12, 180}},
+              Rgba{40, 28, 14, 70});
+    c.Line(pivot, Turned({106, 64}, pivot, swing), 2, Rgb(0xC8B080));
+    auto bag = [&](std::initializer_list<Pt> pts, Rgba colour) {
+        std::vector<Pt> turned;
+        for (Pt p : pts) turned.push_back(Turned(p, pivot, swing));
+        c.Polygon(turned, colour);
+    };
+    bag({{98, 64}, {114, 64}, {120, 74}, {121, 132}, {114, 140}, {98, 140}, {91, 132}, {92, 74}},
+        Rgb(0x7A4A2A));
+    bag({{99, 66}, {104, 66}, {104, 136}, {97, 136}, {94, 130}, {95, 74}}, Rgb(0x9A6238));
+    for (float y : {80.0f, 108.0f, 128.0f})
+        bag({{92, y}, {121, y}, {121, y + 4}, {92, y + 4}}, Rgb(0x3A2416));
+    return OnOneTable(c);
+}
+
+// A corner of the inn by its fire: the hearth's glow on a table where the cards are dealt, a purse's
+// worth of coins on it, a tankard, and a candle whose flame leans in the draught with the fire's.
+Canvas Cards(int phase) {
+    Canvas c = PaintWood(kW, kH, 67, 0.1f);
+    c.Fill(0, 0, kW, kH, Rgba{0, 0, 0, 80});
+    c.Fill(0, 168, kW, 32, kWood);
+    for (int y = 172; y < kH; y += 8) c.Fill(0, y, kW, 1, kWoodDark);
+    // A shelf of plates and mugs on the far wall.
+    c.Fill(120, 52, 116, 5, kWoodLight);
+    c.Fill(120, 57, 116, 2, kWoodDark);
+    for (int k = 0; k < 3; ++k) {
+        c.Disc(136.0f + k * 22, 38, 12, Rgb(0xB8B0A0));
+        c.Disc(136.0f + k * 22, 38, 8, Rgb(0xD0C8B8));
+    }
+    c.Fill(204, 36, 12, 16, Rgb(0x8A6A4A));
+    c.Ring(218, 43, 4, 2, Rgb(0x8A6A4A));
+    c.Fill(222, 38, 10, 14, Rgb(0x7A5A3A));
+    // The hearth at the left, its fire and its glow.
+    c.Draw(PaintStone(70, 134, 69), 0, 34);
+    c.Frame(0, 34, 70, 134, kBlack, 1);
+    c.Fill(0, 28, 78, 9, kWoodLight);
+    c.Fill(0, 35, 78, 2, kWoodDark);
+    c.RoundRect(10, 92, 50, 76, 20, Rgb(0x120A06));
+    const float glow = 0.7f + 0.3f * std::sin(phase * 2.1f);
+    c.VGradient(12, 122, 46, 46, Rgba{0, 0, 0, 0}, Rgba{210, 90, 20, static_cast<uint8_t>(140 * glow)});
+    c.Line(Pt{16, 164}, Pt{54, 158}, 5, Rgb(0x5A3A1E));
+    c.Line(Pt{16, 158}, Pt{54, 164}, 5, Rgb(0x6A4426));
+    Flames(c, 35, 161, 0.7f, phase);
+    c.HGradient(70, 60, 60, 108, Rgba{240, 140, 40, 45}, Rgba{0, 0, 0, 0});
+    // The table: its top, its edge and its legs.
+    c.Polygon({{84, 120}, {238, 120}, {244, 146}, {74, 146}}, Rgb(0x7A5230));
+    c.Grain(74, 120, 170, 26, 0.06f, 93, true);
+    c.Fill(74, 146, 170, 7, kWoodDark);
+    c.Fill(84, 153, 7, 36, kWoodDark);
+    c.Fill(230, 153, 7, 36, kWoodDark);
+    // The candle: its holder, its wax and its flame, and the soft light round it.
+    const float lean = std::sin(phase * 2.1f + 1) * 1.6f;
+    for (int ring = 0; ring < 4; ++ring)
+        c.Disc(98, 100, 6.0f + ring * 3 + 2 * glow, Rgba{248, 200, 90, static_cast<uint8_t>(14 + 8 * glow)});
+    c.Fill(90, 126, 16, 3, kGoldDark);
+    c.Fill(93, 122, 10, 4, kGold);
+    c.Fill(95, 104, 6, 18, Rgb(0xE8E0C8));
+    c.Fill(95, 104, 2, 18, Rgb(0xF8F4E8));
+    c.Line(Pt{98, 104}, Pt{98, 101}, 1, kInk);
+    c.Polygon({{95.0f, 100}, {101.0f, 100}, {98 + lean, 88.0f + (phase % 2) * 2}}, Rgb(0xF8D850));
+    c.Polygon({{96.5f, 100}, {99.5f, 100}, {98 + lean * 0.6f, 94}}, Rgb(0xF08820));
+    // The tankard, its foam over the rim.
+    c.Fill(198, 104, 18, 28, Rgb(0x8A8A94));
+    c.Fill(198, 104, 4, 28, Rgb(0xB0B0BA));
+    c.Fill(198, 110, 18, 2, Rgb(0x5A5A64));
+    c.Fill(198, 124, 18, 2, Rgb(0x5A5A64));
+    c.Ring(218, 118, 6, 3, Rgb(0x6A6A74));
+    c.Disc(202, 103, 4, Rgb(0xF4ECD8));
+    c.Disc(208, 102, 5, Rgb(0xF4ECD8));
+    c.Disc(213, 103, 4, Rgb(0xF4ECD8));
+    // The cards: the deck, and a hand laid down in a fan, each card edged and showing its pip.
+    for (int k = 0; k < 4; ++k) {
+        c.Fill(114 - k, 130 - k, 18, 12, Rgb(0x6A5A48));
+        c.Fill(115 - k, 131 - k, 16, 10, Shade(Rgb(0xE8E0C8), 0.8f + k * 0.06f));
+    }
+    static const uint32_t kPips[] = {0xB02222, 0x161616, 0xB02222};
+    for (int k = 0; k < 3; ++k) {
+        const Pt centre{150.0f + k * 16, 134};
+        const float angle = (k - 1) * 0.3f;
+        std::vector<Pt> edge, face;
+        for (Pt p : {Pt{-8, -11}, Pt{8, -11}, Pt{8, 11}, Pt{-8, 11}})
+            edge.push_back(Turned({centre.x + p.x, centre.y + p.y}, centre, angle));
+        for (Pt p : {Pt{-7, -10}, Pt{7, -10}, Pt{7, 10}, Pt{-7, 10}})
+            face.push_back(Turned({centre.x + p.x, centre.y + p.y}, centre, angle));
+        c.Polygon(edge, Rgb(0x6A5A48));
+        c.Polygon(face, Rgb(0xF4EEDC));
+        c.Disc(centre.x, centre.y, 3.5f, Rgb(kPips[k]));
+    }
+    // The coins: two stacks and a few loose ones.
+    for (int k = 0; k < 5; ++k) c.Disc(214, 140.0f - k * 2.5f, 6, k % 2 ? kGold : Shade(kGold, 0.75f));
+    for (int k = 0; k < 3; ++k) c.Disc(228, 141.0f - k * 2.5f, 6, k % 2 ? kGold : Shade(kGold, 0.75f));
+    c.Disc(196, 141, 4, kGoldLight);
+    c.Disc(186, 126, 4, kGold);
+    return OnOneTable(c);
+}
+
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = {
         {"base_talk_inn", "bres_scene_hearth", "bmus_inn", {28, 80, 88, 100}, Hearth},
         {"base_talk_smith", "bres_scene_forge", "bmus_town", {8, 80, 216, 60}, Forge},
         {"base_talk_enchanter", "bres_scene_orb", "bmus_main", {84, 84, 76, 82}, Orb},
         {"base_talk_merchant", "bres_scene_stall", "bmus_town", {14, 6, 48, 28}, Stall},
+        {"base_talk_trainer", "bres_scene_yard", "bmus_town", {62, 30, 92, 156}, Yard},
+        {"base_talk_cardplayer", "bres_scene_cards", "bmus_inn", {8, 80, 108, 90}, Cards},
     };
     return scenes;
 }

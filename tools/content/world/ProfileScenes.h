@@ -1,5 +1,6 @@
 // The talk profiles of the town's traders and the scenes their services menus show: the inn's hearth,
-// the smith's forge, the enchanter's table and the merchant's stall. Each scene is a still picture the
+// the smith's forge, the enchanter's table, the merchant's stall, the trainer's yard and the card
+// player's table. Each scene is a still picture the
 // size of the menu's picture place (element 295 of the services menu) and a few small pictures of its
 // moving part, drawn over it in turn; each profile names its scene's pictures and the music the menu
 // plays.

@@ -333,12 +333,19 @@ void CMainFrame::PresentFrame() {
 void CMainFrame::MouseMessage(i32 x, i32 y, u32 down, u32 moving) {
     lastMouseX = x;
     lastMouseY = y;
-    penX_ = x;
-    penY_ = y;
     if (!moving) buttonDown = down;
     if (game == nullptr) return;
     lastMouseTime = plat::TickCount();
-    if (!LockDisplay()) return;
+    if (!LockDisplay()) {
+        if (!down && !moving) {
+            penX_ = x;
+            penY_ = y;
+            releaseWhileAway_ = true;
+        }
+        return;
+    }
+    penX_ = x;
+    penY_ = y;
     game->PenEvent(RoundPenCoordinate(x), RoundPenCoordinate(y), down, moving);
     if (!moving) pressOpen_ = down != 0;
     PresentFrame();
@@ -396,14 +403,18 @@ void CMainFrame::OnTimer(u32 id) {
     if (!LockDisplay()) return;
     // A button held down as the focus went would stay drawn pressed, and a drag would hang on: the
     // game gets the release where the button let go, as it would have with the focus (not where the
-    // pointer has wandered since).
+    // pointer has wandered since); one the window never reported was let go outside it.
     if (pressOpenAtFocusLoss_) {
         pressOpenAtFocusLoss_ = false;
         if (pressOpen_ && !window_->IsKeyDown(plat::vk::LButton)) {
             pressOpen_ = false;
-            game->PenEvent(RoundPenCoordinate(penX_), RoundPenCoordinate(penY_), 0, 0);
+            constexpr i32 kOutside = -64;
+            const i32 x = releaseWhileAway_ ? RoundPenCoordinate(penX_) : kOutside;
+            const i32 y = releaseWhileAway_ ? RoundPenCoordinate(penY_) : kOutside;
+            game->PenEvent(x, y, 0, 0);
         }
     }
+    releaseWhileAway_ = false;
 
     CGameScreen* view = game->GetGameScreen();
     if (view != nullptr && game->currentScreen == view && view->IsBusy() == 0) {

@@ -124,9 +124,11 @@ private:
     // was so: the release then came while the game was put by and never reached it.
     bool pressOpen_ = false;
     bool pressOpenAtFocusLoss_ = false;
-    // Where the pen was last seen going down, dragging or coming up (moves without the button are
-    // no pen events and do not count): where a release the game missed let go.
+    // Where the game last saw the pen, or where a release came while it was put by, and whether one
+    // came: where a release the game missed let go. Moves while it is put by do not count: after a
+    // release outside the window, which the window may never report, they still say the button is held.
     i32 penX_ = 0, penY_ = 0;
+    bool releaseWhileAway_ = false;
     // The key row the next poll of the held keys begins with (after a held step that bumped).
     int heldPollStart_ = 0;
     bool quit_ = false;

@@ -229,10 +229,12 @@ TEST(HeldKeysInPlay, AButtonHeldAsTheFocusWentComesUpAsItsReleaseLeftIt) {
         const char* what;
         bool onTheButton;
         bool movedBack;  // the pointer, the button up, went over the button (or off it) again
-    } releases[] = {{"let go outside the window", false, false},
-                    {"let go outside the window, then over the button", false, true},
-                    {"let go on the button", true, false},
-                    {"let go on the button, then off it", true, true}};
+        bool reported;   // the window told of the release (one outside it may go untold)
+    } releases[] = {{"let go outside the window", false, false, true},
+                    {"let go outside the window, then over the button", false, true, true},
+                    {"let go outside the window untold, then over the button", false, true, false},
+                    {"let go on the button", true, false, true},
+                    {"let go on the button, then off it", true, true, true}};
     for (const auto& release : releases) {
         SCOPED_TRACE(release.what);
         PlayRig rig;
@@ -248,10 +250,15 @@ TEST(HeldKeysInPlay, AButtonHeldAsTheFocusWentComesUpAsItsReleaseLeftIt) {
         rig.window->PushEvent(plat::Event{plat::EventType::Deactivate});
         rig.RunTimer(300);
         const ViewPoint beside{on.x, -20};
-        PenUp(rig, release.onTheButton ? on : beside);
+        if (release.reported) {
+            PenUp(rig, release.onTheButton ? on : beside);
+        } else {
+            rig.window->SetKeyDown(plat::vk::LButton, false);
+        }
         if (release.movedBack) {
+            // Untold, the release leaves the window's moves saying the button is held.
             const ViewPoint to = release.onTheButton ? UpperMiddleOfTheView(rig) : on;
-            rig.window->PushMouse(plat::EventType::MouseMove, to.x, to.y);
+            rig.window->PushMouse(plat::EventType::MouseMove, to.x, to.y, !release.reported);
             rig.Drain();
         }
         rig.RunTimer(300);

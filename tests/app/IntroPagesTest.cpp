@@ -85,7 +85,8 @@ std::string Hex(uint32_t c) {
 }
 
 // The pictures are painted with many shades of grass, road and sky; a small thing of a colour of its
-// own (the cart, the lit windows) came out in the colour of the field around it.
+// own (the cart, the lit windows) came out in the colour of the field around it. The last page's
+// words see the town's roofs over the hedges: the picture shows them.
 TEST(IntroPages, ThePicturesShowTheThingsTheirTextSpeaksOf) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
@@ -111,6 +112,8 @@ TEST(IntroPages, ThePicturesShowTheThingsTheirTextSpeaksOf) {
         {2, "cart", 136, 134, 184, 150, 0x7A5030},
         {2, "horse", 196, 131, 212, 145, 0x8A6A4A},
         {2, "driver's coat", 151, 117, 159, 128, 0x40506A},
+        {2, "roof over the hedges", 83, 104, 88, 106, 0x7A3A2A},
+        {2, "hedge", 7, 111, 11, 115, 0x3A5A2A},
     };
     for (u32 page = 0; page < 3; ++page) {
         ASSERT_EQ(pages->pageIndex, page);

@@ -85,6 +85,12 @@ Canvas MorningCart() {
     c.VGradient(0, 0, kWidth, 120, Rgb(0x4A86D8), Rgb(0xD8E8F8));
     Hills(c, 115, 24, Rgb(0x7A9A6A), 31);
     c.Fill(0, 115, kWidth, kHeight - 115, Rgb(0x6A9A48));
+    // The town the page's words see ahead: its roofs over the hedges that line the fields, the road
+    // running in between.
+    for (const int x : {64, 80, 96, 112, 214, 232})
+        House(c, x, 104 + (x / 16) % 2 * 2, 10, Rgb(0xB89A78), Rgb(0x7A3A2A), Rgb(0x4A3A30));
+    for (int x = 0; x < kWidth; x += 6)
+        if (x < 136 || x > 184) c.Disc(static_cast<float>(x + 2), 113, 4, Rgb(0x3A5A2A));
     c.Polygon({{140, 115}, {180, 115}, {260, 200}, {60, 200}}, Rgb(0xB0966A));
     c.RoundRect(130, 130, 60, 26, 4, Rgb(0x7A5030));
     c.Ring(142, 160, 9, 3, Rgb(0x3A2818));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@
 #include "ui/WidgetGameData.h"
 #include "ui/WidgetHelpers.h"
 #include "world/GameScreen.h"
+
+#include "tools/content/world/ProfileScenes.h"
 
 namespace {
 
@@ -420,6 +423,91 @@ TEST(NpcScreensInGame, EveryTradersMenuShowsItsSceneAndPlaysItsMusic) {
         ASSERT_EQ(rig.Current(), view);
         EXPECT_EQ(view->screenMusic, nullptr) << "the view chooses its music again";
         rig.Tick(30);
+    }
+}
+
+// A trader's scene changes only where its painting moves, and shows it in one set of colours: the
+// pictures of its moving part, drawn over the still in turn, show every texel that the painter gave no
+// motion as the still does, so no rectangle flickers round the fire, the bag or the candle; and a
+// colour painted in the part shows as it does in the still around it, so no seam marks the part's edges.
+TEST(NpcScreensInGame, ATradersSceneChangesOnlyWhereItsPaintingMovesInOneSetOfColours) {
+    std::map<std::string, Canvas> painted;
+    for (auto& scene : world::PaintProfileScenes())
+        for (auto& [name, picture] : scene) painted.emplace(name, std::move(picture));
+    const std::vector<world::TalkProfile> profiles = world::TownTalkProfiles();
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CGame& game = *rig.Game();
+    const u8* place = FindLayoutRect(&game, CServicesScreen::kLayoutGroup, 295);
+    ASSERT_NE(place, nullptr);
+    const CLayoutElement e = ReadLayoutElement(place);
+    for (const char* trader : {"Maren", "Fenn", "Corwen", "Hesper", "Aldo", "Ysolde"}) {
+        SCOPED_TRACE(trader);
+        const CNpc* npc = game.worldLists->npcs.FindById(trader);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_NE(npc->GetTalkProfileId(), nullptr);
+        const auto profile = std::find_if(profiles.begin(), profiles.end(), [&](const world::TalkProfile& p) {
+            return p.id == npc->GetTalkProfileId();
+        });
+        ASSERT_NE(profile, profiles.end());
+        ASSERT_GE(profile->pictures.size(), 3u) << "a still and at least two pictures of its moving part";
+        // The texels of the menu's picture place that every picture of the moving part paints alike.
+        std::vector<char> still(static_cast<size_t>(e.w) * e.h, 1);
+        const Canvas& first = painted.at(profile->pictures[1].picture);
+        const int px = profile->pictures[1].values[0], py = profile->pictures[1].values[1];
+        for (size_t k = 2; k < profile->pictures.size(); ++k) {
+            const Canvas& piece = painted.at(profile->pictures[k].picture);
+            ASSERT_EQ(profile->pictures[k].values[0], px);
+            ASSERT_EQ(profile->pictures[k].values[1], py);
+            ASSERT_EQ(piece.Width(), first.Width());
+            for (int y = 0; y < piece.Height(); ++y)
+                for (int x = 0; x < piece.Width(); ++x) {
+                    const Rgba a = piece.Get(x, y), b = first.Get(x, y);
+                    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a)
+                        still[static_cast<size_t>(py + y) * e.w + px + x] = 0;
+                }
+        }
+        auto* services = dynamic_cast<CServicesScreen*>(rig.TalkTo(trader));
+        ASSERT_NE(services, nullptr);
+        std::vector<std::vector<uint16_t>> shown;
+        for (int i = 0; i < 40; ++i) {
+            rig.Tick(30);
+            std::vector<uint16_t> now = testing_support::Crop(rig.Capture(), e.x, e.y, e.w, e.h).pixels;
+            if (std::find(shown.begin(), shown.end(), now) == shown.end()) shown.push_back(std::move(now));
+        }
+        EXPECT_GE(shown.size(), 2u) << "the scene moves";
+        // Each colour painted where nothing moves shows as one colour, in the part and around it.
+        const Canvas& whole = painted.at(profile->pictures[0].picture);
+        ASSERT_EQ(whole.Width(), e.w);
+        ASSERT_EQ(whole.Height(), e.h);
+        std::map<uint32_t, uint16_t> shownAs;
+        int twoWays = 0;
+        std::string firstTwoWays;
+        for (int y = 0; y < e.h; ++y)
+            for (int x = 0; x < e.w; ++x) {
+                const size_t i = static_cast<size_t>(y) * e.w + x;
+                if (!still[i]) continue;
+                const bool inPart = x >= px && x < px + first.Width() && y >= py && y < py + first.Height();
+                const Rgba c = inPart ? first.Get(x - px, y - py) : whole.Get(x, y);
+                const uint32_t colour = (static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
+                const auto [at, added] = shownAs.emplace(colour, shown[0][i]);
+                if (!added && at->second != shown[0][i] && twoWays++ == 0)
+                    firstTwoWays = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(twoWays, 0) << "texels whose painted colour shows otherwise elsewhere in the scene, the first at "
+                              << firstTwoWays;
+        for (size_t k = 1; k < shown.size(); ++k) {
+            int flickering = 0, firstX = -1, firstY = -1;
+            for (size_t i = 0; i < still.size(); ++i)
+                if (still[i] && shown[k][i] != shown[0][i] && flickering++ == 0) {
+                    firstX = static_cast<int>(i % e.w);
+                    firstY = static_cast<int>(i / e.w);
+                }
+            EXPECT_EQ(flickering, 0) << "texels painted still that change, the first at " << firstX << ","
+                                     << firstY << " (the moving part at " << px << "," << py << ")";
+        }
+        rig.TapWidget(services->leaveButton);
+        ASSERT_EQ(rig.Current(), rig.View());
     }
 }
 

@@ -152,6 +152,56 @@ TEST(PictureEncoder, ReducingKeepsSmallPatchesOfAColourOfTheirOwn) {
     }
 }
 
+// A still of many shades and a piece of it drawn over it, each with a change of its own: cut together,
+// a colour shows alike in both, they are stored as they come back, and a transparent texel stays so.
+TEST(PictureEncoder, PicturesReducedTogetherShowAColourAlikeAndStoreAsTheyAre) {
+    Canvas still(120, 80);
+    still.VGradient(0, 0, 120, 80, Rgb(0x3A6EC8), Rgb(0xE8C890));
+    still.Grain(0, 0, 120, 80, 0.1f, 11);
+    Canvas piece = still.Crop(30, 20, 40, 30);
+    piece.Disc(20, 15, 8, Rgb(0xF08820));
+    piece.Set(0, 0, Rgba{});
+    Canvas other = still.Crop(30, 20, 40, 30);
+    other.Disc(24, 13, 9, Rgb(0xF8D850));
+    const std::vector<uint16_t> px = ToPixels565(still);
+    std::vector<uint16_t> distinct(px);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    ASSERT_GT(distinct.size(), 256u);
+
+    const std::vector<Canvas> cut = ReduceColoursTogether({still, piece, other}, 256);
+    ASSERT_EQ(cut.size(), 3u);
+    std::vector<uint16_t> all;
+    for (const Canvas& c : cut) {
+        const std::vector<uint16_t> cutPx = ToPixels565(c);
+        all.insert(all.end(), cutPx.begin(), cutPx.end());
+        const Decoded d = Decode(EncodePicture(c, Encoding::Palette));
+        EXPECT_EQ(d.texels.size(), cutPx.size());
+        for (size_t i = 0; i < cutPx.size() && i < d.texels.size(); ++i) {
+            if (cutPx[i] != kTransparent565) {
+                ASSERT_EQ(d.texels[i], cutPx[i]) << "texel " << i;
+            }
+        }
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    EXPECT_LE(all.size(), 256u);
+    EXPECT_LT(cut[1].Get(0, 0).a, 128) << "the piece's transparent texel";
+    // Where the pieces keep the still's painting, they show what the still shows.
+    int apart = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Rgba painted = still.Get(30 + x, 20 + y), shown = cut[0].Get(30 + x, 20 + y);
+            for (int k = 1; k < 3; ++k) {
+                const Rgba p = (k == 1 ? piece : other).Get(x, y), q = cut[k].Get(x, y);
+                if (p.a == 255 && p.r == painted.r && p.g == painted.g && p.b == painted.b &&
+                    (q.r != shown.r || q.g != shown.g || q.b != shown.b))
+                    ++apart;
+            }
+        }
+    EXPECT_EQ(apart, 0);
+}
+
 TEST(PictureEncoder, RefusesSizesThePictureHeaderCannotHold) {
     std::vector<uint16_t> none;
     EXPECT_THROW(EncodePicture565(none, 0, 0), std::invalid_argument);

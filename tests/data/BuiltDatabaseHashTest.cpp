@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
-        {fixtures::ResourceWorld(), "fdaea529e76afcd9"},   {fixtures::BaseWorld(), "20517b558d3d546a"},
+        {fixtures::ResourceWorld(), "4007807396d25238"},   {fixtures::BaseWorld(), "a800707a7e988ad2"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

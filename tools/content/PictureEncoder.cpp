@@ -211,6 +211,32 @@ std::vector<uint16_t> ReduceColours(const std::vector<uint16_t>& pixels, size_t 
     return out;
 }
 
+std::vector<Canvas> ReduceColoursTogether(const std::vector<Canvas>& pictures, size_t maxColours) {
+    std::vector<uint16_t> pool;
+    for (const Canvas& c : pictures) {
+        const std::vector<uint16_t> px = ToPixels565(c);
+        pool.insert(pool.end(), px.begin(), px.end());
+    }
+    const std::vector<uint16_t> reduced = ReduceColours(pool, maxColours);
+    // Each channel widened to eight bits at the nearest value, which To565 rounds back to itself.
+    auto widen = [](unsigned v, unsigned bits) {
+        const unsigned top = (1u << bits) - 1;
+        return static_cast<uint8_t>((v * 255 + top / 2) / top);
+    };
+    std::vector<Canvas> out;
+    size_t at = 0;
+    for (const Canvas& c : pictures) {
+        Canvas& r = out.emplace_back(c.Width(), c.Height());
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x) {
+                const uint16_t v = reduced[at++];
+                if (v != kTransparent565)
+                    r.Set(x, y, Rgba{widen(v >> 11, 5), widen((v >> 5) & 63, 6), widen(v & 31, 5), 255});
+            }
+    }
+    return out;
+}
+
 std::vector<uint8_t> EncodePicture565(const std::vector<uint16_t>& px, int w, int h, Encoding encoding) {
     if (w <= 0 || h <= 0 || w > 32767 || h > 32767 || px.size() != static_cast<size_t>(w) * h)
         throw std::invalid_argument("bad picture size");

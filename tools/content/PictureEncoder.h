@@ -33,3 +33,8 @@ std::vector<uint8_t> EncodePicture565(const std::vector<uint16_t>& pixels, int w
 // use, cut where the most squared error goes; each colour then takes the nearest box mean); the
 // transparent colour is kept as it is.
 std::vector<uint16_t> ReduceColours(const std::vector<uint16_t>& pixels, size_t maxColours);
+
+// Reduces pictures that show together to at most maxColours colours as one set, so that a colour
+// shows alike in each: a still and the pieces drawn over it in turn meet at their edges and keep
+// what does not move. Each comes back in colours that encoding 0 stores as they are.
+std::vector<Canvas> ReduceColoursTogether(const std::vector<Canvas>& pictures, size_t maxColours);

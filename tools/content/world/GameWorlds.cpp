@@ -484,8 +484,14 @@ Content ResourceWorld() {
     // The pictures the base world's rule records name: items, creature frames, hands, portraits.
     for (const RulePicture& p : PaintRulePictures()) AddPicture(c, p.name, p.picture);
     for (const auto& [name, picture] : PaintPagePictures()) AddPicture(c, name, picture);
-    // The scenes of the traders' services menus.
-    for (const auto& [name, picture] : PaintProfileScenes()) AddPicture(c, name, picture);
+    // The scenes of the traders' services menus, each cut to one set of colours: a piece reduced
+    // apart from its still would not meet it at its edges nor keep what does not move.
+    for (const auto& scene : PaintProfileScenes()) {
+        std::vector<Canvas> painted;
+        for (const auto& named : scene) painted.push_back(named.second);
+        const std::vector<Canvas> cut = ReduceColoursTogether(painted, 256);
+        for (size_t i = 0; i < scene.size(); ++i) AddPicture(c, scene[i].first, cut[i]);
+    }
     // The two frames of the well room's animated pool: pictures of their own, since the animation
     // swaps every ground in view that shows the current frame.
     AddPicture(c, "bres_pool1", StoneTexture(Rgb(0x2A4A7A), 9, false));

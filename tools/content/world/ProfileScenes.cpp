@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "tools/content/Painter.h"
 
@@ -46,6 +48,28 @@ void Flames(Canvas& c, float cx, float base, float scale, int phase) {
     }
 }
 
+// The fire's light rising in a hearth's dark mouth, laid only on the texels of the mouth's colour: a
+// rectangle of light would spill over the stones round the mouth's rounded corners.
+void GlowInMouth(Canvas& c, int x, int y, int w, int h, Rgba mouth, Rgba light) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const Rgba p = c.Get(x + i, y + j);
+            if (p.r == mouth.r && p.g == mouth.g && p.b == mouth.b)
+                c.Blend(x + i, y + j, Mix(Rgba{0, 0, 0, 0}, light, (j + 0.5f) / h));
+        }
+}
+
+// A light that fades from its middle to nothing at the rim of an ellipse: firelight on a floor or a
+// wall, with no edge to show where it was painted.
+void SoftLight(Canvas& c, float cx, float cy, float rx, float ry, Rgba light) {
+    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+            const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            const float fade = 1.0f - (dx * dx + dy * dy);
+            if (fade > 0) c.Blend(x, y, light, fade * fade);
+        }
+}
+
 // The inn's common room: a stone hearth with its fire, a table with a mug and a candle, a window on
 // the night.
 Canvas Hearth(int phase) {
@@ -67,11 +91,11 @@ Canvas Hearth(int phase) {
     c.Fill(10, 38, 124, 2, kWoodDark);
     c.RoundRect(38, 84, 68, 88, 26, Rgb(0x120A06));
     const float glow = 0.7f + 0.3f * std::sin(phase * 2.1f);
-    c.VGradient(40, 120, 64, 50, Rgba{0, 0, 0, 0}, Rgba{210, 90, 20, static_cast<uint8_t>(140 * glow)});
+    GlowInMouth(c, 38, 120, 68, 52, Rgb(0x120A06), Rgba{210, 90, 20, static_cast<uint8_t>(140 * glow)});
     c.Line(Pt{46, 166}, Pt{98, 158}, 6, Rgb(0x5A3A1E));
     c.Line(Pt{46, 158}, Pt{98, 166}, 6, Rgb(0x6A4426));
     Flames(c, 72, 162, 1.0f, phase);
-    c.VGradient(30, 172, 84, 8, Rgba{240, 140, 40, static_cast<uint8_t>(90 * glow)}, Rgba{0, 0, 0, 0});
+    SoftLight(c, 72, 173, 42, 7, Rgba{240, 140, 40, static_cast<uint8_t>(110 * glow)});
     // The table, the mug and the candle.
     c.Fill(146, 126, 86, 8, kWoodLight);
     c.Fill(150, 134, 6, 34, kWoodDark);
@@ -186,25 +210,6 @@ Canvas Stall(int phase) {
     return c;
 }
 
-// A scene on one fixed table of 6 x 7 x 6 colours, dithered in place. A picture of more than 256
-// colours is stored with a reduced table of its own, and a piece reduced apart from its still would not
-// meet it at its edges; on the fixed table the still and every piece keep their texels exactly.
-Canvas OnOneTable(Canvas c) {
-    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    auto snap = [](uint8_t v, int levels, float dither) {
-        const float step = 255.0f / (levels - 1);
-        const int k = std::clamp(static_cast<int>(std::floor(v / step + dither)), 0, levels - 1);
-        return static_cast<uint8_t>(std::lround(k * step));
-    };
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
-            const Rgba p = c.Get(x, y);
-            const float d = (kBayer[y % 4][x % 4] + 0.5f) / 16;
-            c.Set(x, y, Rgba{snap(p.r, 6, d), snap(p.g, 7, d), snap(p.b, 6, d), 255});
-        }
-    return c;
-}
-
 // A point turned about a pivot by an angle in radians: the practice bag's swing.
 Pt Turned(Pt p, Pt pivot, float angle) {
     const float dx = p.x - pivot.x, dy = p.y - pivot.y;
@@ -302,7 +307,7 @@ Canvas Yard(int phase) {
     bag({{99, 66}, {104, 66}, {104, 136}, {97, 136}, {94, 130}, {95, 74}}, Rgb(0x9A6238));
     for (float y : {80.0f, 108.0f, 128.0f})
         bag({{92, y}, {121, y}, {121, y + 4}, {92, y + 4}}, Rgb(0x3A2416));
-    return OnOneTable(c);
+    return c;
 }
 
 // A corner of the inn by its fire: the hearth's glow on a table where the cards are dealt, a purse's
@@ -322,18 +327,19 @@ Canvas Cards(int phase) {
     c.Fill(204, 36, 12, 16, Rgb(0x8A6A4A));
     c.Ring(218, 43, 4, 2, Rgb(0x8A6A4A));
     c.Fill(222, 38, 10, 14, Rgb(0x7A5A3A));
-    // The hearth at the left, its fire and its glow.
+    // The hearth at the left, its fire and its glow; the wall round it is lit evenly, since only the
+    // moving part's pictures may change with the fire.
+    SoftLight(c, 36, 128, 110, 96, Rgba{240, 140, 40, 52});
+    const float glow = 0.7f + 0.3f * std::sin(phase * 2.1f);
     c.Draw(PaintStone(70, 134, 69), 0, 34);
     c.Frame(0, 34, 70, 134, kBlack, 1);
     c.Fill(0, 28, 78, 9, kWoodLight);
     c.Fill(0, 35, 78, 2, kWoodDark);
     c.RoundRect(10, 92, 50, 76, 20, Rgb(0x120A06));
-    const float glow = 0.7f + 0.3f * std::sin(phase * 2.1f);
-    c.VGradient(12, 122, 46, 46, Rgba{0, 0, 0, 0}, Rgba{210, 90, 20, static_cast<uint8_t>(140 * glow)});
+    GlowInMouth(c, 10, 122, 50, 46, Rgb(0x120A06), Rgba{210, 90, 20, static_cast<uint8_t>(140 * glow)});
     c.Line(Pt{16, 164}, Pt{54, 158}, 5, Rgb(0x5A3A1E));
     c.Line(Pt{16, 158}, Pt{54, 164}, 5, Rgb(0x6A4426));
     Flames(c, 35, 161, 0.7f, phase);
-    c.HGradient(70, 60, 60, 108, Rgba{240, 140, 40, 45}, Rgba{0, 0, 0, 0});
     // The table: its top, its edge and its legs.
     c.Polygon({{84, 120}, {238, 120}, {244, 146}, {74, 146}}, Rgb(0x7A5230));
     c.Grain(74, 120, 170, 26, 0.06f, 93, true);
@@ -383,13 +389,13 @@ Canvas Cards(int phase) {
     for (int k = 0; k < 3; ++k) c.Disc(228, 141.0f - k * 2.5f, 6, k % 2 ? kGold : Shade(kGold, 0.75f));
     c.Disc(196, 141, 4, kGoldLight);
     c.Disc(186, 126, 4, kGold);
-    return OnOneTable(c);
+    return c;
 }
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = {
         {"base_talk_inn", "bres_scene_hearth", "bmus_inn", {28, 80, 88, 100}, Hearth},
-        {"base_talk_smith", "bres_scene_forge", "bmus_town", {8, 80, 216, 60}, Forge},
+        {"base_talk_smith", "bres_scene_forge", "bmus_town", {8, 72, 216, 68}, Forge},
         {"base_talk_enchanter", "bres_scene_orb", "bmus_main", {84, 84, 76, 82}, Orb},
         {"base_talk_merchant", "bres_scene_stall", "bmus_town", {14, 6, 48, 28}, Stall},
         {"base_talk_trainer", "bres_scene_yard", "bmus_town", {62, 30, 92, 156}, Yard},
@@ -424,15 +430,29 @@ std::vector<TalkProfile> TownTalkProfiles() {
     return profiles;
 }
 
-std::vector<std::pair<std::string, Canvas>> PaintProfileScenes() {
-    std::vector<std::pair<std::string, Canvas>> pictures;
+std::vector<std::vector<std::pair<std::string, Canvas>>> PaintProfileScenes() {
+    std::vector<std::vector<std::pair<std::string, Canvas>>> scenes;
     for (const Scene& s : Scenes()) {
-        pictures.emplace_back(s.picture, s.paint(0));
-        for (int phase = 0; phase < kPhases; ++phase)
-            pictures.emplace_back(PieceName(s, phase),
-                                  s.paint(phase).Crop(s.moving.x, s.moving.y, s.moving.w, s.moving.h));
+        auto& pictures = scenes.emplace_back();
+        const Canvas still = s.paint(0);
+        pictures.emplace_back(s.picture, still);
+        for (int phase = 0; phase < kPhases; ++phase) {
+            const Canvas now = s.paint(phase);
+            // Only the moving part's pictures change over the still: a phase painted otherwise outside
+            // them would show a seam where they meet it.
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const bool inPart = x >= s.moving.x && x < s.moving.x + s.moving.w && y >= s.moving.y &&
+                                        y < s.moving.y + s.moving.h;
+                    const Rgba a = now.Get(x, y), b = still.Get(x, y);
+                    if (!inPart && (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a))
+                        throw std::logic_error(std::string(s.picture) + " moves outside its moving part, at " +
+                                           std::to_string(x) + "," + std::to_string(y));
+                }
+            pictures.emplace_back(PieceName(s, phase), now.Crop(s.moving.x, s.moving.y, s.moving.w, s.moving.h));
+        }
     }
-    return pictures;
+    return scenes;
 }
 
 }  // namespace world

@@ -21,7 +21,8 @@ inline constexpr int kProfileSceneWidth = 244, kProfileSceneHeight = 200;
 
 // The profiles, by the ids the town's NPC records name.
 std::vector<TalkProfile> TownTalkProfiles();
-// Every picture the profiles name, by name.
-std::vector<std::pair<std::string, Canvas>> PaintProfileScenes();
+// Every picture the profiles name, by name, as painted: one list a scene, its still first and then
+// the pieces of its moving part. A scene's pictures are to be stored on one set of colours.
+std::vector<std::vector<std::pair<std::string, Canvas>>> PaintProfileScenes();
 
 }  // namespace world

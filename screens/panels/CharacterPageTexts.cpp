@@ -69,14 +69,22 @@ void ComputeSheetValues(CPlayer& player, const CCharacterPoints& points, CSheetV
     out.availablePoints.Format("%u", static_cast<unsigned>(player.attributePoints));
     ToNumberGlyphs(out.availablePoints);
 
+    // Each value is read before its flag is passed on: in one call's arguments the compiler may copy
+    // the flag before the getter has set it.
+    using Resistance = int (CPlayer::*)(bool*) const;
+    const struct {
+        Resistance get;
+        CStr* shown;
+    } resistances[] = {{&CPlayer::GetMagicResistance, &out.magic},
+                       {&CPlayer::GetPoisonResistance, &out.poison},
+                       {&CPlayer::GetParalysisResistance, &out.paralysis},
+                       {&CPlayer::GetDiseaseResistance, &out.diseases}};
     bool modified = false;
-    Percent(player.GetMagicResistance(&modified), modified, out.magic);
-    modified = false;
-    Percent(player.GetPoisonResistance(&modified), modified, out.poison);
-    modified = false;
-    Percent(player.GetParalysisResistance(&modified), modified, out.paralysis);
-    modified = false;
-    Percent(player.GetDiseaseResistance(&modified), modified, out.diseases);
+    for (const auto& r : resistances) {
+        modified = false;
+        const int value = (player.*r.get)(&modified);
+        Percent(value, modified, *r.shown);
+    }
 
     int low = 0, high = 0;
     player.ComputeAttack(low, high, false);

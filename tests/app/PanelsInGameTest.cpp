@@ -31,6 +31,7 @@
 #include "screens/npc/RepairDialog.h"
 #include "screens/npc/ServicesScreen.h"
 #include "screens/npc/ShopScreen.h"
+#include "screens/frontend/CreatePlayerScreen.h"
 #include "screens/panels/MarkRecallDialog.h"
 #include "screens/panels/PanelScreen.h"
 #include "screens/panels/SpellBookDialog.h"
@@ -343,6 +344,61 @@ TEST(PanelsInGame, PointsAfterALevelAndAQuestOnItsPage) {
 }
 
 // The player's own crafts from the inventory, and the town's trades over the same items.
+// A race's gifts show on the main page as the effects they are: the resistances a race raises are
+// highlighted as the attributes it raises are, and the others stay plain. A character made through
+// creation with each race, the page opened from the portrait.
+TEST(PanelsInGame, TheMainPageHighlightsTheResistancesARaceRaises) {
+    struct Race {
+        const char* name;
+        int row;
+        bool raised[4];  // magic, poison, paralysis, diseases
+    };
+    const Race races[] = {
+        {"Rasvim", 0, {false, true, false, true}},
+        {"Etherim", 1, {false, false, false, false}},
+        {"Seiry", 2, {false, false, true, false}},
+        {"Nogur", 4, {true, false, false, false}},
+    };
+    const char* resistances[] = {"magic", "poison", "paralysis", "diseases"};
+    for (const Race& race : races) {
+        SCOPED_TRACE(race.name);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.StartOnBuiltDatabase());
+        CCreatePlayerScreen* creation = rig.WalkToCreation();
+        ASSERT_NE(creation, nullptr);
+        ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, CCreatePlayerScreen::kChangeRace));
+        ASSERT_EQ(creation->modalChild, &creation->raceDialog);
+        const CListBox& list = creation->raceDialog.list;
+        rig.Tick(30);
+        rig.Tap(list.x + list.w / 2, list.y + (race.row - list.topRow) * list.rowHeight + list.rowHeight / 2);
+        rig.Tick(30);
+        rig.TapWidget(creation->raceDialog.okButton);
+        ASSERT_STREQ(creation->raceName.GetText(), race.name);
+        rig.Tick(30);
+        ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, 25));
+        ASSERT_TRUE(rig.TickUntilScreen(kScreenGame, 600));
+        rig.SettleView();
+
+        ASSERT_TRUE(rig.OpenFromPortrait());
+        CPanelScreen& panel = *rig.Panel();
+        rig.TapWidget(panel.tabs[CPanelScreen::kCharacter]);
+        ASSERT_EQ(panel.HostedPage(), &panel.sheet);
+        CPlayer& player = rig.Game()->player;
+        const int values[4] = {player.GetMagicResistance(), player.GetPoisonResistance(),
+                               player.GetParalysisResistance(), player.GetDiseaseResistance()};
+        for (int i = 0; i < 4; ++i) {
+            CStr expected;
+            expected.Format("%d%%", std::clamp(values[i], 0, 100));
+            if (race.raised[i])
+                ToAltNumberGlyphs(expected);
+            else
+                ToNumberGlyphs(expected);
+            EXPECT_STREQ(panel.sheet.resistValues[i].text.GetText(), expected.GetText())
+                << resistances[i] << (race.raised[i] ? " shown plain, though the race raises it" : " highlighted");
+        }
+    }
+}
+
 TEST(PanelsInGame, APotionIsBrewedAWeaponMendedAndTheLootSold) {
     PanelPlayRig rig;
     ASSERT_TRUE(rig.StartInTown());

@@ -366,7 +366,8 @@ TEST(PanelsInGame, TheMainPageHighlightsTheResistancesARaceRaises) {
         ASSERT_TRUE(rig.StartOnBuiltDatabase());
         CCreatePlayerScreen* creation = rig.WalkToCreation();
         ASSERT_NE(creation, nullptr);
-        ASSERT_TRUE(rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, CCreatePlayerScreen::kChangeRace));
+        ASSERT_TRUE(
+            rig.TapLayoutElement(CCreatePlayerScreen::kLayoutGroup, CCreatePlayerScreen::kChangeRace));
         ASSERT_EQ(creation->modalChild, &creation->raceDialog);
         const CListBox& list = creation->raceDialog.list;
         rig.Tick(30);
@@ -394,7 +395,8 @@ TEST(PanelsInGame, TheMainPageHighlightsTheResistancesARaceRaises) {
             else
                 ToNumberGlyphs(expected);
             EXPECT_STREQ(panel.sheet.resistValues[i].text.GetText(), expected.GetText())
-                << resistances[i] << (race.raised[i] ? " shown plain, though the race raises it" : " highlighted");
+                << resistances[i]
+                << (race.raised[i] ? " shown plain, though the race raises it" : " highlighted");
         }
     }
 }

@@ -161,7 +161,14 @@ void Mixer::StopSamplesWithin(const u8* data, size_t size) {
 
 void Mixer::SetSampleVolume(u32 v) {
     sampleVolume_ = std::min<u32>(v, 64);
-    for (auto& c : samples_) c->SetVolume(c->Volume());
+    for (auto& c : samples_)
+        if (!c->KeepsLevel()) c->SetVolume(c->Volume());
+}
+
+void Mixer::KeepLevel(i32 index) {
+    const i32 sample = index - static_cast<i32>(music_.size());
+    if (index >= 0 && sample >= 0 && sample < static_cast<i32>(samples_.size()))
+        samples_[sample]->KeepLevel();
 }
 
 void Mixer::SetMusicVolume(u32 v) {

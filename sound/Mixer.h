@@ -45,6 +45,9 @@ public:
     void StopSamplesWithin(const u8* data, size_t size);
 
     void SetSampleVolume(u32 v);
+    // The sample channel of a mixer index keeps its loudness through later changes of the effects'
+    // volume until it ends; anything but a sample channel's index does nothing.
+    void KeepLevel(i32 index);
     void SetMusicVolume(u32 v);
     u32 SampleVolume() const { return sampleVolume_.load(std::memory_order_relaxed); }
     u32 MusicVolume() const { return musicVolume_.load(std::memory_order_relaxed); }

@@ -31,6 +31,7 @@ void SampleChannel::Start(const SampleData& sample) {
     SetPan(sample.pan);
     is8Bit_ = sample.is8Bit;
     stereo_ = sample.stereo;
+    keepsLevel_.store(false, std::memory_order_relaxed);
     SetVolume(sample.volume);
     SetPaused(false);
     SetStopped(false);

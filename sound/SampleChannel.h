@@ -19,6 +19,9 @@ public:
     // `out`; stops the channel where its data ends.
     void Mix(i32* out, u32 count, u32 outputRate);
     const u8* Data() const { return data_; }
+    // The channel keeps the loudness it has now when the effects' volume changes, until it ends.
+    void KeepLevel() { keepsLevel_.store(true, std::memory_order_relaxed); }
+    bool KeepsLevel() const { return keepsLevel_.load(std::memory_order_relaxed); }
 
 private:
     template <bool Is8Bit, bool Stereo>
@@ -34,4 +37,5 @@ private:
     bool loop_ = false;
     bool is8Bit_ = true;
     bool stereo_ = false;
+    std::atomic<bool> keepsLevel_{false};
 };

@@ -35,6 +35,10 @@ public:
     // Stops everything, frees the current music and closes the mixer.
     void Release();
     void SetVolumes(i32 effects, i32 music);
+    // The effect on that channel keeps the loudness it started at when the volumes change next.
+    void KeepLevel(i32 channel) {
+        if (mixer_) mixer_->KeepLevel(channel);
+    }
 
     // Channel index 3..66, or kNoChannel when nothing plays (no voice, no free channel, no device).
     i32 PlayEffect(CSoundEntry* entry, i32 relative);

@@ -69,16 +69,17 @@ void GameFrameBufferSize(CWidgetHost* game, i32& width, i32& height) {
 
 u32 PlayerFacing(CWidgetHost* game) { return game ? game->GetPlayerFacing() : 0; }
 
-void PlayInterfaceSound(CWidgetHost* game, u32 which, i32 relativeVolume) {
+i32 PlayInterfaceSound(CWidgetHost* game, u32 which, i32 relativeVolume) {
     const u16 record = which == 0 ? kInterfaceSoundClick : kInterfaceSoundConfirm;
     if (Listener()) {
         Listener()(record, relativeVolume);
-        return;
+        return kNoChannel;
     }
     CSoundManager* sound = game ? game->GetSound() : nullptr;
-    if (sound == nullptr) return;
+    if (sound == nullptr) return kNoChannel;
     if (CSoundEntry* entry = game->GetInterfaceSound(static_cast<int>(which)))
-        sound->PlayEffect(entry, relativeVolume);
+        return sound->PlayEffect(entry, relativeVolume);
+    return kNoChannel;
 }
 
 void SetInterfaceSoundListener(InterfaceSoundListener listener) { Listener() = std::move(listener); }

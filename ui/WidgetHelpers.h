@@ -44,7 +44,8 @@ void GameFrameBufferSize(CWidgetHost* game, i32& width, i32& height);
 u32 PlayerFacing(CWidgetHost* game);
 
 // The interface sounds: 0 the click of "Continue" (record 4031), 1 the confirm sound (record 4032),
-// played at a relative volume 0..10. A test may listen to them instead of the sound system.
-void PlayInterfaceSound(CWidgetHost* game, u32 which, i32 relativeVolume);
+// played at a relative volume 0..10. A test may listen to them instead of the sound system. The mixer
+// channel that plays it, or kNoChannel.
+i32 PlayInterfaceSound(CWidgetHost* game, u32 which, i32 relativeVolume);
 using InterfaceSoundListener = std::function<void(u16 record, i32 relativeVolume)>;
 void SetInterfaceSoundListener(InterfaceSoundListener listener);

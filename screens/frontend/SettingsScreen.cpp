@@ -345,12 +345,14 @@ void CSettingsScreen::SetMusicVolume(u32 volume) {
     s.MusicVolume = volume;
     shell_.NoteSettingChosen("MusicVolume");
     shell_.SaveSettings();
-    // The click sounds at the new music level, so the player hears what was chosen.
+    // The click sounds at the new music level, so the player hears what was chosen; it keeps that
+    // level when the effects' volume comes back, which would otherwise raise or hush it at once.
     const u32 effects = s.SoundVolume;
     s.SoundVolume = volume;
     ApplyVolumes();
-    Click();
+    const i32 click = PlayInterfaceSound(game, 0, 10);
     s.SoundVolume = effects;
+    if (CSoundManager* sound = shell_.GetSound()) sound->KeepLevel(click);
     ApplyVolumes();
     RefreshVolumeBoxes();
 }

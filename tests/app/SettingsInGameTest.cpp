@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "core/Settings.h"
@@ -147,6 +148,38 @@ TEST(SettingsInGame, EnterSpaceAndEscapeLeaveTheScreenAsItsOkDoes) {
         rig.Key(key);
         rig.Tick(30);
         EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
+    }
+}
+
+// A tap on a music box clicks as loud as the music will now be, whatever the effects' volume: silent
+// at music 0, faint at 1, full at 10 with the effects off; the effects keep their own level after.
+TEST(SettingsInGame, TheMusicVolumesClickSoundsAtTheChosenMusicLevel) {
+    // The boxes' layout elements: box 0 of each row was added after the others.
+    auto soundBox = [](u32 level) { return level == 0 ? 599u : kSoundBox3 - 3 + level; };
+    auto musicBox = [](u32 level) { return level == 0 ? 610u : kMusicBox5 - 5 + level; };
+    const struct {
+        u32 effects, music;
+    } cases[] = {{10, 0}, {10, 1}, {3, 8}, {0, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effects " << c.effects << ", music " << c.music);
+        SettingsRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        Mixer* mixer = rig.Game()->sound->GetMixer();
+        ASSERT_NE(mixer, nullptr);
+        // No sound device here: the mixer is pulled by hand instead, as an offline render is.
+        if (!mixer->IsOpen()) {
+            ASSERT_EQ(mixer->OpenForRendering(), 0);
+        }
+        ASSERT_TRUE(rig.OpenSettings());
+        ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, soundBox(c.effects)));
+        mixer->StopAllSamples();
+        ASSERT_TRUE(rig.TapLayoutElement(kSettingsGroup, musicBox(c.music)));
+        std::vector<u32> clicks;
+        for (u32 i = 0; i < mixer->SampleChannelCount(); ++i)
+            if (mixer->Sample(i).IsActive()) clicks.push_back(mixer->Sample(i).EffectiveVolume());
+        EXPECT_EQ(clicks, std::vector<u32>{c.music * 64 / 10}) << "the click's loudness, of 64";
+        EXPECT_EQ(mixer->SampleVolume(), c.effects * 64 / 10);
+        EXPECT_EQ(mixer->MusicVolume(), c.music * 64 / 10);
     }
 }
 

@@ -162,6 +162,20 @@ CDirtyRect InFrame(const CViewState3D& vs, i32 dx, i32 dy, i32 w, i32 h) {
     return CDirtyRect{x + dx, y + dy, x + dx + w, y + dy + h};
 }
 
+// Asks for the view's lines of the frame buffer ahead of the fill. The game waits a period between
+// frames, in which the caches lose them: the fillers would otherwise wait on each line they write, one
+// span after another, where the scan and the sort before them leave the memory time to bring them all.
+void PrefetchViewRows(const CFrameTarget& target, i32 width, i32 height) {
+    if (target.orientation != 0) return;
+    constexpr size_t kLine = 64;
+    for (i32 y = 0; y < height; ++y) {
+        const char* row = reinterpret_cast<const char*>(target.pixels + FrameOffset(target, 0, y));
+        const char* last = row + static_cast<size_t>(width) * sizeof(u16) - 1;
+        for (const char* p = row; p < last; p += kLine) __builtin_prefetch(p, 1, 3);
+        __builtin_prefetch(last, 1, 3);
+    }
+}
+
 }  // namespace
 
 void CRenderer3D::RenderFrame(bool skyTurnOnly) {
@@ -183,6 +197,7 @@ void CRenderer3D::RenderFrame(bool skyTurnOnly) {
         return;
     }
     viewState->MarkDrawn(InFrame(*viewState, 0, 0, viewWidth, viewHeight));
+    PrefetchViewRows(target3D, viewWidth, viewHeight);
     KeepInputs();
     ClearDrawList();
     stats = CFrameStats{};

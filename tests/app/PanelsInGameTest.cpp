@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/GameViewDialogs.h"
@@ -39,6 +40,7 @@
 #include "tests/app/NewGameRig.h"
 #include "tests/app/PanelPlayRig.h"
 #include "tests/support/ShownText.h"
+#include "tests/support/TextRoom.h"
 #include "tests/app/PlayRig.h"
 #include "tests/support/Png.h"
 #include "ui/Draw.h"
@@ -398,6 +400,35 @@ TEST(PanelsInGame, TheMainPageHighlightsTheResistancesARaceRaises) {
                 << resistances[i]
                 << (race.raised[i] ? " shown plain, though the race raises it" : " highlighted");
         }
+    }
+}
+
+// Every line of the main page shows whole, whatever the character has come to: a level's experience
+// of four digits beside the next level's, a crime and a fame at their ends. The page is opened from the
+// portrait with each character in turn, and every label is measured as the page lays it out.
+TEST(PanelsInGame, TheMainPageShowsEveryLineWholeAtAnyExperience) {
+    const struct {
+        u32 level, xp, next, crime;
+        i16 fame;
+    } characters[] = {
+        {2, 880, 900, 0, 0},           {3, 1090, 1500, 0, 0},         {5, 9999, 11000, 0, 0},
+        {9, 99999, 110000, 5000, -300}, {30, 4000000, 0, 999999, 300},
+    };
+    for (const auto& c : characters) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", xp " << c.xp);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        CPlayer& player = rig.Player();
+        player.level = static_cast<u8>(c.level);
+        player.xp = c.xp;
+        player.xpForNextLevel = c.next;
+        player.crime = c.crime;
+        player.fame = c.fame;
+        ASSERT_TRUE(rig.OpenFromPortrait());
+        CPanelScreen& panel = *rig.Panel();
+        rig.TapWidget(panel.tabs[CPanelScreen::kCharacter]);
+        ASSERT_EQ(panel.HostedPage(), &panel.sheet);
+        EXPECT_EQ(testing_support::CutLabels(panel.sheet), std::vector<std::string>{});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "screens/npc/CardGameScreen.h"
 #include "screens/npc/ServicesScreen.h"
 #include "tests/app/PlayRig.h"
+#include "tests/support/SoundLog.h"
 #include "ui/ScreenIds.h"
 #include "world/GameScreen.h"
 
@@ -113,6 +114,46 @@ void PlayAGameForABetOf100(u32 startTime, bool& won) {
     rig.SettleView();
     EXPECT_EQ(rig.Current(), view);
     EXPECT_EQ(game.player.gold, won ? gold + 100 : gold - 100);
+}
+
+// A game of cards is heard: each tap that picks a card up, each card laid down and each hit it strikes
+// makes its sound, as the player plays a whole game with the mouse.
+TEST(CardGameInPlay, EveryCardPickedUpLaidDownAndStrikingIsHeard) {
+    CardRig rig;
+    rig.env.clock.SetTime(1700000000);
+    ASSERT_TRUE(rig.Start());
+    rig.DrawFrames(false);
+    CServicesScreen* menu = rig.AddressTheCardPlayer();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(rig.TapService(*menu, kServicesCards));
+    ASSERT_EQ(menu->modalChild, &menu->betDialog);
+    rig.TapWidget(menu->betDialog.okButton);
+    CCardGameScreen* board = rig.Board();
+    ASSERT_EQ(rig.Current(), board);
+    testing_support::SoundLog sounds(*rig.Game());
+    int plays = 0;
+    for (; plays < 200 && !board->IsFinished(); ++plays) {
+        ASSERT_TRUE(rig.AwaitPlayersTurn(*board));
+        if (board->IsFinished()) break;
+        const CCardSide& me = board->Match()->Duel().Side(kCardPlayer);
+        u32 slot = 0;
+        while (slot < kCardHandSize && !me.hand[slot]) ++slot;
+        ASSERT_LT(slot, kCardHandSize);
+        const int picked = sounds.Count("play bsnd_cardselect 10");
+        rig.TapWidget(board->playerHand[slot]);
+        EXPECT_EQ(sounds.Count("play bsnd_cardselect 10"), picked + 1)
+            << "the card picked up, play " << plays;
+        rig.TapWidget(board->playerHand[slot]);
+    }
+    ASSERT_TRUE(board->IsFinished());
+    ASSERT_GT(plays, 0);
+    int laid = 0, hits = 0;
+    for (const std::string& line : sounds.lines) {
+        laid += line.rfind("play bsnd_card ", 0) == 0;
+        hits += line.rfind("play bsnd_carddamage ", 0) == 0;
+    }
+    EXPECT_GE(laid, plays) << "a card laid down is heard, the player's and the opponent's";
+    EXPECT_GT(hits, 0) << "a hit is heard";
 }
 
 TEST(CardGameInPlay, TheTownsCardPlayerIsBetAndPlayedWithTheMouseToAWinAndALoss) {

@@ -62,7 +62,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         world::Content content;
         const char* hash;
     } worlds[] = {
-        {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "eb5df65416b8c6f1"},
+        {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "ac5f92f45501ddbb"},
         {fixtures::ResourceWorld(), "4007807396d25238"},   {fixtures::BaseWorld(), "a800707a7e988ad2"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "core/FileFinder.h"
@@ -63,6 +70,7 @@ public:
     }
     HeadlessSound(const HeadlessSound&) = delete;
     HeadlessSound& operator=(const HeadlessSound&) = delete;
+    CSoundManager& Manager() { return manager_; }
 
 private:
     CWorldLists& lists_;
@@ -157,6 +165,35 @@ TEST_F(ResourceCatalogueTest, ACatalogueRecordWithoutItsTagReadsTheSame) {
     ASSERT_EQ(w.Load(std::move(db), lists, &error), 1) << error.record;
     EXPECT_EQ(lists.resources.Sounds().size(), c.sounds.size());
     EXPECT_NE(lists.resources.FindResourceByName("bsnd_click"), nullptr);
+}
+
+// Every sound the game's code plays by name, and every one the built world's records and scripts name,
+// is in the built sound database, and plays: a name the database lacks plays nothing and says nothing.
+// The names are read from the sources as they are written there.
+TEST_F(ResourceCatalogueTest, EverySoundTheGameNamesIsInTheSoundDatabaseAndPlays) {
+    HeadlessSound sound(lists);
+    ASSERT_TRUE(Load(fixtures::SoundWorld()));
+    std::set<std::string> named;
+    const std::regex name("\"(bsnd_[A-Za-z0-9_-]+)");
+    for (const char* folder : {"app", "world", "screens", "ui", "data", "script", "sound", "tools/content"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(VANTREL_SOURCE_DIR) + "/" + folder)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m)
+                named.insert((*m)[1].str());
+        }
+    }
+    ASSERT_GT(named.size(), 30u) << "the sources were not found";
+    std::vector<std::string> missing;
+    for (const std::string& n : named) {
+        const bool plays = lists.resources.FindResourceByName(n.c_str()) != nullptr &&
+                           lists.resources.PlaySound(n.c_str(), 10) >= 0;
+        if (!plays) missing.push_back(n);
+        sound.Manager().StopAllSamples();
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 TEST_F(ResourceCatalogueTest, SoundsLoadOnFirstUseAndMakeOneVoicePerLevel) {

@@ -185,6 +185,173 @@ std::vector<int16_t> DoorRattle() {
     return s;
 }
 
+// Sounds one after another, each `gap` milliseconds of silence after the last.
+std::vector<int16_t> Joined(std::initializer_list<std::vector<int16_t>> parts, double gap) {
+    std::vector<int16_t> s;
+    for (const std::vector<int16_t>& p : parts) {
+        if (!s.empty()) s.resize(s.size() + static_cast<size_t>(kWavRate * gap / 1000), 0);
+        s.insert(s.end(), p.begin(), p.end());
+    }
+    return s;
+}
+
+// A sound played softer: a scale of its samples.
+std::vector<int16_t> Softer(std::vector<int16_t> s, double scale) {
+    for (int16_t& v : s) v = static_cast<int16_t>(std::lround(v * scale));
+    return s;
+}
+
+// A short brush of filtered noise, as paper, cloth or a card slid across the table.
+std::vector<int16_t> Rustle(double ms, double brightness, uint32_t seed) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    double lp = 0, prev = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        lp += brightness * (white - lp);
+        const double hp = lp - prev;
+        prev = lp;
+        s[i] = S16(1.0 * std::sin(kPiSounds * x) * (0.6 * hp + 0.4 * lp) * (0.7 + 0.3 * std::sin(61 * x)));
+    }
+    return s;
+}
+
+// A metal ping that rings and dies: coins, a mended blade on the anvil, a lock's spring.
+std::vector<int16_t> Ping(double ms, double freq, double decay, double level) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kWavRate;
+        const double ring = std::sin(2 * kPiSounds * freq * t) +
+                            0.5 * std::sin(2 * kPiSounds * freq * 2.76 * t) +
+                            0.25 * std::sin(2 * kPiSounds * freq * 5.4 * t);
+        s[i] = S16(level * std::min(1.0, t * 2000) * std::exp(-t * decay) * ring / 1.75);
+    }
+    return s;
+}
+
+// A purse's coins poured out: pings of several pitches tumbling one over the next.
+std::vector<int16_t> Coins(uint32_t seed) {
+    std::vector<int16_t> s(static_cast<size_t>(kWavRate * 450 / 1000), 0);
+    for (int k = 0; k < 6; ++k) {
+        const std::vector<int16_t> ping = Ping(160, 2400 + (Next(seed) % 1600), 28, 0.3);
+        const size_t at = static_cast<size_t>(kWavRate * (k * 45 + Next(seed) % 25) / 1000);
+        for (size_t i = 0; i < ping.size() && at + i < s.size(); ++i)
+            s[at + i] = static_cast<int16_t>(std::max(-32000, std::min(32000, s[at + i] + ping[i])));
+    }
+    return s;
+}
+
+// A few swallows from a flask: low bubbling tones, each gulp a little lower.
+std::vector<int16_t> Gulps() {
+    std::vector<int16_t> s;
+    for (int k = 0; k < 3; ++k) {
+        const int n = kWavRate * 170 / 1000;
+        double phase = 0;
+        for (int i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i) / n;
+            phase += 2 * kPiSounds * (320 - 40 * k + 260 * x) / kWavRate;
+            s.push_back(S16(0.35 * std::sin(kPiSounds * x) * std::sin(phase)));
+        }
+        s.resize(s.size() + kWavRate * 60 / 1000, 0);
+    }
+    return s;
+}
+
+// Rain on the ground, three seconds that loop: a steady hiss with drops ticking through it.
+std::vector<int16_t> Rain(double level, double drops, uint32_t seed) {
+    const int n = kWavRate * 3;
+    std::vector<int16_t> s(n);
+    double lp = 0, tick = 0;
+    for (int i = 0; i < n; ++i) {
+        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        lp += 0.35 * (white - lp);
+        if ((Next(seed) & 0xFFFF) < drops * 65536) tick = 0.5;
+        tick *= 0.9;
+        s[i] = S16(level * lp + tick * white);
+    }
+    return s;
+}
+
+// Thunder: a crack (near) and a long rumble of low noise that rolls and fades.
+std::vector<int16_t> Thunder(double ms, double crack, uint32_t seed) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    double lp = 0, lp2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kWavRate, x = static_cast<double>(i) / n;
+        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        lp += 0.02 * (white - lp);
+        lp2 += 0.3 * (white - lp2);
+        const double roll = 0.7 + 0.3 * std::sin(2 * kPiSounds * 1.7 * t);
+        s[i] = S16(std::min(1.0, t * 30) * (1 - x) * (5.0 * lp * roll + crack * std::exp(-t * 12) * lp2));
+    }
+    return s;
+}
+
+// A bow's string let go: a plucked twang over the arrow's hiss.
+std::vector<int16_t> Twang() {
+    const int n = kWavRate * 350 / 1000;
+    std::vector<int16_t> s(n);
+    uint32_t seed = 13;
+    double lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kWavRate;
+        lp += 0.4 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        const double f = 190 * (1 + 0.15 * std::exp(-t * 30));
+        const double string = std::sin(2 * kPiSounds * f * t) + 0.4 * std::sin(4 * kPiSounds * f * t);
+        s[i] = S16(std::exp(-t * 12) * 0.45 * string + 0.2 * std::exp(-t * 8) * lp);
+    }
+    return s;
+}
+
+// A voice: a short vowel sung on a falling pitch, a man's or a woman's: a fall, a drunk's hiccup.
+std::vector<int16_t> Voice(double ms, double from, double to, uint32_t seed) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    double phase = 0, lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        phase += 2 * kPiSounds * (from + (to - from) * x) / kWavRate;
+        double v = 0;
+        for (int h = 1; h <= 6; ++h) v += std::sin(h * phase) / h * (h == 3 || h == 4 ? 1.6 : 1.0);
+        lp += 0.3 * (v - lp);
+        (void)seed;
+        s[i] = S16(0.22 * std::sin(kPiSounds * x) * lp);
+    }
+    return s;
+}
+
+// A slab of stone grinding aside: a secret way, a floor plate.
+std::vector<int16_t> Grind(double ms, uint32_t seed) {
+    const int n = static_cast<int>(kWavRate * ms / 1000);
+    std::vector<int16_t> s(n);
+    double lp = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n, t = static_cast<double>(i) / kWavRate;
+        lp += 0.08 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        s[i] = S16(std::sin(kPiSounds * x) * 2.4 * lp * (0.6 + 0.4 * std::sin(2 * kPiSounds * 14 * t)));
+    }
+    return s;
+}
+
+// A few notes rising (a level gained) or falling (one lost).
+std::vector<int16_t> Notes(std::initializer_list<double> pitches) {
+    std::vector<int16_t> s;
+    for (double f : pitches) {
+        const int n = kWavRate * 180 / 1000;
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / kWavRate;
+            s.push_back(S16(0.3 * std::min(1.0, t * 200) * std::exp(-t * 7) *
+                            (std::sin(2 * kPiSounds * f * t) + 0.3 * std::sin(4 * kPiSounds * f * t))));
+        }
+    }
+    const std::vector<int16_t> tail = Softer(Ping(500, *(pitches.end() - 1), 5, 0.6), 0.5);
+    s.insert(s.end(), tail.begin(), tail.end());
+    return s;
+}
+
 // ---- pictures ----
 
 std::vector<uint8_t> Encode(const Canvas& c) { return EncodePicture(c, Encoding::Palette); }
@@ -462,6 +629,69 @@ Content SoundWorld() {
     // A floor trap springing, and its blades going back.
     add("bsnd_trap", Thud(300, 90, 1.6, 12, 53));
     add("bsnd_trapback", Thud(200, 140, 0.8, 20, 54));
+    // The cards: one picked up, one laid down on the table, a hit it strikes.
+    add("bsnd_cardselect", Thud(40, 900, 0.3, 90, 61));
+    add("bsnd_card", Rustle(160, 0.5, 62));
+    add("bsnd_carddamage", Thud(200, 110, 1.0, 22, 63));
+    // Things taken, dropped, worn, paid and drunk.
+    add("bsnd_pickup", Joined({Rustle(90, 0.3, 64), Thud(60, 260, 0.5, 50, 65)}, 0));
+    add("bsnd_drop", Thud(150, 120, 0.9, 28, 66));
+    add("bsnd_wear", Joined({Rustle(140, 0.25, 67), Softer(Ping(120, 1600, 35, 0.3), 0.6)}, 10));
+    add("bsnd_bagclose", Thud(160, 120, 0.8, 24, 68));
+    add("bsnd_money", Coins(69));
+    add("bsnd_drink", Gulps());
+    add("bsnd_fillpotion", SpellTone(260, 620, 520, 0.9, 70));
+    add("bsnd_alchemyfailed", SpellTone(600, 140, 520, 1.1, 71));
+    // Stairs and ladders: steps in shoes or bare feet, rungs creaking.
+    add("bsnd_stairup",
+        Joined({Thud(110, 100, 0.5, 40, 72), Thud(110, 110, 0.5, 40, 73), Thud(110, 120, 0.5, 40, 74)}, 120));
+    add("bsnd_stairdown",
+        Joined({Thud(110, 120, 0.5, 40, 75), Thud(110, 110, 0.5, 40, 76), Thud(110, 100, 0.5, 40, 77)}, 120));
+    add("bsnd_stairupbare",
+        Softer(Joined({Thud(100, 90, 0.4, 45, 78), Thud(100, 95, 0.4, 45, 79)}, 140), 0.7));
+    add("bsnd_stairdownbare",
+        Softer(Joined({Thud(100, 95, 0.4, 45, 80), Thud(100, 90, 0.4, 45, 81)}, 140), 0.7));
+    add("bsnd_ladderup",
+        Joined({Thud(90, 190, 0.6, 45, 82), Softer(Creak(), 0.5), Thud(90, 200, 0.6, 45, 83)}, 40));
+    add("bsnd_ladderdown",
+        Joined({Thud(90, 200, 0.6, 45, 84), Softer(Creak(), 0.5), Thud(90, 190, 0.6, 45, 85)}, 40));
+    // Locks and doors.
+    add("bsnd_lockpicktry",
+        Joined({Ping(50, 3100, 60, 0.25), Ping(50, 2700, 60, 0.25), Ping(60, 3400, 50, 0.3)}, 70));
+    add("bsnd_lockout", Joined({Thud(50, 1400, 0.3, 70, 86), Ping(140, 2200, 30, 0.35)}, 20));
+    add("bsnd_lockdisarmtry", Joined({Ping(50, 2500, 60, 0.25), Ping(50, 2900, 60, 0.25)}, 90));
+    add("bsnd_lockdisarmok", Joined({Thud(60, 1200, 0.3, 60, 87), Ping(220, 1800, 18, 0.35)}, 30));
+    add("bsnd_ddoorcloseok", DoorShut());
+    add("bsnd_ddoorlocked", Softer(DoorRattle(), 0.8));
+    add("bsnd_gate", Softer(Joined({Softer(Grind(700, 88), 0.8), Thud(300, 70, 1.0, 14, 89)}, 0), 0.85));
+    // Levers, floor plates and secret ways, each thrown one way and back.
+    add("bsnd_switchlargeon", Joined({Softer(Creak(), 0.6), Thud(220, 90, 0.9, 18, 90)}, 0));
+    add("bsnd_switchlargeoff", Joined({Softer(Creak(), 0.6), Thud(220, 80, 0.9, 18, 91)}, 0));
+    add("bsnd_switchflooron", Thud(220, 75, 1.0, 20, 92));
+    add("bsnd_switchflooroff", Thud(200, 85, 0.9, 22, 93));
+    add("bsnd_switchsecreton", Joined({Grind(900, 94), Thud(250, 60, 1.0, 16, 95)}, 0));
+    add("bsnd_switchsecretoff", Joined({Grind(800, 96), Thud(250, 65, 1.0, 16, 97)}, 0));
+    // A level gained or lost, the teleport, a poisoned wound.
+    add("bsnd_newlevel", Notes({523, 659, 784, 1047}));
+    add("bsnd_loselevel", Notes({784, 622, 523, 392}));
+    add("bsnd_spellteleport", SpellTone(400, 1600, 650, 0.5, 98));
+    add("bsnd_hitpoison", SpellTone(250, 170, 320, 0.7, 99));
+    // The weather: rain that loops and thunder near and far.
+    add("bsnd_rain", Rain(0.45, 0.002, 100));
+    add("bsnd_rainheavy", Rain(0.75, 0.006, 101));
+    add("bsnd_thunderclose", Thunder(1800, 1.5, 102));
+    add("bsnd_thunderfar", Softer(Thunder(2400, 0.0, 103), 0.6));
+    // A body falling, a man's or a woman's cry with it; a drunk's hiccup.
+    add("bsnd_fallmale", Joined({Voice(300, 180, 110, 104), Thud(260, 70, 1.0, 16, 105)}, 0));
+    add("bsnd_fallfemale", Joined({Voice(300, 330, 220, 106), Thud(260, 80, 1.0, 16, 107)}, 0));
+    add("bsnd_ambientman4", Joined({Voice(120, 150, 210, 108), Voice(160, 170, 120, 109)}, 60));
+    // The bow, the smith's mending, a letter, a flower picked and the name keyboard's keys.
+    add("bsnd_bowshot", Twang());
+    add("bsnd_repairok", Joined({Ping(120, 1700, 20, 0.4), Ping(420, 1750, 9, 0.45)}, 160));
+    add("bsnd_repairfail", Thud(240, 180, 1.2, 20, 110));
+    add("bsnd_letteropenclose", Rustle(260, 0.6, 111));
+    add("bsnd_tearflower", Joined({Rustle(140, 0.3, 112), Thud(30, 900, 0.4, 120, 113)}, 0));
+    add("bsnd_clicks", Thud(25, 1500, 0.2, 150, 114));
     return c;
 }
 

@@ -500,13 +500,35 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     // key held with it never had its turn. Elsewhere (the open book, a list) each repeat acts as a
     // press does.
     if (repeat && CCommandQueue::KindOf(command) == CCommandQueue::kMove && InPlay(*game)) command = 0;
+    // Ctrl is also the key that turns Left and Right into side steps: a row on Ctrl that acts once
+    // per press (use, the book) waits for Ctrl's release, and a key pressed while Ctrl is held makes
+    // Ctrl part of that key's press. Acting at the key-down, the book opened before the arrow came
+    // and took the arrow for its pages, and the use key swung the door in front.
+    if (ctrl && !repeat && key != plat::vk::Control) ctrlRowCommand_ = 0;
+    if (!repeat && key == plat::vk::Control && InPlay(*game) &&
+        (command == kCommandUse || command == kCommandSpellBook)) {
+        ctrlRowCommand_ = command;
+        command = 0;
+    }
     if (command != 0) game->SendCommand(command);
+    PresentFrame();
+}
+
+void CMainFrame::OnKeyUp(u32 key) {
+    if (key != plat::vk::Control || ctrlRowCommand_ == 0) return;
+    const u32 command = ctrlRowCommand_;
+    ctrlRowCommand_ = 0;
+    if (game == nullptr || !LockDisplay()) return;
+    // A box, a screen or the book that came up while Ctrl was held takes the keys now: the press was
+    // for the view it no longer reaches.
+    if (InPlay(*game) && StillPressedFor(key, true)) game->SendCommand(command);
     PresentFrame();
 }
 
 void CMainFrame::HandleEvent(const plat::Event& event) {
     switch (event.type) {
     case plat::EventType::KeyDown: OnKeyDown(event.key, event.repeat); break;
+    case plat::EventType::KeyUp: OnKeyUp(event.key); break;
     case plat::EventType::MouseMove: OnMouseMove(event.leftHeld, event.x, event.y); break;
     case plat::EventType::LButtonDown: OnLButtonDown(event.x, event.y, event.secondClick); break;
     case plat::EventType::LButtonUp: OnLButtonUp(event.x, event.y); break;

@@ -59,6 +59,8 @@ public:
     void OnTimer(u32 id);
     // `repeat`: the key is held and sends its key-down again.
     void OnKeyDown(u32 key, bool repeat = false);
+    // A key let go: Ctrl's release carries out the press of a use or spell row that Ctrl holds.
+    void OnKeyUp(u32 key);
 
     // Hands one platform event to its handler. A close request or quit asks the loop to end.
     void HandleEvent(const plat::Event& event);
@@ -131,6 +133,8 @@ private:
     bool releaseWhileAway_ = false;
     // The key row the next poll of the held keys begins with (after a held step that bumped).
     int heldPollStart_ = 0;
+    // The command of the row on Ctrl that acts on Ctrl's release, while Ctrl is held (0: none).
+    u32 ctrlRowCommand_ = 0;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

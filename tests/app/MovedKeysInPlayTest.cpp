@@ -1,7 +1,8 @@
-// Keys the settings' rows moved onto Enter, Space, the arrows, Tab or Shift act in play as the rows say,
-// while the menus, boxes, the spell book, the shop and the name entry still take those keys as they
-// always do: a player who casts with Enter still confirms the menu with it, and one who uses with
-// Shift still types a capital with it and answers no box with it.
+// Keys the settings' rows moved onto Enter, Space, the arrows, Tab, Shift or Ctrl act in play as the
+// rows say, while the menus, boxes, the spell book, the shop and the name entry still take those keys
+// as they always do: a player who casts with Enter still confirms the menu with it, and one who uses
+// with Shift still types a capital with it and answers no box with it. Ctrl with Left or Right still
+// steps aside, whatever row Ctrl holds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "tests/app/PanelPlayRig.h"
 #include "ui/ScreenIds.h"
 #include "world/GameScreen.h"
+#include "world/MapObject.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ using testing_support::PanelPlayRig;
 
 constexpr u32 kEnter = 13, kSpace = 32, kEscape = 27, kTab = 9, kLeft = 37, kRight = 39, kDown = 40;
 // The rows' words: w, s, q, e, then Use, Spell, Hit, strafe left and right.
-constexpr u32 kW = 119, kS = 115, kQ = 113, kE = 101, kA = 97, kD = 100, kC = 99, kLeftShift = 160;
+constexpr u32 kW = 119, kS = 115, kQ = 113, kE = 101, kA = 97, kD = 100, kC = 99, kLeftShift = 160,
+              kLeftCtrl = 162;
 
 struct Case {
     const char* what;
@@ -68,6 +71,20 @@ bool AnswersNoBoxAndChoosesNothing(PanelPlayRig& rig, u32 key) {
     rig.Tick(30);
     EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu)) << "the key chose in the menu";
     return true;
+}
+
+// A key goes down or comes up as the keyboard reports it, and the timer runs on for `ms` after.
+void KeyDown(PanelPlayRig& rig, u32 key, u32 ms) {
+    rig.window->SetKeyDown(key, true);
+    rig.window->PushKeyDown(key);
+    rig.Drain();
+    rig.RunTimer(ms);
+}
+void KeyUp(PanelPlayRig& rig, u32 key, u32 ms) {
+    rig.window->SetKeyDown(key, false);
+    rig.window->PushEvent(plat::Event{plat::EventType::KeyUp, 0, 0, false, key, false});
+    rig.Drain();
+    rig.RunTimer(ms);
 }
 
 }  // namespace
@@ -208,6 +225,60 @@ TEST(MovedKeysInPlay, FunctionAndNumberPadKeysHoldNoRowAndDoNothingInPlay) {
             EXPECT_EQ(view->playerY, y) << "key " << key;
             EXPECT_EQ(rig.Game()->player.mana, mana) << "key " << key;
             if (rig.Current() != view || view->screenMode != CGameScreen::kModeNormal) break;
+        }
+    }
+}
+
+// Ctrl on the use, spell or strike row: Ctrl held with Left steps aside, and the step is all the use
+// and spell rows do (the door in front stays shut, the book stays closed); the strike row strikes on
+// while Ctrl is held. Ctrl pressed and let go alone does what its row says, once.
+TEST(MovedKeysInPlay, CtrlOnARowStillStepsAsideWithLeftAndActsAlone) {
+    const struct {
+        const char* what;
+        int row;
+        bool strikes;  // the row strikes while Ctrl is held, a minute a blow
+    } rows[] = {
+        {"use on Ctrl", 4, false}, {"the spell book on Ctrl", 5, false}, {"the blow on Ctrl", 6, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const bool withLeft : {true, false}) {
+            SCOPED_TRACE(withLeft ? "Ctrl+Left" : "Ctrl alone");
+            PanelPlayRig rig;
+            ASSERT_TRUE(rig.Start());
+            ASSERT_EQ(rig.Game()->GetLayoutMode(), 15u);
+            u32 keys[9] = {kW, kS, kQ, kE, kLeftShift, kC, kTab, kA, kD};
+            keys[r.row] = kLeftCtrl;
+            std::copy(std::begin(keys), std::end(keys), rig.Game()->settings.Key);
+            // Before the cellar's shut door, facing it, the hall open on the left.
+            CPlacement* door = rig.Placement("base_cellardoor");
+            ASSERT_NE(door, nullptr);
+            ASSERT_NE(door->flags & mapobject::kClosed, 0);
+            rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+            CGameScreen* view = rig.View();
+            const i32 x = view->playerX, y = view->playerY;
+            const u32 minutes = view->gameClock.Minutes();
+
+            KeyDown(rig, plat::vk::Control, 90);
+            if (withLeft) {
+                KeyDown(rig, kLeft, 90);
+                KeyUp(rig, kLeft, 90);
+            }
+            KeyUp(rig, plat::vk::Control, 0);
+            rig.SettleView();
+            rig.RunTimer(1500);
+
+            const bool opened = (door->flags & (mapobject::kOpening | mapobject::kClosed)) == 0;
+            EXPECT_EQ(view->facing, testing_support::kNorth);
+            EXPECT_EQ(view->playerX, withLeft ? x - 1 : x) << "Ctrl+Left steps aside";
+            EXPECT_EQ(view->playerY, y);
+            EXPECT_EQ(view->screenMode == CGameScreen::kModeSpellBook, !withLeft && r.row == 5)
+                << "mode " << view->screenMode;
+            EXPECT_EQ(opened, !withLeft && r.row == 4) << "flags " << +door->flags;
+            const u32 spent = view->gameClock.Minutes() - minutes;
+            if (r.strikes)
+                EXPECT_GE(spent, withLeft ? 2u : 1u) << "a step and a blow each cost a minute";
+            else
+                EXPECT_EQ(spent, withLeft ? 1u : 0u) << "the step alone costs a minute";
         }
     }
 }

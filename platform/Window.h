@@ -58,8 +58,8 @@ constexpr uint32_t Oem7 = 222;       // '"
 
 enum class EventType {
     KeyDown,      // key: virtual-key code; keyboard auto-repeat arrives as further key-downs
-    KeyUp,        // key: virtual-key code of a released key (the game polls key states instead; the
-                  // input recorder keeps it)
+    KeyUp,        // key: virtual-key code of a released key (the game polls held keys, and takes
+                  // Ctrl's release for a row on Ctrl; the input recorder keeps every one)
     MouseMove,    // x, y; leftHeld: the left button is held during the move
     LButtonDown,  // x, y
     LButtonUp,    // x, y (also when released outside the client area while captured)

@@ -444,9 +444,9 @@ u32 FillGroundOf(const CFillArgs& args) {
             }
         }
         ForEachRun(s.n, kStepsU ? cu : cv, kStepsU && kStepsV ? &cv : nullptr, [&](i32 k, i32 count) {
-            GroundSpan run = s;
-            run.p = s.p + k * step;
-            run.n = count;
+            // Built field by field, not copied from `s`: the copy read `s` back in wider pieces than
+            // its fields were stored in, and every span waited for the stores to reach the cache.
+            GroundSpan run{s.p + k * step, count, step, 0, 0, 0, 0, s.constant, s.fog};
             if constexpr (kStepsU) run.u = cu.ValueAt(k), run.du = cu.StepAt(k);
             if constexpr (kStepsV) run.v = cv.ValueAt(k), run.dv = cv.StepAt(k);
             if (blend)

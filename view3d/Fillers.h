@@ -308,5 +308,41 @@ inline i32 StepperQuotient(const CEdgeStepper& q, const CEdgeStepper& w) {
     return w.value != 0 ? q.value / w.value : 0;
 }
 
+// StepperQuotient and FogFactor for the quantities of one side, which share its depth: one reciprocal
+// serves them all, where each quotient was a division of its own on the way to the span's first pixel.
+class CSideQuotients {
+public:
+    [[gnu::always_inline]] explicit CSideQuotients(const CEdgeStepper& w) : w_(w.value), by_(w.value) {}
+
+    [[gnu::always_inline]] i32 Of(const CEdgeStepper& q) const {
+        return w_ != 0 ? static_cast<i32>(by_.Divide(q.value)) : 0;
+    }
+    // A quotient of 1,024 or more, or below 0, gives 32 as FogFactor's test does.
+    [[gnu::always_inline]] i32 Fog(const CEdgeStepper& f8z) const {
+        if (w_ == 0) return 32;
+        const i32 f = static_cast<i32>(by_.Divide(f8z.value)) >> 5;
+        return static_cast<u32>(f) > 32 ? 32 : f;
+    }
+
+private:
+    i32 w_;
+    CExactDivisor by_;
+};
+
+// SpanCoordinateStep for the coordinates of one span, which share its width, through one reciprocal.
+// Any two i32 coordinates and edges keep the dividend and divisor within CExactDivisor's bounds.
+class CSpanSteps {
+public:
+    [[gnu::always_inline]] CSpanSteps(i32 xL, i32 xR) : flat_(xL == xR), by_(static_cast<i64>(xR) - xL) {}
+
+    [[gnu::always_inline]] i32 Of(i32 cL, i32 cR) const {
+        return flat_ ? 0 : static_cast<i32>(by_.Divide((static_cast<i64>(cR) - cL) * 4096));
+    }
+
+private:
+    bool flat_;
+    CExactDivisor by_;
+};
+
 // The flat fill of polygon type 0: every covered pixel takes `colour`. Returns the pixels written.
 u32 FillFlatPolygon(const CFrameTarget& target, i32 count, const CScreenVertex* vertices, u16 colour);

@@ -402,21 +402,22 @@ u32 FillGroundOf(const CFillArgs& args) {
     return RowLoop<Left, Right>(args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left,
                                           const CEdgeWalker& right, const Left& ls, const Right& rs) {
         const i32 xL = left.x.value, xR = right.x.value;
-        const i32 uL = std::clamp(StepperQuotient(ls.U, ls.W), 0, uMax),
-                  vL = std::clamp(StepperQuotient(ls.V, ls.W), 0, vMax);
+        const CSideQuotients byLeft(ls.W), byRight(rs.W);
+        const CSpanSteps steps(xL, xR);
+        const i32 uL = std::clamp(byLeft.Of(ls.U), 0, uMax), vL = std::clamp(byLeft.Of(ls.V), 0, vMax);
         CSpan span;
         RowSpanAddresses(*args.target, y >> 4, first, last1, span);
-        GroundSpan s{span.start, last1 - first, step, 0, 0, 0, 0, 0, FogFactor(ls.F.value, ls.W.value)};
+        GroundSpan s{span.start, last1 - first, step, 0, 0, 0, 0, 0, byLeft.Fog(ls.F)};
         if constexpr (Mode != Axis::kColumnConstant) {
-            const i32 uR = std::clamp(StepperQuotient(rs.U, rs.W), 0, uMax);
-            s.du = SpanCoordinateStep(uL, uR, xL, xR);
+            const i32 uR = std::clamp(byRight.Of(rs.U), 0, uMax);
+            s.du = steps.Of(uL, uR);
             s.u = SpanCoordinateStart(uL, first, xL, s.du);
         } else {
             s.constant = uL >> 4;
         }
         if constexpr (Mode != Axis::kRowConstant) {
-            const i32 vR = std::clamp(StepperQuotient(rs.V, rs.W), 0, vMax);
-            s.dv = SpanCoordinateStep(vL, vR, xL, xR);
+            const i32 vR = std::clamp(byRight.Of(rs.V), 0, vMax);
+            s.dv = steps.Of(vL, vR);
             s.v = SpanCoordinateStart(vL, first, xL, s.dv);
         } else {
             s.constant = vL >> 4;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -70,6 +71,48 @@ TEST(ExactDivisorTest, NearMultiplesMatchTheIntegerDivision) {
                 ASSERT_EQ(byNegative.Divide(a), a / -b) << a << " / " << -b;
             }
         }
+}
+
+CEdgeStepper StepperAt(i32 value) {
+    CEdgeStepper s;
+    s.value = value;
+    return s;
+}
+
+// A side's quotients and a span's steps through their shared reciprocals are StepperQuotient,
+// FogFactor and SpanCoordinateStep: zero and negative depths and widths, fog weights past every
+// factor, coordinates and edges from the texture's range to the ends of 32 bits.
+TEST(ExactDivisorTest, SharedReciprocalsGiveTheSpanSetUpsQuotients) {
+    std::mt19937 random(4677);
+    const i32 kTexture = 1 << 19, kFog = 1024;
+    std::vector<i32> edges = {INT32_MAX, INT32_MIN + 1, 1 << 30, -(1 << 30)};
+    for (i32 e : {0, 1, 2, 15, 16, 17, kFog - 1, kFog, kFog + 1, 32767, kTexture - 1, kTexture})
+        edges.push_back(e), edges.push_back(-e);
+    auto pick = [&] {
+        switch (random() % 4) {
+        case 0: return edges[random() % edges.size()];
+        case 1: return static_cast<i32>(random() % 65536) - 32768;
+        case 2: return static_cast<i32>(random() % (1u << 24)) - (1 << 23);
+        default: return static_cast<i32>(random());
+        }
+    };
+    // Half the spans as the fillers make them: a few hundred pixels wide, coordinates close.
+    auto near = [&](i32 from, u32 range) {
+        const i64 to = static_cast<i64>(from) + static_cast<i64>(random() % range) - range / 4;
+        return static_cast<i32>(std::clamp<i64>(to, INT32_MIN, INT32_MAX));
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const CEdgeStepper w = StepperAt(pick()), q = StepperAt(pick()), f = StepperAt(pick());
+        // The one quotient the integer division cannot take.
+        if (q.value == INT32_MIN && w.value == -1) continue;
+        const CSideQuotients side(w);
+        ASSERT_EQ(side.Of(q), StepperQuotient(q, w)) << q.value << " / " << w.value;
+        ASSERT_EQ(side.Fog(f), FogFactor(f.value, w.value)) << f.value << " / " << w.value;
+        const i32 xL = pick(), xR = random() % 2 ? pick() : near(xL, 8000);
+        const i32 cL = pick(), cR = random() % 2 ? pick() : near(cL, 4096);
+        ASSERT_EQ(CSpanSteps(xL, xR).Of(cL, cR), SpanCoordinateStep(cL, cR, xL, xR))
+            << cL << ".." << cR << " over " << xL << ".." << xR;
+    }
 }
 
 }  // namespace

@@ -137,6 +137,15 @@ struct Stages {
 
     // Stages 4 to 7 from the screen corners.
     i32 Edges(i32 n) {
+        // Each edge keeps the corners on its inner side or on it, in their order, and crosses only
+        // where a corner lies beyond: a polygon within the view rectangle, as most are, comes out of
+        // the four edges as it went in, and need not be copied through them.
+        bool within = true;
+        for (i32 i = 0; i < n; ++i) {
+            const CScreenVertex& v = c.screen[i];
+            within &= (v.x >= 0) & (v.x <= c.xMax) & (v.y >= 0) & (v.y <= c.yMax);
+        }
+        if (within) return n;
         const CUVPair* uv = carryUV ? c.uv : nullptr;
         const CUVPair* uvS = carryUV ? c.uvScratch : nullptr;
         const i32* l = carryLight ? c.light : nullptr;

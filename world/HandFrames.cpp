@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/KeyHash.h"
+#include "core/RecordHolder.h"
 #include "display/Video.h"
 #include "ui/WidgetHelpers.h"
 
@@ -39,4 +41,19 @@ void CHandFrame::Draw() {
     part(right, frameY, fw - b, 0, b, b);
     part(frameX, bottom, 0, fh - b, b, b);
     part(right, bottom, fw - b, fh - b, b, b);
+}
+
+bool CHandFrame::DrawingKey(u64& key) {
+    if (!video) return false;
+    CKeyHash hash;
+    // The pictures by their holders, which stay while no picture is loaded or let go.
+    hash.Pointer(game);
+    hash.Pointer(video);
+    hash.Word(CRecordHolder::PictureGeneration());
+    hash.Pointer(picture);
+    hash.Pointer(framePicture);
+    hash.Pair(static_cast<u32>(x) | static_cast<u32>(y) << 16, static_cast<u32>(w) | static_cast<u32>(h)
+                                                                                         << 16);
+    key = hash.value;
+    return true;
 }

@@ -19,6 +19,8 @@ public:
     CRecordHolder* framePicture = nullptr;
 
     void Draw() override;
+    // The frame round the 3D view stands still while the view turns: its pictures and its place.
+    bool DrawingKey(u64& key) override;
     // Where the frame was drawn last (x, y, width, height), for the tests.
     i32 frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
 };

@@ -42,6 +42,9 @@ uint32_t Next(uint32_t& seed) {
     return seed >> 8;
 }
 
+// A sample of white noise in -1 .. 1, the raw stuff of every hiss, rumble and grit below.
+double White(uint32_t& seed) { return (Next(seed) & 0xFFFF) / 32768.0 - 1.0; }
+
 // A soft thud with a little grit: footsteps, hits, the bag.
 std::vector<int16_t> Thud(double ms, double freq, double noise, double decay, uint32_t seed) {
     const int n = static_cast<int>(kWavRate * ms / 1000);
@@ -49,7 +52,7 @@ std::vector<int16_t> Thud(double ms, double freq, double noise, double decay, ui
     double lp = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kWavRate;
-        lp += 0.25 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        lp += 0.25 * (White(seed) - lp);
         const double env = std::exp(-t * decay) * std::min(1.0, t * 400);
         s[i] = S16(env * (0.7 * std::sin(2 * kPiSounds * freq * t * (1 - 0.3 * t)) + noise * lp));
     }
@@ -64,7 +67,7 @@ std::vector<int16_t> Swish() {
     double lp = 0;
     for (int i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / n;
-        lp += (0.05 + 0.3 * x) * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        lp += (0.05 + 0.3 * x) * (White(seed) - lp);
         s[i] = S16(1.6 * std::sin(kPiSounds * x) * lp);
     }
     return s;
@@ -109,7 +112,7 @@ std::vector<int16_t> SpellTone(double from, double to, double ms, double noise, 
         const double x = static_cast<double>(i) / n;
         const double t = static_cast<double>(i) / kWavRate;
         phase += 2 * kPiSounds * (from + (to - from) * x) * (1 + 0.02 * std::sin(2 * kPiSounds * 9 * t)) / kWavRate;
-        lp += 0.15 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        lp += 0.15 * (White(seed) - lp);
         const double env = std::min(1.0, t * 60) * std::exp(-x * 3);
         s[i] = S16(env * (0.4 * std::sin(phase) + 0.15 * std::sin(2 * phase) + noise * lp));
     }
@@ -124,7 +127,7 @@ std::vector<int16_t> Crackle() {
     uint32_t seed = 77;
     double rumble = 0, pop = 0, popLevel = 0;
     for (int i = 0; i < n; ++i) {
-        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        const double white = White(seed);
         rumble += 0.02 * (white - rumble);
         if ((Next(seed) & 0x7FF) == 0) popLevel = 0.5 + (Next(seed) & 0xFF) / 512.0;
         popLevel *= 0.993;
@@ -142,7 +145,7 @@ std::vector<int16_t> Waves() {
     double wash = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kWavRate;
-        wash += 0.04 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - wash);
+        wash += 0.04 * (White(seed) - wash);
         // Two swells and two strokes a loop: it joins where both are quiet.
         const double swell = 0.5 - 0.5 * std::cos(2 * kPiSounds * t / 1.5);
         const double stroke = std::fmod(t, 1.5);
@@ -208,7 +211,7 @@ std::vector<int16_t> Rustle(double ms, double brightness, uint32_t seed) {
     double lp = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / n;
-        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        const double white = White(seed);
         lp += brightness * (white - lp);
         const double hp = lp - prev;
         prev = lp;
@@ -265,7 +268,7 @@ std::vector<int16_t> Rain(double level, double drops, uint32_t seed) {
     std::vector<int16_t> s(n);
     double lp = 0, tick = 0;
     for (int i = 0; i < n; ++i) {
-        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        const double white = White(seed);
         lp += 0.35 * (white - lp);
         if ((Next(seed) & 0xFFFF) < drops * 65536) tick = 0.5;
         tick *= 0.9;
@@ -281,7 +284,7 @@ std::vector<int16_t> Thunder(double ms, double crack, uint32_t seed) {
     double lp = 0, lp2 = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kWavRate, x = static_cast<double>(i) / n;
-        const double white = (Next(seed) & 0xFFFF) / 32768.0 - 1.0;
+        const double white = White(seed);
         lp += 0.02 * (white - lp);
         lp2 += 0.3 * (white - lp2);
         const double roll = 0.7 + 0.3 * std::sin(2 * kPiSounds * 1.7 * t);
@@ -298,7 +301,7 @@ std::vector<int16_t> Twang() {
     double lp = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kWavRate;
-        lp += 0.4 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        lp += 0.4 * (White(seed) - lp);
         const double f = 190 * (1 + 0.15 * std::exp(-t * 30));
         const double string = std::sin(2 * kPiSounds * f * t) + 0.4 * std::sin(4 * kPiSounds * f * t);
         s[i] = S16(std::exp(-t * 12) * 0.45 * string + 0.2 * std::exp(-t * 8) * lp);
@@ -307,7 +310,7 @@ std::vector<int16_t> Twang() {
 }
 
 // A voice: a short vowel sung on a falling pitch, a man's or a woman's: a fall, a drunk's hiccup.
-std::vector<int16_t> Voice(double ms, double from, double to, uint32_t seed) {
+std::vector<int16_t> Voice(double ms, double from, double to) {
     const int n = static_cast<int>(kWavRate * ms / 1000);
     std::vector<int16_t> s(n);
     double phase = 0, lp = 0;
@@ -317,7 +320,6 @@ std::vector<int16_t> Voice(double ms, double from, double to, uint32_t seed) {
         double v = 0;
         for (int h = 1; h <= 6; ++h) v += std::sin(h * phase) / h * (h == 3 || h == 4 ? 1.6 : 1.0);
         lp += 0.3 * (v - lp);
-        (void)seed;
         s[i] = S16(0.22 * std::sin(kPiSounds * x) * lp);
     }
     return s;
@@ -330,7 +332,7 @@ std::vector<int16_t> Grind(double ms, uint32_t seed) {
     double lp = 0;
     for (int i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / n, t = static_cast<double>(i) / kWavRate;
-        lp += 0.08 * ((Next(seed) & 0xFFFF) / 32768.0 - 1.0 - lp);
+        lp += 0.08 * (White(seed) - lp);
         s[i] = S16(std::sin(kPiSounds * x) * 2.4 * lp * (0.6 + 0.4 * std::sin(2 * kPiSounds * 14 * t)));
     }
     return s;
@@ -682,9 +684,9 @@ Content SoundWorld() {
     add("bsnd_thunderclose", Thunder(1800, 1.5, 102));
     add("bsnd_thunderfar", Softer(Thunder(2400, 0.0, 103), 0.6));
     // A body falling, a man's or a woman's cry with it; a drunk's hiccup.
-    add("bsnd_fallmale", Joined({Voice(300, 180, 110, 104), Thud(260, 70, 1.0, 16, 105)}, 0));
-    add("bsnd_fallfemale", Joined({Voice(300, 330, 220, 106), Thud(260, 80, 1.0, 16, 107)}, 0));
-    add("bsnd_ambientman4", Joined({Voice(120, 150, 210, 108), Voice(160, 170, 120, 109)}, 60));
+    add("bsnd_fallmale", Joined({Voice(300, 180, 110), Thud(260, 70, 1.0, 16, 105)}, 0));
+    add("bsnd_fallfemale", Joined({Voice(300, 330, 220), Thud(260, 80, 1.0, 16, 107)}, 0));
+    add("bsnd_ambientman4", Joined({Voice(120, 150, 210), Voice(160, 170, 120)}, 60));
     // The bow, the smith's mending, a letter, a flower picked and the name keyboard's keys.
     add("bsnd_bowshot", Twang());
     add("bsnd_repairok", Joined({Ping(120, 1700, 20, 0.4), Ping(420, 1750, 9, 0.45)}, 160));

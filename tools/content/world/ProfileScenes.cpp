@@ -70,13 +70,20 @@ void SoftLight(Canvas& c, float cx, float cy, float rx, float ry, Rgba light) {
         }
 }
 
+// A room of the inn: its wooden walls in the evening's shade (`shade`: the dark laid over them) and its
+// boarded floor, under the hearth's scene and the card table's.
+Canvas InnRoom(uint32_t seed, uint8_t shade) {
+    Canvas c = PaintWood(kW, kH, seed, 0.1f);
+    c.Fill(0, 0, kW, kH, Rgba{0, 0, 0, shade});
+    c.Fill(0, 168, kW, 32, kWood);
+    for (int y = 172; y < kH; y += 8) c.Fill(0, y, kW, 1, kWoodDark);
+    return c;
+}
+
 // The inn's common room: a stone hearth with its fire, a table with a mug and a candle, a window on
 // the night.
 Canvas Hearth(int phase) {
-    Canvas c = PaintWood(kW, kH, 61, 0.1f);
-    c.Fill(0, 0, kW, kH, Rgba{0, 0, 0, 70});
-    c.Fill(0, 168, kW, 32, kWood);
-    for (int y = 172; y < kH; y += 8) c.Fill(0, y, kW, 1, kWoodDark);
+    Canvas c = InnRoom(61, 70);
     // The window and the moon.
     c.Fill(158, 24, 64, 64, kWoodDark);
     c.VGradient(162, 28, 56, 56, Rgb(0x0B1230), Rgb(0x2A2A5A));
@@ -313,10 +320,7 @@ Canvas Yard(int phase) {
 // A corner of the inn by its fire: the hearth's glow on a table where the cards are dealt, a purse's
 // worth of coins on it, a tankard, and a candle whose flame leans in the draught with the fire's.
 Canvas Cards(int phase) {
-    Canvas c = PaintWood(kW, kH, 67, 0.1f);
-    c.Fill(0, 0, kW, kH, Rgba{0, 0, 0, 80});
-    c.Fill(0, 168, kW, 32, kWood);
-    for (int y = 172; y < kH; y += 8) c.Fill(0, y, kW, 1, kWoodDark);
+    Canvas c = InnRoom(67, 80);
     // A shelf of plates and mugs on the far wall.
     c.Fill(120, 52, 116, 5, kWoodLight);
     c.Fill(120, 57, 116, 2, kWoodDark);

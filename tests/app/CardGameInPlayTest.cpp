@@ -32,6 +32,15 @@ struct CardRig : testing_support::PlayRig {
         return static_cast<CServicesScreen*>(Current());
     }
     CCardGameScreen* Board() { return static_cast<CCardGameScreen*>(Game()->GetScreen(kScreenCardGame)); }
+    // From the view: the card player addressed, "Cards" and the bet dialog's OK at the opening bet; the
+    // board the game is dealt on, or null when it does not come.
+    CCardGameScreen* DealAtTheOpeningBet() {
+        CServicesScreen* menu = AddressTheCardPlayer();
+        if (menu == nullptr || !TapService(*menu, kServicesCards) || menu->modalChild != &menu->betDialog)
+            return nullptr;
+        TapWidget(menu->betDialog.okButton);
+        return Current() == Board() ? Board() : nullptr;
+    }
     // Waits until the player may lay a card down (or the game is over); false when neither comes.
     bool AwaitPlayersTurn(CCardGameScreen& board) {
         for (int i = 0; i < 2000 && !board.IsFinished(); ++i) {
@@ -123,13 +132,8 @@ TEST(CardGameInPlay, EveryCardPickedUpLaidDownAndStrikingIsHeard) {
     rig.env.clock.SetTime(1700000000);
     ASSERT_TRUE(rig.Start());
     rig.DrawFrames(false);
-    CServicesScreen* menu = rig.AddressTheCardPlayer();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(rig.TapService(*menu, kServicesCards));
-    ASSERT_EQ(menu->modalChild, &menu->betDialog);
-    rig.TapWidget(menu->betDialog.okButton);
-    CCardGameScreen* board = rig.Board();
-    ASSERT_EQ(rig.Current(), board);
+    CCardGameScreen* board = rig.DealAtTheOpeningBet();
+    ASSERT_NE(board, nullptr);
     testing_support::SoundLog sounds(*rig.Game());
     int plays = 0;
     for (; plays < 200 && !board->IsFinished(); ++plays) {
@@ -232,12 +236,8 @@ TEST(CardGameInPlay, KeysPressedAsTheLastCardLandsLeaveTheEndToBeRead) {
         rig.env.clock.SetTime(1700000000);
         ASSERT_TRUE(rig.Start());
         rig.DrawFrames(false);
-        CServicesScreen* menu = rig.AddressTheCardPlayer();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(rig.TapService(*menu, kServicesCards));
-        rig.TapWidget(menu->betDialog.okButton);
-        CCardGameScreen* board = rig.Board();
-        ASSERT_EQ(rig.Current(), board);
+        CCardGameScreen* board = rig.DealAtTheOpeningBet();
+        ASSERT_NE(board, nullptr);
         if (end.byGivingUp) {
             ASSERT_TRUE(rig.AwaitPlayersTurn(*board));
             rig.TapWidget(board->giveUpButton);
@@ -270,7 +270,8 @@ TEST(CardGameInPlay, KeysPressedAsTheLastCardLandsLeaveTheEndToBeRead) {
         for (int t = 0; t < 34; ++t) rig.Tick(30);
         rig.Key(13);
         rig.Tick(30);
-        EXPECT_EQ(rig.Current(), menu) << "Enter answers the end after its first second";
+        EXPECT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenServices))
+            << "Enter answers the end after its first second";
     }
 }
 

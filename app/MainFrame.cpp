@@ -365,6 +365,9 @@ void CMainFrame::OnMouseMove(bool leftHeld, i32 x, i32 y) {
 // act on what the first one brought up (a choice in the list of the dialog a button opened): it is
 // dropped, with its drags and its release, as a key held through a box does nothing more.
 void CMainFrame::OnLButtonDown(i32 x, i32 y, bool secondClick) {
+    // A tap while Ctrl is held makes Ctrl part of the tap, as a key pressed with it does: the row on
+    // Ctrl does not act again on its release (a tap that opened the door would then close it).
+    ctrlRowCommand_ = 0;
     pressDropped_ = secondClick && game != nullptr && game->keyTargetSerial != firstClickSerial_;
     if (pressDropped_) {
         lastMouseX = x;
@@ -508,6 +511,7 @@ void CMainFrame::OnKeyDown(u32 key, bool repeat) {
     if (!repeat && key == plat::vk::Control && InPlay(*game) &&
         (command == kCommandUse || command == kCommandSpellBook)) {
         ctrlRowCommand_ = command;
+        ctrlRowPlace_ = game->GetGameScreen()->placeSerial;
         command = 0;
     }
     if (command != 0) game->SendCommand(command);
@@ -519,9 +523,12 @@ void CMainFrame::OnKeyUp(u32 key) {
     const u32 command = ctrlRowCommand_;
     ctrlRowCommand_ = 0;
     if (game == nullptr || !LockDisplay()) return;
-    // A box, a screen or the book that came up while Ctrl was held takes the keys now: the press was
-    // for the view it no longer reaches.
-    if (InPlay(*game) && StillPressedFor(key, true)) game->SendCommand(command);
+    // A box, a screen or the book that came up while Ctrl was held takes the keys now, and a map or a
+    // place the player was put in since is not the one before him at the press: the press was for a
+    // view it no longer reaches. A release without the focus is the system's, not the player's.
+    if (InPlay(*game) && StillPressedFor(key, true) && window_->HasFocus() &&
+        game->GetGameScreen()->placeSerial == ctrlRowPlace_)
+        game->SendCommand(command);
     PresentFrame();
 }
 

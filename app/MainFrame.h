@@ -133,8 +133,10 @@ private:
     bool releaseWhileAway_ = false;
     // The key row the next poll of the held keys begins with (after a held step that bumped).
     int heldPollStart_ = 0;
-    // The command of the row on Ctrl that acts on Ctrl's release, while Ctrl is held (0: none).
+    // The command of the row on Ctrl that acts on Ctrl's release, while Ctrl is held (0: none), and
+    // the view's place serial at Ctrl's press.
     u32 ctrlRowCommand_ = 0;
+    u32 ctrlRowPlace_ = 0;
     bool quit_ = false;
     bool closeRefused_ = false;
     int exitStatus_ = 0;

@@ -314,6 +314,7 @@ CPlacement* CGameScreen::FindEntry(CWorld* w, const char* name, CMapSection*& wh
 }
 
 void CGameScreen::AfterPositionChange() {
+    ++placeSerial;
     turning = stepping = bump = false;
     bumpPause = bumpTravel = 0;
     footstepCountdown = 0;

@@ -511,6 +511,9 @@ public:
     u32 fightCoolSince = 0;  // the last second of rest that ran the fight's countdown down
     bool movingSky = false;
     u32 penGuardTick = 0;
+    // Counts the player's being put somewhere (a map entered, a position set): what was asked where
+    // he stood before is not asked of where he stands now.
+    u32 placeSerial = 0;
     // A press in the view uses what stands in front once: the frame repeats a held press there, and
     // each repeat would swing a door to and fro. Its release clears it, wherever the pen is then, and
     // so do coming (back) to the view and the window's lacking the focus, where the release may not

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -365,8 +367,23 @@ protected:
         // A wait that ran out with nothing from the server leaves nothing to read.
         const bool quiet = quiet_;
         quiet_ = false;
+        if (window_ && keyUpAfterFocusLoss_) {
+            event = *keyUpAfterFocusLoss_;
+            keyUpAfterFocusLoss_.reset();
+            return true;
+        }
         while (window_ && !quiet && !DisplayConnectionLost() && SDL_PollEvent(&e)) {
-            if (Translate(e, event)) return true;
+            if (!Translate(e, event)) continue;
+            // SDL lets every held key up as the focus leaves, and only says afterwards that it left:
+            // the loss is told first, so that no key-up it made is taken for a key the player let go
+            // in the window (a row on Ctrl acts on Ctrl's release).
+            if (event.type == EventType::KeyUp && !focusLossTold_ && !HasFocus()) {
+                keyUpAfterFocusLoss_ = event;
+                focusLossTold_ = true;
+                event = Event{};
+                event.type = EventType::Deactivate;
+            }
+            return true;
         }
         if (window_ && DisplayConnectionLost()) {
             Abandon();
@@ -384,7 +401,7 @@ protected:
     }
 
     void WaitForQueuedEvent(uint32_t maxMs) override {
-        if (!window_ || pendingExpose_) return;
+        if (!window_ || pendingExpose_ || keyUpAfterFocusLoss_) return;
         if (xLink_) {
             quiet_ = !xLink_->Wait(maxMs);
             return;
@@ -455,8 +472,14 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id) return false;
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::Activate; return true;
-            case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::Deactivate; return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focusLossTold_ = false;
+                event.type = EventType::Activate;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (std::exchange(focusLossTold_, false)) return false;
+                event.type = EventType::Deactivate;
+                return true;
             case SDL_WINDOWEVENT_EXPOSED: event.type = EventType::Expose; return true;
             case SDL_WINDOWEVENT_CLOSE: event.type = EventType::Close; return true;
             case SDL_WINDOWEVENT_MOVED:
@@ -587,6 +610,10 @@ private:
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool topmost_ = false;
     bool pendingExpose_ = false;
+    // A focus loss told before the key-ups SDL made for it (its own event is then dropped), and the
+    // first of those key-ups, due next.
+    bool focusLossTold_ = false;
+    std::optional<Event> keyUpAfterFocusLoss_;
     std::string title_;
     std::string createError_;
 };

@@ -282,3 +282,92 @@ TEST(MovedKeysInPlay, CtrlOnARowStillStepsAsideWithLeftAndActsAlone) {
         }
     }
 }
+
+// A row on Ctrl that acts on Ctrl's release acts for what its press was for: a tap given while Ctrl is
+// held makes Ctrl part of the tap, as a key does (the door the tap opened is not closed again by the
+// release), and a map the player walked into while Ctrl was held is not where the press was given
+// (the book does not open in the town for a press in the cellar).
+TEST(MovedKeysInPlay, CtrlsReleaseActsOnlyForThePlaceAndTheKeysOfItsPress) {
+    const struct {
+        const char* what;
+        int row;
+        std::function<void(PanelPlayRig&)> whileHeld;
+        bool opened;  // the cellar's door stands open after
+    } cases[] = {
+        {"a tap on the door with the use row on Ctrl", 4,
+         [](PanelPlayRig& rig) {
+             const CWidget& area = rig.View()->viewWidget;
+             rig.Tap(area.x + area.w / 2, area.y + area.h / 2);
+             rig.RunTimer(1500);  // the door swung open: a use would shut it again
+         },
+         true},
+        {"down the cellar stairs with the spell row on Ctrl", 5,
+         [](PanelPlayRig& rig) {
+             // The forward key held before Ctrl came down walks on onto the stairs and up to the town.
+             CGameScreen* view = rig.View();
+             const CMapSection* cellar = view->section;
+             for (int i = 0; i < 100 && view->section == cellar; ++i) rig.RunTimer(30);
+             EXPECT_NE(view->section, cellar) << "the stairs took the player up";
+             KeyUp(rig, 'W', 90);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        u32 keys[9] = {kW, kS, kQ, kE, kSpace, kC, kLeftShift, kA, kD};
+        keys[c.row] = kLeftCtrl;
+        std::copy(std::begin(keys), std::end(keys), rig.Game()->settings.Key);
+        CPlacement* door = rig.Placement("base_cellardoor");
+        CPlacement* stairs = rig.Placement("base_cellarstairs");
+        ASSERT_NE(door, nullptr);
+        ASSERT_NE(stairs, nullptr);
+        if (c.row == 4) {
+            rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+        } else {
+            rig.PlaceAt(stairs->x, stairs->y - 2, testing_support::kSouth);
+            KeyDown(rig, 'W', 30);
+        }
+        KeyDown(rig, plat::vk::Control, 90);
+        c.whileHeld(rig);
+        KeyUp(rig, plat::vk::Control, 0);
+        rig.SettleView();
+        rig.RunTimer(1500);
+        CGameScreen* view = rig.View();
+        EXPECT_NE(view->screenMode, CGameScreen::kModeSpellBook);
+        EXPECT_EQ((door->flags & (mapobject::kOpening | mapobject::kClosed)) == 0, c.opened)
+            << "flags " << +door->flags;
+    }
+}
+
+// A row on Ctrl and the keyboard's focus: the window tells a focus's loss before the release of the
+// keys held then, which the system lets up, and the keys still held when it comes back go down again.
+// A release without the focus uses nothing, and a press begun before the focus went and let go after
+// it came back uses the door in front once.
+TEST(MovedKeysInPlay, CtrlLetUpAsTheFocusGoesUsesNothing) {
+    for (const bool heldThrough : {true, false}) {
+        SCOPED_TRACE(heldThrough ? "let go after the focus came back" : "let go while the focus was away");
+        PanelPlayRig rig;
+        ASSERT_TRUE(rig.Start());
+        u32 keys[9] = {kW, kS, kQ, kE, kLeftCtrl, kC, kLeftShift, kA, kD};
+        std::copy(std::begin(keys), std::end(keys), rig.Game()->settings.Key);
+        CPlacement* door = rig.Placement("base_cellardoor");
+        ASSERT_NE(door, nullptr);
+        rig.PlaceAt(door->x, door->y + 1, testing_support::kNorth);
+
+        KeyDown(rig, plat::vk::Control, 90);
+        rig.window->SetFocus(false);
+        KeyUp(rig, plat::vk::Control, 300);
+        rig.window->SetFocus(true);
+        if (heldThrough) {
+            // Down again as the focus comes back, and let go once the door would have swung open.
+            KeyDown(rig, plat::vk::Control, 1500);
+            KeyUp(rig, plat::vk::Control, 0);
+        }
+        rig.SettleView();
+        rig.RunTimer(1500);
+        EXPECT_EQ((door->flags & (mapobject::kOpening | mapobject::kClosed)) == 0, heldThrough)
+            << "flags " << +door->flags;
+    }
+}

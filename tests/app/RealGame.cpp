@@ -255,8 +255,14 @@ void XClient::Focus(unsigned long window) {
 }
 
 void XClient::SendKey(unsigned long window, const char* keysym) {
+    SendKeyEvent(window, keysym, true);
+    SendKeyEvent(window, keysym, false);
+}
+
+void XClient::SendKeyEvent(unsigned long window, const char* keysym, bool press) {
     if (!display_) return;
     XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
     event.xkey.display = display_;
     event.xkey.window = window;
     event.xkey.root = DefaultRootWindow(display_);
@@ -264,10 +270,7 @@ void XClient::SendKey(unsigned long window, const char* keysym) {
     event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
     event.xkey.same_screen = True;
     event.xkey.keycode = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-    for (int type : {KeyPress, KeyRelease}) {
-        event.xkey.type = type;
-        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
+    XSendEvent(display_, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
     XSync(display_, False);
 }
 

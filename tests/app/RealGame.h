@@ -75,6 +75,8 @@ public:
     // A key (an X keysym name: "Up", "Return", "Escape") pressed and released in the window, sent to
     // it as a tool like xdotool sends keys to a window.
     void SendKey(unsigned long window, const char* keysym);
+    // The key only pressed, or only released.
+    void SendKeyEvent(unsigned long window, const char* keysym, bool press);
     // What the window shows, its pixels row by row; false when the window is gone.
     bool Image(unsigned long window, std::vector<unsigned long>& pixels);
 

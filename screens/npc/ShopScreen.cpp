@@ -19,6 +19,8 @@
 #include "ui/PictureSets.h"
 #include "ui/WidgetHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr u32 kPictureElements[5] = {0x13, 0x125, 0x131, 0x234, 0x124};
@@ -369,10 +371,21 @@ u32 CShopScreen::OnCommand(u32 command) {
 }
 
 u32 CShopScreen::OnTick(u32 tick) {
-    // Unsigned differences, so a wrapping millisecond counter ends a message as it should.
-    if (messageActive && Now() - messageStart > messageMs) {
-        messageActive = 0;
-        ShowDescription();
+    // Unsigned differences, so a wrapping millisecond counter ends a message as it should. A message
+    // longer than the box ("You have purchased ... for 34" and then "gold.") shows each of its pages
+    // for the message's time in turn: one page's time alone never let its end be seen.
+    if (messageActive) {
+        const u32 pages = std::max(description.GetPageCount(), 1u);
+        const u32 shown = Now() - messageStart;
+        if (shown / pages > messageMs) {
+            messageActive = 0;
+            ShowDescription();
+        } else if (const u32 page = std::min(shown / std::max(messageMs, 1u), pages - 1);
+                   page > description.currentPage) {
+            description.currentPage = page;
+            description.state |= kWidgetRedraw;
+            UpdateTextButtons();
+        }
     }
     return CForm::OnTick(tick);
 }

@@ -924,6 +924,48 @@ TEST(NpcScreensInGame, TheMerchantSellsTheCureForTheRatsFever) {
     EXPECT_EQ(player.GetAttribute(3), endurance);
 }
 
+// Whatever the merchant says of a purchase or a sale is seen to its last word before the box gives
+// way to the description again: "You have purchased a potion of Cure Disease for 34 gold." takes a
+// page more than the box, and its "gold." was never shown unless the player paged down in time.
+TEST(NpcScreensInGame, TheShopsMessagesAreSeenToTheirLastWord) {
+    TownRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Game()->player;
+    player.gold = 9999;
+    CServicesScreen* services = nullptr;
+    CShopScreen* shop = OpenHespersShop(rig, services);
+    ASSERT_NE(shop, nullptr);
+    // The pages of the box while a message stands in it, joined as they were shown.
+    auto seen = [&]() {
+        std::string text;
+        u32 last = ~0u;
+        for (int ms = 0; ms < 20000 && shop->messageActive; ms += 50) {
+            if (shop->description.currentPage != last) {
+                last = shop->description.currentPage;
+                text += std::string(shop->description.pages.GetText(last)) + "\r";
+            }
+            rig.Tick(50);
+        }
+        return text;
+    };
+    const size_t stock = std::min<size_t>(shop->trade.GetEntries().size(), shop->grid.PageSize());
+    ASSERT_GT(stock, 4u);
+    size_t longer = 0;
+    for (size_t n = 0; n < stock; ++n) {
+        // The stock shrinks as it sells: the last entry of the first page, bought one after another.
+        const int entry = static_cast<int>(std::min<size_t>(n, shop->trade.GetEntries().size() - 1));
+        const std::string name = shop->trade.GetEntries()[static_cast<size_t>(entry)].item->type->GetName();
+        BuyEntry(rig, *shop, entry);
+        if (HasFatalFailure()) return;
+        if (shop->description.GetPageCount() > 1) ++longer;
+        const std::string text = seen();
+        SCOPED_TRACE(name + ": " + text);
+        EXPECT_NE(text.find("You have"), std::string::npos) << "the message was shown";
+        EXPECT_NE(text.find("gold."), std::string::npos) << "its last word was seen";
+    }
+    EXPECT_GT(longer, 0u) << "no message took more than the box";
+}
+
 // A bow's arrows are spent as they fly: beside the quivers a bowman finds in the cellar and the
 // crypt, the merchant sells more, so that a character of a shooting class keeps its weapon.
 TEST(NpcScreensInGame, TheMerchantSellsQuiversForTheBow) {

@@ -48,6 +48,8 @@ void XLink::Sync() { XSync(static_cast<::Display*>(display_), False); }
 
 void XLink::Send(void* display) {
     auto* d = static_cast<::Display*>(display);
+    // Xlib buffers requests only while it holds the connection (XFlush takes it back first): with
+    // something buffered, the send alone is all XFlush would do before it reads.
     if (d->bufptr == d->buffer) return;
     LockDisplay(d);
     _XSend(d, nullptr, 0);

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "ac5f92f45501ddbb"},
-        {fixtures::ResourceWorld(), "4007807396d25238"},   {fixtures::BaseWorld(), "a800707a7e988ad2"},
+        {fixtures::ResourceWorld(), "4007807396d25238"},   {fixtures::BaseWorld(), "a994fe98f7a64611"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

@@ -5,6 +5,7 @@
 // listed by kind (map-object types, NPC services, quests), and a failure names what it does not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -184,6 +185,49 @@ TEST_F(BuiltWorldLinks, EveryPassageLeadsToACellThatCanBeStoodOn) {
     const auto [start, entry] = Find("base_start");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(Standable(*start, entry->x, entry->y));
+}
+
+// The vale's roads run on across its pieces' sides: a road that meets the side of a piece goes on,
+// paved and free, in the piece beside it, and never ends at the border in grass, a bush or a tree. The
+// town's square is paved to its sides: what meets it needs no road of its own.
+TEST_F(BuiltWorldLinks, TheValesRoadsRunOnAcrossThePiecesSides) {
+    std::map<std::pair<int, int>, CMapSection*> pieces;
+    for (CMapSection* s : sections) {
+        int column = 0, row = 0;
+        if (s->IsSurface() && std::sscanf(s->id, "base_s%2d%2d", &column, &row) == 2 && s->width == 21 &&
+            s->height == 21)
+            pieces[{column, row}] = s;
+    }
+    ASSERT_EQ(pieces.size(), 9u);
+    CMapSection* town = pieces[{2, 2}];
+    CMapSection* northRoad = pieces[{2, 1}];
+    // The paving is the ground of the square where the north road meets it.
+    const u16 paving = cells[town][10].layer1;
+    ASSERT_EQ(cells[northRoad][20 * 21 + 10].layer1, paving) << "the north road meets the square";
+    auto paved = [&](CMapSection* s, int x, int y) {
+        const CMapCell& c = cells[s][static_cast<size_t>(y) * 21 + x];
+        return c.layer1 == paving && c.centre == kNoCellIndex;
+    };
+    std::string broken;
+    int crossings = 0;
+    // Each side between two pieces, as the cells on either side of it.
+    auto side = [&](CMapSection* a, CMapSection* b, bool across) {
+        for (int k = 0; k < 21; ++k) {
+            const int ax = across ? 20 : k, ay = across ? k : 20, bx = across ? 0 : k, by = across ? k : 0;
+            const bool roadA = a != town && paved(a, ax, ay), roadB = b != town && paved(b, bx, by);
+            if (roadA || roadB) ++crossings;
+            if ((roadA && !paved(b, bx, by)) || (roadB && !paved(a, ax, ay)))
+                broken += std::string(a->id) + " (" + std::to_string(ax) + "," + std::to_string(ay) + ") | " +
+                          b->id + " (" + std::to_string(bx) + "," + std::to_string(by) + "); ";
+        }
+    };
+    for (const auto& [at, piece] : pieces) {
+        if (auto east = pieces.find({at.first + 1, at.second}); east != pieces.end()) side(piece, east->second, true);
+        if (auto south = pieces.find({at.first, at.second + 1}); south != pieces.end())
+            side(piece, south->second, false);
+    }
+    EXPECT_EQ(broken, "");
+    EXPECT_GE(crossings, 8) << "the roads of the pieces round the town";
 }
 
 TEST_F(BuiltWorldLinks, KeysOpenDoorsThatExistAndLockedDoorsCanBeOpened) {

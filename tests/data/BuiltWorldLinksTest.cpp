@@ -222,7 +222,8 @@ TEST_F(BuiltWorldLinks, TheValesRoadsRunOnAcrossThePiecesSides) {
         }
     };
     for (const auto& [at, piece] : pieces) {
-        if (auto east = pieces.find({at.first + 1, at.second}); east != pieces.end()) side(piece, east->second, true);
+        if (auto east = pieces.find({at.first + 1, at.second}); east != pieces.end())
+            side(piece, east->second, true);
         if (auto south = pieces.find({at.first, at.second + 1}); south != pieces.end())
             side(piece, south->second, false);
     }

@@ -20,6 +20,7 @@
 #include "ui/LayoutMath.h"
 #include "ui/WidgetHelpers.h"
 #include "ui/WidgetGameData.h"
+#include "world/GameScreen.h"
 #include "world/Player.h"
 
 namespace {
@@ -72,6 +73,9 @@ i32 CTalkScreen::LinkStep() const {
 void CTalkScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     CScreen::Enter(a, b, c, d);
     screenState = kTalking;
+    // The view (or the services menu over it) stays underneath: the map's loops and the rain fall
+    // silent, the music plays on.
+    if (CGameScreen* view = host_.GetGameScreen()) view->StopQueuedSounds(false);
     betDialog.Attach(game);
     messageBar.Attach(game);
     npc_ = host_.GetNpcForEntry(b);

@@ -108,6 +108,9 @@ void CPanelScreen::PlayNamedSound(const char* name) {
 
 void CPanelScreen::Enter(u32 a, u32 b, u32 c, u32 d) {
     CScreen::Enter(a, b, c, d);
+    // The view stays underneath without being left: its objects' loops and the rain would play on
+    // over the items and the pages. The music plays on; the view starts the loops again on its return.
+    if (CGameScreen* view = host_.GetGameScreen()) view->StopQueuedSounds(false);
     // A bag cannot travel in the entry words: the game view handed it over just before.
     container = pendingContainer_;
     containerFromEvent = prepared_ ? pendingEvent_ : c;

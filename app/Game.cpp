@@ -65,7 +65,7 @@ CGame::~CGame() {
     // The manager itself refuses a game that is not whole (its worlds closed and not opened again).
     CGameScreen* gameScreen = GetGameScreen();
     if (gameScreen && gameScreen->inGame && !savedOnClose) {
-        LandPaidVoyage();
+        LandJourneyUnderWay();
         saveGames.Save(0);
     }
     ReleaseResources();
@@ -328,7 +328,7 @@ bool CGame::SaveBeforeClose(std::string& message) {
     // The settings screen writes its key rows as it is left, and a game that ends on it leaves it.
     if (currentScreen != nullptr && currentScreen == GetScreen(kScreenSettings)) SaveSettings();
     if (!GameInProgress()) return true;
-    LandPaidVoyage();
+    LandJourneyUnderWay();
     if (saveGames.Save(0)) {
         savedOnClose = true;
         return true;
@@ -340,15 +340,18 @@ bool CGame::SaveBeforeClose(std::string& message) {
 }
 
 // The fare is paid as the voyage is chosen and the crossing made as its picture closes, however it
-// closes. A game that ends between the two (its window closed, the system ending it) would save the
-// fare without the crossing: the player is landed first, as the picture's Ok would land him.
-void CGame::LandPaidVoyage() {
+// closes; a teleport's points are paid as it is cast and the player moved as its fade ends. A game
+// that ends between the two (its window closed, the system ending it, the menu's exit) would save the
+// price without the journey: the player is landed first, as the picture's Ok or the fade's end would
+// land him.
+void CGame::LandJourneyUnderWay() {
     CGameScreen* view = GetGameScreen();
     if (!view || !view->inGame) return;
     if (view->screenMode == CGameScreen::kModeRealmTravel) {
         GetViewDialogs().voyage.OnCommand(CRealmTravelDialog::kOk);
         return;
     }
+    view->LandTransition();
     view->LandQueuedVoyage();
 }
 

@@ -268,8 +268,9 @@ public:
     CSaveGameManager saveGames;
     bool savedOnClose = false;
     bool automaticSaveFailed = false;
-    // A game that ends during a voyage the player has paid for lands him first (see the .cpp).
-    void LandPaidVoyage();
+    // A game that ends during a journey under way (a voyage, a teleport) lands the player first (see
+    // the .cpp).
+    void LandJourneyUnderWay();
     CTextureSet textureSet;
     CPlayer player;
     // The world's tables as the player and the rules reach them: bound whenever worlds open, and to the

@@ -470,6 +470,10 @@ void CGameScreen::AnimateTransition() {
     if (transitionFrames > 0) --transitionFrames;
     if (transitionFrames > 0) return;
     plat::Sleep(100);
+    EndTransition();
+}
+
+void CGameScreen::EndTransition() {
     screenMode = kModeNormal;
     const bool faded = transitionKind == 1;
     if (!transitionTarget.IsEmpty()) {
@@ -482,6 +486,31 @@ void CGameScreen::AnimateTransition() {
     }
     // A teleport that led nowhere leaves the player where he was: his fog comes back.
     if (faded) UpdateSkyPicture();
+}
+
+// Once the transition is under way (its event posted) nothing turns it back: the spell's points or
+// the step on the stairs are spent, and the fade is only its picture. A game that ends before the
+// picture has run would save the player where he set out from, so he arrives at once, without the
+// picture and its sound.
+bool CGameScreen::LandTransition() {
+    if (!inGame) return false;
+    if (screenMode != kModeTransition) {
+        const auto queued = std::find_if(
+            events.begin(), events.end(),
+            [](const std::unique_ptr<CGameEvent>& e) { return e && e->type == kEventTransition; });
+        if (queued == events.end()) return false;
+        const CGameEvent& e = **queued;
+        transitionTarget.Assign(e.name.GetText());
+        transitionKind = e.word1;
+        transitionWorld = e.targetWorld;
+        transitionMap = e.targetMap;
+        transitionX = e.x;
+        transitionY = e.y;
+        transitionDirection = e.direction;
+        events.erase(queued);
+    }
+    EndTransition();
+    return true;
 }
 
 void CGameScreen::ShowMessage(const char* text, u32 options, const char* sound) {

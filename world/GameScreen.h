@@ -340,6 +340,11 @@ public:
     void StartTransition(const char* name, u32 kind);
     void StartPositionTransition(CWorld* world, CMapSection* map, u32 x, u32 y, u32 direction, u32 kind);
     void AnimateTransition();
+    // The player enters the transition's target and the view returns to normal play.
+    void EndTransition();
+    // A transition running, or else the first one queued, ends at once; true when there was one. The
+    // game ends with its automatic save only after it.
+    bool LandTransition();
     void EnterMapAt(CWorld* world, CMapSection* map, i32 x, i32 y, u32 direction);
     void ShowMessage(const char* text, u32 options, const char* sound);
     void OpenTalk(const char* npcName);

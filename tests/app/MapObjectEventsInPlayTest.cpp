@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/GameViewDialogs.h"
 #include "data/Effect.h"
 #include "data/ItemType.h"
 #include "data/MapSection.h"
@@ -20,6 +21,7 @@
 #include "data/WorldLists.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "screens/panels/MarkRecallDialog.h"
+#include "screens/panels/SpellBookDialog.h"
 #include "tests/app/PlayRig.h"
 #include "ui/ButtonBar.h"
 #include "ui/WidgetGameData.h"
@@ -329,6 +331,107 @@ TEST(SpellEventsInPlay, MarkAndRecallOpenTheirDialogOrRefuse) {
     rig.SettleView();
     EXPECT_EQ(view->playerX, markedX);
     EXPECT_EQ(view->playerY, markedY);
+}
+
+// The recall's points are paid as it is cast from the book, the journey made as its fade ends. A game
+// ended in between (its window closed, the system ending it), with the teleport still waiting in the
+// queue, in the middle of its fade or at its last frame, is saved as after the fade: loaded again, the
+// player stands at the mark, facing its way, the points paid once.
+TEST(SpellEventsInPlay, AGameEndedDuringTheRecallSavesThePlayerAtTheMark) {
+    constexpr int kQueued = -1, kArrived = 0;
+    const struct {
+        const char* moment;
+        int framesLeft;  // of the fade as the game ends
+    } moments[] = {{"the teleport queued", kQueued},
+                   {"in the middle of the fade", 5},
+                   {"at its last frame", 1},
+                   {"after the arrival", kArrived}};
+    const struct {
+        const char* how;
+        plat::EventType event;
+    } endings[] = {{"the window closed", plat::EventType::Close},
+                   {"the system ends the game", plat::EventType::Quit}};
+    for (const auto& m : moments) {
+        for (const auto& end : endings) {
+            SCOPED_TRACE(testing::Message() << m.moment << ", " << end.how);
+            EventRig rig;
+            ASSERT_TRUE(rig.Start());
+            CGame& game = *rig.Game();
+            CGameScreen* view = rig.View();
+            CPlayer& player = rig.Player();
+            // The mark: where the game starts, facing west.
+            rig.PlaceAt(view->playerX, view->playerY, testing_support::kWest);
+            const std::string markedMap = view->section->GetName();
+            int markedX = 0, markedY = 0;
+            ASSERT_TRUE(view->GetPlayerCell(markedX, markedY));
+            view->PostSpellEvent(kEventMark, 0);
+            rig.Dispatch();
+            auto* marks = dynamic_cast<CMarkRecallDialog*>(view->modalChild);
+            ASSERT_NE(marks, nullptr);
+            rig.Tick(30);
+            rig.TapWidget(marks->okButton);
+            rig.CloseMessage();
+            ASSERT_TRUE(player.HasMarkedPosition());
+
+            // In the town, far from the mark, the recall chosen in the book and cast.
+            CWorld* world = game.worlds->Current();
+            view->EnterMapAt(world, world->FindSectionByName("base_s0202"), 18, 16, 2);
+            rig.Calm();
+            ASSERT_NE(view->section->GetName(), markedMap);
+            const CSpell* recall = player.GetWorld()->spells->FindById("base_spellrecall");
+            ASSERT_NE(recall, nullptr);
+            player.LearnSpell(*recall);
+            player.mana = static_cast<u16>(player.GetMaxMana());
+            const int cost = static_cast<int>(recall->GetSkillScaledValue(*player.GetWorld()));
+            ASSERT_GT(cost, 0);
+            ASSERT_GE(player.mana, cost);
+            const int paid = player.mana - cost;
+            rig.Key('C');
+            CSpellBookDialog& book = game.GetViewDialogs().spellBook;
+            ASSERT_EQ(view->modalChild, &book);
+            book.OnCommand(CSpellBookDialog::kFirstTab + static_cast<u32>(recall->school) - 1);
+            book.entries.SelectByText(recall->GetName());
+            ASSERT_EQ(book.GetSelectedSpell(), recall);
+            rig.Key('C');
+            for (int i = 0; i < 100 && view->modalChild != &game.GetViewDialogs().markRecall; ++i)
+                rig.Tick(30);
+            ASSERT_EQ(view->modalChild, &game.GetViewDialogs().markRecall) << "the cast opens the recall";
+            rig.Tick(30);
+
+            // Its OK, and as many frames as the moment wants.
+            const CWidget& ok = game.GetViewDialogs().markRecall.okButton;
+            rig.Tap(ok.x + ok.w / 2, ok.y + ok.h / 2);
+            if (m.framesLeft == kQueued) {
+                ASSERT_FALSE(view->events.empty());
+                ASSERT_EQ(view->events.front()->type, kEventTransition) << "the teleport waits in the queue";
+            } else if (m.framesLeft == kArrived) {
+                rig.SettleView();
+                ASSERT_EQ(view->section->GetName(), markedMap) << "the recall lands by itself";
+            } else {
+                for (int i = 0; i < 40 && !(view->screenMode == CGameScreen::kModeTransition &&
+                                            view->transitionFrames <= static_cast<u32>(m.framesLeft));
+                     ++i)
+                    rig.Tick(30);
+                ASSERT_EQ(view->screenMode, CGameScreen::kModeTransition);
+                ASSERT_EQ(view->transitionFrames, static_cast<u32>(m.framesLeft));
+            }
+            ASSERT_EQ(player.mana, paid);
+
+            rig.frame->HandleEvent(plat::Event{end.event});
+            ASSERT_TRUE(rig.frame->QuitRequested());
+            ASSERT_EQ(game.saveGames.Load(0, nullptr), 1) << game.saveGames.LastError();
+            view->entryA = 0;
+            game.SwitchScreen(kScreenGame);
+            rig.SettleView();
+            int x = 0, y = 0;
+            ASSERT_TRUE(view->GetPlayerCell(x, y));
+            EXPECT_EQ(view->section->GetName(), markedMap);
+            EXPECT_EQ(x, markedX);
+            EXPECT_EQ(y, markedY);
+            EXPECT_EQ(view->facing, testing_support::kWest);
+            EXPECT_EQ(player.mana, paid);
+        }
+    }
 }
 
 // The town portal looks for a town in the rings of vale pieces around the player's own piece and

@@ -253,6 +253,80 @@ TEST(MapObjectsInPlay, StairsAndTheLadderLeadBetweenTownCellarAndCrypt) {
     EXPECT_EQ(view->playerY, 31);
 }
 
+// A way between maps, once taken, is not taken back: the stairs, the ladder (its question answered Yes)
+// and the town portal move the player as their picture ends. A game ended (its window closed) in the
+// middle of that picture is saved with the player where the way brings him when the game goes on.
+TEST(MapObjectsInPlay, AGameEndedOnTheWayBetweenMapsSavesThePlayerArrived) {
+    const struct {
+        const char* way;
+        const char* from;
+        i32 x, y;
+        u32 direction;  // where the player stands as he takes it (section cells), and his way
+        bool portal;    // the town portal cast, else a step forward
+    } ways[] = {
+        {"the cellar's stair up", "base_cellar", 17, 29, 2, false},
+        {"the ladder down", "base_cellar", 3, 32, 1, false},
+        {"the town portal from the meadow", "base_s0102", 10, 10, 0, true},
+    };
+    struct Place {
+        std::string map;
+        i32 x = 0, y = 0, facing = 0;
+    };
+    auto placeOf = [](const CGameScreen& view) {
+        return Place{view.section ? view.section->GetName() : "", view.playerX, view.playerY, view.facing};
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        // The way taken, and its picture run to its end (`ended`) or to its middle.
+        auto takeTheWay = [&](PlayRig& rig, bool ended) -> testing::AssertionResult {
+            if (!rig.Start()) return testing::AssertionFailure() << "no game";
+            CGameScreen* view = rig.View();
+            view->EnterMapAt(view->world, view->world->FindSectionByName(w.from), w.x, w.y, w.direction);
+            rig.Calm();
+            if (w.portal)
+                view->PostSpellEvent(kEventTownPortal, 0);
+            else
+                rig.Key(38);
+            for (int i = 0; i < 100 && view->screenMode != CGameScreen::kModeTransition; ++i) {
+                if (view->screenMode == CGameScreen::kModeMapPrompt) view->OnCommand(CButtonBar::kYes);
+                rig.Tick(30);
+            }
+            if (view->screenMode != CGameScreen::kModeTransition)
+                return testing::AssertionFailure() << "no picture";
+            const u32 half = TransitionFrames(view->transitionKind) / 2;
+            if (!ended) {
+                while (view->screenMode == CGameScreen::kModeTransition && view->transitionFrames > half)
+                    rig.Tick(30);
+                return testing::AssertionSuccess();
+            }
+            for (int i = 0; i < 100 && view->IsBusy(); ++i) rig.Tick(30);
+            rig.SettleView();
+            if (placeOf(*view).map == w.from) return testing::AssertionFailure() << "the way led nowhere";
+            return testing::AssertionSuccess();
+        };
+        PlayRig arrived;
+        ASSERT_TRUE(takeTheWay(arrived, true));
+        const Place there = placeOf(*arrived.View());
+        ASSERT_NE(there.map, w.from);
+
+        PlayRig rig;
+        ASSERT_TRUE(takeTheWay(rig, false));
+        ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeTransition) << "in the middle of the picture";
+        rig.frame->HandleEvent(plat::Event{plat::EventType::Close});
+        ASSERT_TRUE(rig.frame->QuitRequested());
+        CGame& game = *rig.Game();
+        ASSERT_EQ(game.saveGames.Load(0, nullptr), 1) << game.saveGames.LastError();
+        rig.View()->entryA = 0;
+        game.SwitchScreen(kScreenGame);
+        rig.SettleView();
+        const Place loaded = placeOf(*rig.View());
+        EXPECT_EQ(loaded.map, there.map);
+        EXPECT_EQ(loaded.x, there.x);
+        EXPECT_EQ(loaded.y, there.y);
+        EXPECT_EQ(loaded.facing, there.facing);
+    }
+}
+
 // The crypt's ladder up answers the player in front of it both ways: the use key asks, as a walk into
 // it does; a No leaves the player where he stood, a Yes climbs up to the ladder's foot in the cellar.
 TEST(MapObjectsInPlay, TheCryptLadderAsksOnTheUseKeyAndOnAWalkIntoIt) {

@@ -678,9 +678,10 @@ Content SoundWorld() {
     add("bsnd_loselevel", Notes({784, 622, 523, 392}));
     add("bsnd_spellteleport", SpellTone(400, 1600, 650, 0.5, 98));
     add("bsnd_hitpoison", SpellTone(250, 170, 320, 0.7, 99));
-    // The weather: rain that loops and thunder near and far.
-    add("bsnd_rain", Rain(0.45, 0.002, 100));
-    add("bsnd_rainheavy", Rain(0.75, 0.006, 101));
+    // The weather: rain that loops and thunder near and far. The loops play on for minutes under
+    // everything else, so they sit well below the short sounds' peaks (half their level, some 6 dB).
+    add("bsnd_rain", Softer(Rain(0.45, 0.002, 100), 0.5));
+    add("bsnd_rainheavy", Softer(Rain(0.75, 0.006, 101), 0.5));
     add("bsnd_thunderclose", Thunder(1800, 1.5, 102));
     add("bsnd_thunderfar", Softer(Thunder(2400, 0.0, 103), 0.6));
     // A body falling, a man's or a woman's cry with it; a drunk's hiccup.

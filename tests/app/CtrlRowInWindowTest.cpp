@@ -27,12 +27,6 @@ using real_game::GameProcess;
 using real_game::XClient;
 using real_game::XServer;
 
-#define REQUIRE_X_SERVER(x)                                              \
-    if (!(x).Running()) {                                                \
-        if (std::getenv("VANTREL_REQUIRE_DISPLAY")) FAIL() << "no Xvfb"; \
-        GTEST_SKIP() << "no Xvfb to run the game on";                    \
-    }
-
 constexpr u32 kLeftCtrl = 162;
 constexpr int kEndLimitMs = 60000;
 

@@ -127,12 +127,6 @@ std::string SignalName(const testing::TestParamInfo<int>& info) {
     }
 }
 
-#define REQUIRE_X_SERVER(x)                                                  \
-    if (!(x).Running()) {                                                    \
-        if (std::getenv("VANTREL_REQUIRE_DISPLAY")) FAIL() << "no Xvfb";     \
-        GTEST_SKIP() << "no Xvfb to run the game on";                        \
-    }
-
 // The game's window closed by the player on a screen other than the game view while no save can be
 // written: the system's message box says why and waits.
 testing::AssertionResult CloseIntoTheSaveBox(GameProcess& game, XClient& client, unsigned long& box) {

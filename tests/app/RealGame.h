@@ -9,12 +9,22 @@
 
 #include <sys/types.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class CMainFrame;
 struct _XDisplay;  // Xlib's Display
+
+// A test that needs its own X server fails without one where the build asks for a display, and is
+// skipped otherwise.
+#define REQUIRE_X_SERVER(x)                                              \
+    if (!(x).Running()) {                                                \
+        if (std::getenv("VANTREL_REQUIRE_DISPLAY")) FAIL() << "no Xvfb"; \
+        GTEST_SKIP() << "no Xvfb to run the game on";                    \
+    }
 
 namespace real_game {
 

@@ -133,21 +133,10 @@ bool Window::HasListener(const WindowListener* listener) const {
 }
 
 void Window::Notify(const Event& event) {
-    // A copy, because a listener may remove itself (the display unhooks on Destroy). Every event
-    // passes here, and a window has a listener or two: their copy needs no allocation.
-    constexpr size_t kFew = 8;
-    WindowListener* few[kFew];
-    std::vector<WindowListener*> many;
-    const size_t count = listeners_.size();
-    WindowListener** current = few;
-    if (count <= kFew) {
-        std::copy(listeners_.begin(), listeners_.end(), few);
-    } else {
-        many = listeners_;
-        current = many.data();
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (HasListener(current[i])) current[i]->OnWindowEvent(*this, event);
+    // A copy, because a listener may remove itself (the display unhooks on Destroy).
+    std::vector<WindowListener*> current = listeners_;
+    for (WindowListener* listener : current) {
+        if (HasListener(listener)) listener->OnWindowEvent(*this, event);
     }
 }
 

@@ -158,7 +158,6 @@ public:
         width_ = clientWidth;
         height_ = clientHeight;
         SDL_SetWindowSize(window_, clientWidth, clientHeight);
-        quiet_ = false;
         if (xFrame_ && !xFrame_->Resize(clientWidth, clientHeight)) {
             // The server has no room for the new size: SDL's surface takes over with the next frame.
             xFrame_.reset();
@@ -250,7 +249,6 @@ public:
         frameWidth_ = width;
         frameHeight_ = height;
         if (xFrame_) {
-            quiet_ = false;
             if (width < xFrame_->Width() || height < xFrame_->Height()) xFrame_->Clear();
             xFrame_->Put(pixels, pitchBytes, 0, 0, width, height);
             return;
@@ -275,7 +273,6 @@ public:
         SDL_Rect part{x, y, partWidth, partHeight};
         if (SDL_IntersectRect(&part, &whole, &part) == SDL_FALSE) return;
         if (xFrame_) {
-            quiet_ = false;
             xFrame_->Put(pixels, pitchBytes, part.x, part.y, part.w, part.h);
             return;
         }
@@ -297,7 +294,6 @@ public:
         if (count == 0) return;
         if (xFrame_ && frameWidth_ != 0 && width == frameWidth_ && height == frameHeight_ && pixels &&
             pitchBytes >= width * 2) {
-            quiet_ = false;
             xFrame_->PutRuns(pixels, pitchBytes, runs, count);
             return;
         }
@@ -333,9 +329,7 @@ public:
     }
 
     void ShowKeptRuns(const PixelRun* runs, size_t count) override {
-        if (!xFrame_ || count == 0) return;
-        quiet_ = false;
-        xFrame_->ShowRuns(runs, count);
+        if (xFrame_ && count > 0) xFrame_->ShowRuns(runs, count);
     }
 
     void RepaintLastFrame() override {
@@ -598,8 +592,7 @@ private:
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     // The window's X server connection (null on other window systems), and whether the last wait for
-    // it ran out with nothing sent. A present since may have read in what came meanwhile (see
-    // XLink::Send), which only SDL's reading hands on.
+    // it ran out with nothing sent.
     std::unique_ptr<XLink> xLink_;
     bool quiet_ = false;
     // The frame as the X server keeps it, which presents go to where the server can keep one; SDL's

@@ -3,7 +3,6 @@
 #include "platform/sdl/XFrameImage.h"
 
 #include "platform/Window.h"
-#include "platform/sdl/XLink.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -293,7 +292,7 @@ void XFrameImage::Take(int x, int y, int w, int h) {
     XRenderComposite(display, PictOpSrc, pixmapPicture_, None, windowPicture_, x, y, 0, 0, x, y,
                      static_cast<unsigned>(w), static_cast<unsigned>(h));
     // Sent now, so that the window shows the frame even where nobody waits on the connection next.
-    XLink::Send(display);
+    XFlush(display);
 }
 
 void XFrameImage::Clear() {

@@ -7,7 +7,6 @@
 
 #if VANTREL_HAVE_X11 && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>
 #include <poll.h>
 #endif
 
@@ -32,35 +31,18 @@ bool XLink::Wait(uint32_t maxMs) {
     auto* display = static_cast<::Display*>(display_);
     // Events Xlib has read already never wake a poll of the connection.
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    // SDL's look for events just before has mostly sent all there was, and read the connection:
-    // then what comes next wakes the poll, and a flush would only read the connection again. A
-    // flush that has something to send may come upon events as it writes, and reads them in.
-    if (display->bufptr != display->buffer) {
-        XFlush(display);
-        if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    }
+    XFlush(display);
     pollfd connection{fd_, POLLIN, 0};
     // A signal (the game asked to end) counts as something to look at.
     return poll(&connection, 1, static_cast<int>(maxMs)) != 0;
 }
 
 void XLink::Sync() { XSync(static_cast<::Display*>(display_), False); }
-
-void XLink::Send(void* display) {
-    auto* d = static_cast<::Display*>(display);
-    // Xlib buffers requests only while it holds the connection (XFlush takes it back first): with
-    // something buffered, the send alone is all XFlush would do before it reads.
-    if (d->bufptr == d->buffer) return;
-    LockDisplay(d);
-    _XSend(d, nullptr, 0);
-    UnlockDisplay(d);
-}
 #else
 std::unique_ptr<XLink> XLink::Of(SDL_Window*) { return nullptr; }
 XLink::~XLink() = default;
 bool XLink::Wait(uint32_t) { return true; }
 void XLink::Sync() {}
-void XLink::Send(void*) {}
 #endif
 
 }  // namespace plat

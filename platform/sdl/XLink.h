@@ -23,11 +23,6 @@ public:
     // has passed. False when the wait ran out and nothing came (nor sat unread already): there is no
     // input to look for then.
     bool Wait(uint32_t maxMs);
-    // Sends the requests still buffered on the connection of an Xlib display, and no more: XFlush
-    // also reads the connection for events, two system calls each time. Events the write comes
-    // upon are read in, where no poll of the connection sees them: the next look for input must
-    // not skip SDL's reading then.
-    static void Send(void* display);
     // Waits until the server has answered a round trip: every event it sent before is read then.
     void Sync();
 

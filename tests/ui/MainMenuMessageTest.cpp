@@ -6,6 +6,8 @@
 #include "data/WorldLists.h"
 #include "screens/frontend/MainMenuScreen.h"
 #include "screens/frontend/PagesScreen.h"
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/WidgetRig.h"
 #include "ui/ButtonBar.h"
 
@@ -14,6 +16,12 @@ using widgetrig::Rig;
 // The main menu's prompts are message boxes; the game's own input path answers them by key and by
 // tap.
 TEST(MainMenuMessage, AnsweredByKeyAndByTap) {
+    // Saved games of the test's own: the menu offers an automatic save it finds before anything else.
+    testing_support::TempDir saves;
+    plat::SetUserDataFolder(saves.Path());
+    struct Restore {
+        ~Restore() { plat::SetUserDataFolder(""); }
+    } restore;
     Rig rig(15, 640, 480);
     rig.InstallInterfacePictures();
     rig.game.currentScreen = nullptr;

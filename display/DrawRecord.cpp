@@ -233,6 +233,10 @@ void CRenderer::ReplayMoved(const CDrawRecord& record, i32 dx, i32 dy) {
             run.colour3 = in.Get<u16>();
             run.x = Moved(in.Get<i32>(), dx);
             run.y = Moved(in.Get<i32>(), dy);
+            run.clipLeft = Moved(in.Get<i32>(), dx);
+            run.clipTop = Moved(in.Get<i32>(), dy);
+            run.clipRight = Moved(in.Get<i32>(), dx);
+            run.clipBottom = Moved(in.Get<i32>(), dy);
             const u32 length = in.Get<u32>();
             if (!in.Has(length)) return;
             text.assign(reinterpret_cast<const char*>(in.Bytes(length)), length);

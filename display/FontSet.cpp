@@ -271,6 +271,11 @@ i32 CFontSet::DrawTextBox(i32 left, i32 top, i32 right, i32 bottom, const char* 
         return lines;
     };
     const bool oneLine = (flags & kOneLine) != 0;
+    const bool clip = (flags & kClip) != 0;
+    run_.clipLeft = clip ? left : CTextRun::kUnclipped;
+    run_.clipTop = clip ? top : CTextRun::kUnclipped;
+    run_.clipRight = clip ? right : -CTextRun::kUnclipped;
+    run_.clipBottom = clip ? bottom : -CTextRun::kUnclipped;
     i32 start = 0;
     for (;;) {
         i32 w, lf;

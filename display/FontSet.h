@@ -7,6 +7,7 @@
 #include "display/Picture.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -57,11 +58,16 @@ struct CShadeEntry {
 };
 
 struct CTextRun {
+    static constexpr i32 kUnclipped = std::numeric_limits<i32>::min() / 2;
+
     const CBitmapFont* font = nullptr;
     u16 colour1 = 0, colour2 = 0, colour3 = 0;
     // Signed: a line may start left of or above the target, and the glyphs clip it.
     i32 x = 0, y = 0;
     const char* text = nullptr;
+    // Nothing of the glyphs is drawn outside this rectangle (right and bottom edges excluded); it
+    // takes in the whole target unless a box cuts its text to itself.
+    i32 clipLeft = kUnclipped, clipTop = kUnclipped, clipRight = -kUnclipped, clipBottom = -kUnclipped;
 };
 
 class CFontSet {
@@ -100,7 +106,9 @@ public:
     u32 ShadeCapacity() const { return cacheCapacity_; }
     const CTextRun& Run() const { return run_; }
 
-    enum : u32 { kOneLine = 1, kAlignRight = 2, kCentre = 4 };
+    // kClip: glyphs are cut at the box's edges, so that a line that only partly fits shows its rows
+    // inside the box alone.
+    enum : u32 { kOneLine = 1, kAlignRight = 2, kCentre = 4, kClip = 8 };
 
 private:
     i32 Advance(u8 c) const { return current_ ? current_->Width(c) + 1 : 6; }

@@ -813,21 +813,40 @@ void CRenderer::DrawText(const CTextRun& run) {
     if (recording_ || viewState) {
         i64 width = 0;
         for (const u8* p = reinterpret_cast<const u8*>(run.text); *p; ++p) width += font.Width(*p) + 1;
-        if (Intercept(Op(CDrawOp::kText), Area(run.x, run.y, width, font.Strip().height),
-                      [&](CDrawRecord& r) {
-                          const size_t length = std::strlen(run.text);
-                          r.Put(run.font), r.Put(run.colour1), r.Put(run.colour2), r.Put(run.colour3),
-                              r.Put(run.x), r.Put(run.y), r.Put(static_cast<u32>(length));
-                          r.PutBytes(run.text, length);
-                      }))
+        CDirtyRect area = Area(run.x, run.y, width, font.Strip().height);
+        area.left = std::max(area.left, run.clipLeft);
+        area.top = std::max(area.top, run.clipTop);
+        area.right = std::min(area.right, run.clipRight);
+        area.bottom = std::min(area.bottom, run.clipBottom);
+        if (Intercept(Op(CDrawOp::kText), area, [&](CDrawRecord& r) {
+                const size_t length = std::strlen(run.text);
+                r.Put(run.font), r.Put(run.colour1), r.Put(run.colour2), r.Put(run.colour3), r.Put(run.x),
+                    r.Put(run.y), r.Put(run.clipLeft), r.Put(run.clipTop), r.Put(run.clipRight),
+                    r.Put(run.clipBottom), r.Put(static_cast<u32>(length));
+                r.PutBytes(run.text, length);
+            }))
             return;
     }
+    // The run's clip as a target cut to it, the glyphs moved to its origin: every glyph already cuts
+    // itself to its target's extent.
+    const i32 left = std::max(run.clipLeft, 0), top = std::max(run.clipTop, 0);
+    const i32 right = std::min(run.clipRight, target2D.width),
+              bottom = std::min(run.clipBottom, target2D.height);
+    if (right <= left || bottom <= top || !target2D.pixels) return;
+    CFrameTarget target = target2D;
+    target.pixels += FrameOffset(target2D, left, top);
+    target.width = right - left;
+    target.height = bottom - top;
     const GlyphColours colours(font.Strip(), run.colour1, run.colour2, run.colour3);
-    i32 x = run.x;
+    auto moved = [](i32 v, i32 d) {
+        return static_cast<i32>(std::max<i64>(static_cast<i64>(v) - d, INT32_MIN / 2));
+    };
+    i32 x = moved(run.x, left);
+    const i32 y = moved(run.y, top);
     for (const u8* p = reinterpret_cast<const u8*>(run.text); *p; ++p) {
-        DrawGlyphSpans(target2D, x, run.y, font.Strip(), font.FirstColumn(*p), font.Width(*p), colours);
+        DrawGlyphSpans(target, x, y, font.Strip(), font.FirstColumn(*p), font.Width(*p), colours);
         x += font.Width(*p) + 1;
-        if (x >= target2D.width) break;  // everything further lies right of the target
+        if (x >= target.width) break;  // everything further lies right of the target
     }
 }
 

@@ -101,8 +101,11 @@ u32 CTimedText::OnTick(u32 tick) {
         else if (y0 < linePitch)
             colour = Blend(y0);
         SelectFont(colour);
+        // Cut to the rectangle: a line coming up shows only the rows that have risen into it, and
+        // nothing of it falls on what lies below.
         if (i < lines.GetCount())
-            fonts->DrawTextBox(x, y + height - y0, x + w, y + height, lines.GetText(i), 4);
+            fonts->DrawTextBox(x, y + height - y0, x + w, y + height, lines.GetText(i),
+                               CFontSet::kCentre | CFontSet::kClip);
         y0 -= linePitch;
         ++i;
     }

@@ -2,6 +2,8 @@
 // pictures show what the text speaks of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,80 @@ TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
     ASSERT_NE(spoken, std::string::npos) << all;
     EXPECT_LT(page, spoken);
     EXPECT_EQ(all.find("Tell us who you are."), all.rfind("Tell us who you are.")) << all;
+}
+
+// Where a frame differs from another outside a rectangle: how many pixels, and the first of them.
+struct Changed {
+    int pixels = 0;
+    int x = -1, y = -1, ms = -1;
+    void Add(int px, int py, int at) {
+        if (pixels++ == 0) x = px, y = py, ms = at;
+    }
+};
+
+bool Inside(const CWidget& w, int x, int y) { return x >= w.x && x < w.x + w.w && y >= w.y && y < w.y + w.h; }
+
+// A line that comes up at the bottom of the text fades in there: its glyphs start in the page
+// colour and reach the text colour one line pitch later. Those below the text's bottom edge were
+// drawn all the same, faint strokes across the speed buttons' top border. The sizes and fonts the
+// pages screen has: the large layouts, the halved ones (one with a font of its own) and the small.
+TEST(IntroPages, TheRisingTextNeverLeavesItsRectangle) {
+    for (u32 mode : {15u, 2u, 5u, 1u}) {
+        SCOPED_TRACE("layout mode " + std::to_string(mode));
+        testing_support::FrameRig rig;
+        ASSERT_TRUE(rig.StartOnBuiltDatabase());
+        ASSERT_TRUE(rig.UseLayoutMode(mode));
+        rig.Key(27);
+        rig.Tick(30);
+        rig.Key(40);  // "Start new game"
+        rig.Key(32);
+        ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
+        auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
+        ASSERT_NE(pages, nullptr);
+        // The screen with no text at all: the roll draws itself from its steps alone.
+        pages->flags |= kFormRedrawAll;
+        pages->Draw();
+        const testing_support::Rgb565Image bare = rig.Capture();
+        const CTimedText& roll = pages->text;
+        const CWidget* buttons[] = {&pages->slower, &pages->faster, &pages->pause};
+        ASSERT_GT(roll.h, 0);
+        Changed onButtons, elsewhere;
+        int inkFrames = 0;
+        i32 drawnAt = roll.position;
+        // Every frame a step draws, until the page's last line has come up through the bottom band.
+        for (int ms = 30; ms <= 15000 && roll.atEnd == 0; ms += 30) {
+            rig.Tick(30);
+            if (roll.position == drawnAt) continue;
+            drawnAt = roll.position;
+            const testing_support::Rgb565Image frame = rig.Capture();
+            bool ink = false;
+            for (int y = 0; y < frame.height; ++y) {
+                const auto row = frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
+                if (std::equal(row, row + frame.width,
+                               bare.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width))
+                    continue;
+                for (int x = 0; x < frame.width; ++x) {
+                    if (frame.At(x, y) == bare.At(x, y)) continue;
+                    if (Inside(roll, x, y)) {
+                        ink = true;
+                        continue;
+                    }
+                    bool onButton = false;
+                    for (const CWidget* b : buttons) onButton = onButton || Inside(*b, x, y);
+                    (onButton ? onButtons : elsewhere).Add(x, y, ms);
+                }
+            }
+            inkFrames += ink;
+        }
+        EXPECT_GT(inkFrames, 2 * roll.linePitch);
+        EXPECT_EQ(pages->pageIndex, 0u);
+        EXPECT_EQ(roll.position, roll.endPosition);
+        EXPECT_GE(roll.lines.GetCount(), 2u);
+        EXPECT_EQ(onButtons.pixels, 0) << "first at (" << onButtons.x << ", " << onButtons.y << ") after "
+                                       << onButtons.ms << " ms; the text ends at y " << roll.y + roll.h;
+        EXPECT_EQ(elsewhere.pixels, 0) << "first at (" << elsewhere.x << ", " << elsewhere.y << ") after "
+                                       << elsewhere.ms << " ms; the text ends at y " << roll.y + roll.h;
+    }
 }
 
 // The mean colour (as 0xRRGGBB) of the screen's pixels over a rectangle of the shown picture's texels.

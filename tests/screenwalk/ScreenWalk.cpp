@@ -769,15 +769,10 @@ std::vector<Rect> ScreenWalk::MovingParts(bool withTextViews) const {
         for (int k = 0; k < form->widgets.GetCount(); ++k) {
             const CWidget* w = form->widgets.At<CWidget>(k);
             if (!w || !w->IsShown()) continue;
-            // A scrolling text draws its lines as it steps, not when the screen is drawn, and the line
-            // that enters shows below its box until it has risen into it.
-            if (const auto* text = dynamic_cast<const CTimedText*>(w)) {
-                parts.push_back({w->x, w->y, w->w, w->h + text->linePitch});
-                continue;
-            }
-            // The game view's map follows the player as he walks.
+            // The game view's map follows the player as he walks; a scrolling text draws its lines as
+            // it steps, not when the screen is drawn.
             const bool moving = dynamic_cast<const CAnimation*>(w) || dynamic_cast<const CTextEntry*>(w) ||
-                                dynamic_cast<const CMapView*>(w) ||
+                                dynamic_cast<const CTimedText*>(w) || dynamic_cast<const CMapView*>(w) ||
                                 (withTextViews && dynamic_cast<const CTextView*>(w));
             if (moving) parts.push_back({w->x, w->y, w->w, w->h});
         }

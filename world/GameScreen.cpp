@@ -76,18 +76,12 @@ void CGameScreen::SetHost(IGameViewHost* host) {
     cacheBuilder = std::make_unique<CViewCacheBuilder>(viewState, *viewWorld, nullptr);
     cacheBuilder->SetJointTable(jointCodes);
     viewState.pictures = viewWorld.get();
-    UseRandom(host_->GetRandom());
+    random = host_->GetRandom();
     music = &host_->GetWorldLists()->resources;
     worldAudio.SetCatalogue(music);
     skySource = std::make_unique<CWorldSkySource>(host_->GetWorldLists()->skies, host_->GetTextures());
     scriptContext_ = host_->GetScriptContext();
     if (scriptContext_) scriptContext_->SetWorld(&scriptWorld);
-}
-
-void CGameScreen::UseRandom(CRandom* generator) {
-    random = generator;
-    weather.SetRandom(generator);
-    surroundings.SetRandom(generator);
 }
 
 void CGameScreen::Attach(CWidgetHost* g) {
@@ -100,7 +94,7 @@ void CGameScreen::Attach(CWidgetHost* g) {
     gameClock.minutes = CGameClock::kAttachTime;
     screenMode = kModeNormal;
     messageBar.Attach(g);
-    if (g && !random) UseRandom(g->GetRandom());
+    if (g && !random) random = g->GetRandom();
     flags |= kFormRedrawAll;
 }
 

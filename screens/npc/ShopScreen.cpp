@@ -187,6 +187,9 @@ void CShopScreen::FillList() {
 }
 
 void CShopScreen::ShowDescription() {
+    // The description takes the box: a message still timed there is gone, and its pages' turning
+    // must not go on in the description.
+    messageActive = 0;
     const CShopEntry* entry = trade.GetSelectedEntry();
     const CRuleContext* rules = world_ ? world_->GetRuleContext() : nullptr;
     if (!entry || !entry->item || !entry->item->type) {

@@ -964,6 +964,39 @@ TEST(NpcScreensInGame, TheShopsMessagesAreSeenToTheirLastWord) {
         EXPECT_NE(text.find("gold."), std::string::npos) << "its last word was seen";
     }
     EXPECT_GT(longer, 0u) << "no message took more than the box";
+
+    // An item chosen while a message stands shows its description, which stays on its first page
+    // until the player pages it, and pages by the box's arrows.
+    player.gold = 9999;
+    const auto& entries = shop->trade.GetEntries();
+    int paged = -1;
+    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(shop->grid.PageSize()) && paged < 0;
+         ++i) {
+        shop->trade.Select(static_cast<int>(i));
+        shop->ShowDescription();
+        if (shop->description.GetPageCount() > 1) paged = static_cast<int>(i);
+    }
+    ASSERT_GE(paged, 0) << "no description of the first page takes more than the box";
+    BuyEntry(rig, *shop, paged == 0 ? 1 : 0);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(shop->messageActive);
+    const CShopItemGrid& grid = shop->grid;
+    rig.Tap(grid.x + paged % grid.columns * grid.entryWidth + grid.entryWidth / 2,
+            grid.y + paged / grid.columns * grid.entryHeight + grid.entryHeight / 2);
+    rig.Tick(30);
+    ASSERT_EQ(shop->trade.GetSelection(), paged);
+    u32 furthest = 0;
+    for (int ms = 0; ms < 10000; ms += 50) {
+        rig.Tick(50);
+        furthest = std::max(furthest, shop->description.currentPage);
+    }
+    EXPECT_EQ(furthest, 0u) << "the description turned its pages by itself";
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLineDown));
+    rig.Tick(30);
+    EXPECT_EQ(shop->description.currentPage, 1u);
+    ASSERT_TRUE(rig.TapLayoutElement(CShopScreen::kLayoutGroup, CShopScreen::kLineUp));
+    rig.Tick(30);
+    EXPECT_EQ(shop->description.currentPage, 0u) << "the arrow did not page back";
 }
 
 // A bow's arrows are spent as they fly: beside the quivers a bowman finds in the cellar and the

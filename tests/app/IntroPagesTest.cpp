@@ -16,6 +16,18 @@
 
 namespace {
 
+// From the splash to the intro as a player goes: past the splash, the menu's first entry outside a
+// game ("Start new game"); null when the pages do not come.
+CPagesScreen* WalkToTheIntro(testing_support::FrameRig& rig) {
+    rig.Key(27);
+    if (rig.Current() != rig.Game()->GetScreen(kScreenMainMenu)) return nullptr;
+    rig.Tick(30);
+    rig.Key(40);
+    rig.Key(32);
+    if (!rig.TickUntilScreen(kScreenPages, 300)) return nullptr;
+    return dynamic_cast<CPagesScreen*>(rig.Current());
+}
+
 // The roll's lines as one text, a space between lines.
 std::string RollText(const CTimedText& roll) {
     std::string all;
@@ -30,13 +42,7 @@ bool RollHolds(const CTimedText& roll, const std::string& words) {
 TEST(IntroPages, ThePageScriptsMessageJoinsThePagesText) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
-    rig.Key(27);  // past the splash
-    ASSERT_EQ(rig.Current(), rig.Game()->GetScreen(kScreenMainMenu));
-    rig.Tick(30);
-    rig.Key(40);  // the first entry outside a game: "Start new game"
-    rig.Key(32);
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
-    auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
+    CPagesScreen* pages = WalkToTheIntro(rig);
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->sequence.pages.size(), 3u);
     const std::string message = "The roofs of Vantrel Town show over the hedges. Tell us who you are.";
@@ -79,12 +85,7 @@ TEST(IntroPages, TheRisingTextNeverLeavesItsRectangle) {
         testing_support::FrameRig rig;
         ASSERT_TRUE(rig.StartOnBuiltDatabase());
         ASSERT_TRUE(rig.UseLayoutMode(mode));
-        rig.Key(27);
-        rig.Tick(30);
-        rig.Key(40);  // "Start new game"
-        rig.Key(32);
-        ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
-        auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
+        CPagesScreen* pages = WalkToTheIntro(rig);
         ASSERT_NE(pages, nullptr);
         // The screen with no text at all: the roll draws itself from its steps alone.
         pages->flags |= kFormRedrawAll;
@@ -166,12 +167,7 @@ std::string Hex(uint32_t c) {
 TEST(IntroPages, ThePicturesShowTheThingsTheirTextSpeaksOf) {
     testing_support::FrameRig rig;
     ASSERT_TRUE(rig.StartOnBuiltDatabase());
-    rig.Key(27);
-    rig.Tick(30);
-    rig.Key(40);  // "Start new game"
-    rig.Key(32);
-    ASSERT_TRUE(rig.TickUntilScreen(kScreenPages, 300));
-    auto* pages = dynamic_cast<CPagesScreen*>(rig.Current());
+    CPagesScreen* pages = WalkToTheIntro(rig);
     ASSERT_NE(pages, nullptr);
     // Texel rectangles inside the painted shapes, in the 320 x 200 pictures, and the colour painted.
     struct Part {

@@ -355,7 +355,10 @@ Canvas Paint(uint16_t base) {
     // The action menu lays its page buttons out 20 x 12 beside its list.
     if (in(3160, 4)) return PairButton(i, 20, 12, {Icon::ArrowUp, Icon::ArrowDown});
     if (in(3170, 4)) return PairButton(i, 40, 40, {Icon::Gear, Icon::Cross});
-    if (in(3180, 8)) return PairButton(i, 64, 32, {Icon::Hand, Icon::ArrowDown, Icon::Check, Icon::Eye});
+    // The pack's take, drop, use and detail. The hand is the game's sign for using a thing (the view's
+    // big button), so it marks use here too: on take it led players who meant to read a letter to the
+    // ground's empty list. Take lifts into the pack what drop lets fall.
+    if (in(3180, 8)) return PairButton(i, 64, 32, {Icon::ArrowUp, Icon::ArrowDown, Icon::Hand, Icon::Eye});
     if (in(3190, 8)) return PaintFrame(FrameStyle::Thin, 4, 16, true)[i < 4 ? i : i + 1];
     if (in(3200, 1)) return PaintWood(64, 64, 1);
     if (in(3210, 8)) return PairButton(i, 40, 40, {Icon::Plus, Icon::Minus, Icon::DoubleUp, Icon::DoubleDown});

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,34 @@ namespace {
 
 class SdlWindowKeys : public testing::TestWithParam<plat::WindowBackend> {};
 
+// An X server of the test's own: the focus is the server's, and windows of tests that run beside this
+// one would take it. SDL's video, once up, stays on the display it first found until the process
+// ends, so the cases run in one process share one server, which lives as long.
+real_game::XServer& KeysServer() {
+    static real_game::XServer server(640, 480);
+    return server;
+}
+
+// DISPLAY names the keys' server while a case runs, and what it named before afterwards.
+class DisplayFor {
+public:
+    explicit DisplayFor(const std::string& name) {
+        if (const char* was = std::getenv("DISPLAY")) was_ = was;
+        setenv("DISPLAY", name.c_str(), 1);
+    }
+    ~DisplayFor() {
+        if (was_)
+            setenv("DISPLAY", was_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    DisplayFor(const DisplayFor&) = delete;
+    DisplayFor& operator=(const DisplayFor&) = delete;
+
+private:
+    std::optional<std::string> was_;
+};
+
 INSTANTIATE_TEST_SUITE_P(Ways, SdlWindowKeys, testing_support::SdlWindowWays(),
                          testing_support::SdlWindowWayName);
 
@@ -30,11 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, SdlWindowKeys, testing_support::SdlWindowWays(),
 // press and release reaches the window once, in the order sent, the timer goes on ticking between
 // them, and the focus stays.
 TEST_P(SdlWindowKeys, EveryKeyArrivesOnceAndInOrderWhileTheTimerRuns) {
-    // An X server of the test's own: the focus is the server's, and windows of tests that run beside
-    // this one would take it.
-    real_game::XServer server(640, 480);
+    real_game::XServer& server = KeysServer();
     REQUIRE_X_SERVER(server);
-    setenv("DISPLAY", server.Name().c_str(), 1);
+    const DisplayFor keysDisplay(server.Name());
     auto sdl = plat::CreateWindowFor(GetParam());
     const int place = static_cast<int>(GetParam());
     ASSERT_TRUE(sdl->Create("Vantrel - keys", 60 + 40 * place, 400, 64, 48)) << sdl->CreateError();

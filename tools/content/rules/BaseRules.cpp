@@ -550,10 +550,12 @@ BaseRuleContent MakeBaseRules() {
     // boatman rows anyone with the fare, a character fresh from creation too, who must be able to come
     // through the hall where it stands with the rats, at a good part of its health. Its mail turns
     // less than the crypt's: a new character's blows, a few points above its armour at best, would
-    // otherwise mostly glance off. Last of the types, so that the others keep their places in the
-    // catalogue.
+    // otherwise mostly glance off. Few hit points and light blows: worn below three tenths of its health it
+    // may break off and come back at the player's side, and the weakest hands of a new character, two
+    // or three points past its mail a blow, had left it there one fight in three. Last of the types, so
+    // that the others keep their places in the catalogue.
     type("base_skeleton_cavewarrior", "base_skeletonwarrior", "Skeleton warrior", 4,
-         {2, 4, 2, 20, 90, 2, 3, 100, 20, 3}, 3, 12)
+         {2, 3, 2, 12, 90, 2, 3, 100, 20, 3}, 3, 12)
         ->items = {{"base_weap_shortswordcheap", 1, 1, 30, 40}, {"", 1, 4, 20, 100}};
 
     // Portraits: two faces of each race to choose from at creation, each a man's and a woman's (the

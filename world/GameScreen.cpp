@@ -76,12 +76,18 @@ void CGameScreen::SetHost(IGameViewHost* host) {
     cacheBuilder = std::make_unique<CViewCacheBuilder>(viewState, *viewWorld, nullptr);
     cacheBuilder->SetJointTable(jointCodes);
     viewState.pictures = viewWorld.get();
-    random = host_->GetRandom();
+    UseRandom(host_->GetRandom());
     music = &host_->GetWorldLists()->resources;
     worldAudio.SetCatalogue(music);
     skySource = std::make_unique<CWorldSkySource>(host_->GetWorldLists()->skies, host_->GetTextures());
     scriptContext_ = host_->GetScriptContext();
     if (scriptContext_) scriptContext_->SetWorld(&scriptWorld);
+}
+
+void CGameScreen::UseRandom(CRandom* generator) {
+    random = generator;
+    weather.SetRandom(generator);
+    surroundings.SetRandom(generator);
 }
 
 void CGameScreen::Attach(CWidgetHost* g) {
@@ -94,7 +100,7 @@ void CGameScreen::Attach(CWidgetHost* g) {
     gameClock.minutes = CGameClock::kAttachTime;
     screenMode = kModeNormal;
     messageBar.Attach(g);
-    if (g && !random) random = g->GetRandom();
+    if (g && !random) UseRandom(g->GetRandom());
     flags |= kFormRedrawAll;
 }
 

@@ -552,13 +552,13 @@ public:
     CViewEmitters emitters;
     CRenderer3D renderer;
     bool rendererReady = false;
-    // The game clock with its weather, and the sounds they play.
+    // The game clock with its weather, and the sounds they play. The weather and the surroundings
+    // roll the game's dice (`random`) like every other chance of the game, once the game is known.
     CCatalogueAudio worldAudio;
-    CRandom weatherRandom;
-    CWeather weather{weatherRandom, worldAudio};
+    CWeather weather{nullptr, worldAudio};
     CGameClock gameClock{*this, weather};
     // The music, the fight countdown and the looped sounds of the objects around the player.
-    CSurroundings surroundings{worldAudio, weather, weatherRandom};
+    CSurroundings surroundings{worldAudio, weather, nullptr};
     std::vector<CAnimatedTexture> animatedTextures;
     CRendererParticles weatherParticles{renderer};
     u32 lastParticleTick = 0;
@@ -639,6 +639,8 @@ private:
     // The 3D view's rectangle inside the frame buffer.
     CDirtyRect ViewRect() const;
     friend class CGameMapObjects;  // opens the view's dialogs for the doors and the travel events
+    // The game's generator for the view and for the weather and the surroundings it drives.
+    void UseRandom(CRandom* generator);
     void StartTurn(i32 target, i32 step);
     u32 RunCommandKey(u32 command);
     // The game's count of the changes of what takes the keys (0 without a game).

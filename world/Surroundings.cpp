@@ -114,7 +114,7 @@ void CSurroundings::QueueNearSounds(CCellWindow& window, u32 clockMinutes) {
                     queue(objects->GetAmbientSound({centre, placement(centreId), cell, x, y, -1}));
                 if (code == 43)
                     if (const char* sound = objects->GetSourceSound(centre, day))
-                        if (!candidate || random_.Next(100) >= 51) {
+                        if (!candidate || Roll(100) >= 51) {
                             candidate = true;
                             sourceObject = centre;
                             sourceX = x;
@@ -139,7 +139,7 @@ CSurroundings::Ambient CSurroundings::TickAmbient(bool creatureKnown, i32 player
     if (ambientOnce && now - lastAmbient <= kAmbientSpacing) return Ambient::kNone;
     lastAmbient = now;
     ambientOnce = true;
-    const bool source = sourceKnown && (!creatureKnown || random_.Next(100) > 50);
+    const bool source = sourceKnown && (!creatureKnown || Roll(100) > 50);
     if (!source) return Ambient::kCreature;
     audio_.PlaySound(sourceSound.c_str(), VolumeByDistance(sourceX - playerX, sourceY - playerY));
     return Ambient::kSource;

@@ -45,8 +45,10 @@ public:
         std::string name;
     };
 
-    CSurroundings(IWorldAudio& audio, CWeather& weather, CRandom& random)
+    // `random` is the game's one generator (null until the game is known: every draw is then 0).
+    CSurroundings(IWorldAudio& audio, CWeather& weather, CRandom* random)
         : audio_(audio), weather_(weather), random_(random) {}
+    void SetRandom(CRandom* random) { random_ = random; }
 
     // Chooses and switches the music: a new piece starts when the choice changes or a restart was
     // asked for; else a paused piece resumes.
@@ -103,9 +105,10 @@ public:
 
 private:
     void Queue(i32 dx, i32 dy, const char* name, i32 less);
+    u32 Roll(i32 n) const { return random_ ? random_->Next(n) : 0; }
 
     IWorldAudio& audio_;
     CWeather& weather_;
-    CRandom& random_;
+    CRandom* random_;
     std::vector<QueuedSound> queued_;
 };

@@ -50,14 +50,14 @@ void CWeather::Clear() {
 }
 
 void CWeather::DrawTarget(i32 low) {
-    target = std::clamp(intensity + static_cast<i32>(random_.Next(200)) - 100, low, 999);
-    timer = static_cast<i32>(random_.Next(300)) + 300;
+    target = std::clamp(intensity + static_cast<i32>(Roll(200)) - 100, low, 999);
+    timer = static_cast<i32>(Roll(300)) + 300;
     direction = intensity < target ? 1 : -1;
 }
 
 void CWeather::Update(bool fresh, const CMapSection* section, u32 clockMinutes) {
     if (fresh) {
-        value = section && section->byteE != 255 ? section->byteE : static_cast<i32>(random_.Next(100));
+        value = section && section->byteE != 255 ? section->byteE : static_cast<i32>(Roll(100));
         if (value < 71) {
             intensity = target = direction = 0;
             timer = kClearTimer;
@@ -82,10 +82,10 @@ void CWeather::Update(bool fresh, const CMapSection* section, u32 clockMinutes) 
         if (flashOn) EndFlash();
     } else if (!(section->flags & kSnowyMap) && intensity >= kHeavy) {
         const i64 now = plat::Time();
-        if ((!flashedOnce || now - flashTime > kFlashSpacing) && random_.Next(100) > 80) {
+        if ((!flashedOnce || now - flashTime > kFlashSpacing) && Roll(100) > 80) {
             flashOn = true;
             flashedOnce = true;
-            delayedThunder = random_.Next(100) >= 51;
+            delayedThunder = Roll(100) >= 51;
             if (!delayedThunder) audio_.PlaySound("bsnd_thunderclose", 10);
             flashTime = now;
             if (host_) host_->ReloadSky();

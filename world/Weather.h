@@ -59,7 +59,9 @@ public:
     static constexpr i32 kHeavy = 500;       // heavy rain and lightning from this intensity on
     static constexpr i64 kFlashSpacing = 10;  // wall-clock seconds between two flashes, at least
 
-    CWeather(CRandom& random, IWorldAudio& audio) : random_(random), audio_(audio) {}
+    // `random` is the game's one generator (null until the game is known: every draw is then 0).
+    CWeather(CRandom* random, IWorldAudio& audio) : random_(random), audio_(audio) {}
+    void SetRandom(CRandom* random) { random_ = random; }
     void SetHost(IWeatherHost* host) { host_ = host; }
     void SetParticles(IWeatherParticles* particles) { particles_ = particles; }
 
@@ -99,8 +101,9 @@ public:
 private:
     void DrawTarget(i32 low);
     void EndFlash();
+    u32 Roll(i32 n) const { return random_ ? random_->Next(n) : 0; }
 
-    CRandom& random_;
+    CRandom* random_;
     IWorldAudio& audio_;
     IWeatherHost* host_ = nullptr;
     IWeatherParticles* particles_ = nullptr;

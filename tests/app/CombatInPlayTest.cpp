@@ -437,9 +437,13 @@ std::pair<CMonster*, CMonster*> PairAt(testing_support::NewGameRig& rig, const C
 }
 
 // Which of two creatures the player's blows hurt first: 0 the first, 1 the second, -1 neither in
-// eight blows (or both at once).
+// eight blows (or both at once). The player's fists are made strong enough that every blow gets past
+// the creature's armour without killing it, so the answer rests on whom the blow goes to, not on the
+// dice: a fresh character's blow lands only two times in five.
 int StruckOf(testing_support::NewGameRig& rig, const CMonster& first, const CMonster& second) {
     CGameScreen* view = rig.View();
+    CPlayer& player = rig.Game()->player;
+    player.attributes[kStrength] = player.attributes[kDexterity] = 100;
     const u16 firstHp = first.hp, secondHp = second.hp;
     for (int blow = 0; blow < 8 && first.hp == firstHp && second.hp == secondHp; ++blow) {
         if (!FightUntil(rig, [view] { return !view->IsBusy(); })) return -1;

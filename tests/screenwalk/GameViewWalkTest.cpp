@@ -13,6 +13,7 @@
 #include "data/Spells.h"
 #include "data/World.h"
 #include "data/WorldList.h"
+#include "screens/npc/CraftRules.h"
 #include "screens/npc/EnchantSelectDialog.h"
 #include "screens/npc/LockPickDialog.h"
 #include "screens/npc/PotionDialog.h"
@@ -276,11 +277,14 @@ TEST(ScreenWalk, WorldMap) {
 }
 
 // The crypt's door picked with the lockpick from the vault's chest, by a new character whose hand is
-// not sure enough for its lock: "Failed", and a second later the chance again.
+// not sure enough for its lock: "Failed", and a second later the chance again. A new character's skill
+// opens the crypt's light lock now and then; the walk takes it away, so that the pick fails whatever
+// the dice (and the chance reads so).
 TEST(ScreenWalk, LockPickFailed) {
     ScreenWalk walk("lock pick");
     ASSERT_TRUE(walk.StartThroughCreation(true));
     CGameScreen* view = walk.View();
+    walk.Player().skills[craft::kLockpickSkill] = 0;
     // The cellar's rats and the crypt's keepers are fights the walk does not fight: they go.
     walk.Calm();
     const CPlacement* chest = walk.Placement("base_gallery14");
@@ -293,9 +297,11 @@ TEST(ScreenWalk, LockPickFailed) {
     walk.Look("game view: the crypt door's prompt");
     auto* picking = PickAtThePrompt(walk);
     ASSERT_NE(picking, nullptr);
+    ASSERT_STREQ(picking->result.text.GetText(), "Chance: none");
     walk.Look("lock picking: the chance");
     walk.TapWidget(picking->pickButton);
     ASSERT_EQ(view->modalChild, picking) << "the lock holds";
+    EXPECT_STREQ(picking->result.text.GetText(), "Failed");
     walk.Look("lock picking: Failed");
     for (int i = 0; i < 40; ++i) walk.Tick(30);
     walk.Look("lock picking: the chance again");

@@ -468,8 +468,8 @@ TEST_F(CellWindowTest, AHostileRatNextToThePlayerStartsTheFightCountdown) {
     ASSERT_EQ(window.Cell(26, 18)->creature[0], rat->id);
     testing_world::FakeWorldAudio audio;
     CRandom random;
-    CWeather weather{random, audio};
-    CSurroundings sound{audio, weather, random};
+    CWeather weather{&random, audio};
+    CSurroundings sound{audio, weather, &random};
     const struct {
         i32 x, y;
         u32 countdown;

@@ -44,7 +44,7 @@ protected:
     FakeWorldAudio audio;
     FakeParticles particles;
     FakeClockHost host;
-    CWeather weather{random, audio};
+    CWeather weather{&random, audio};
     CGameClock clock{host, weather};
 };
 

@@ -52,7 +52,7 @@ protected:
     CRandom random;
     FakeWorldAudio audio;
     FakeParticles particles;
-    CWeather weather{random, audio};
+    CWeather weather{&random, audio};
     CViewState3D view;
     std::string skyName;
     std::unique_ptr<CMapSection> surface = std::make_unique<CMapSection>();
@@ -122,7 +122,7 @@ TEST(BuiltWorldSkies, DayNightAndThunderSkiesShowTheirPictures) {
     CWorldSkySource source{built.lists.skies, built.textures};
     CRandom random;
     FakeWorldAudio audio;
-    CWeather weather{random, audio};
+    CWeather weather{&random, audio};
     CMapSection* vale = built.base->FindSectionAt(2, 2);
     ASSERT_NE(vale, nullptr);
     ASSERT_TRUE(vale->IsSurface());

@@ -64,10 +64,10 @@ protected:
 
     CRandom random;
     FakeWorldAudio audio;
-    CWeather weather{random, audio};
+    CWeather weather{&random, audio};
     FakeSoundObjects objects;
     CCellWindow window;
-    CSurroundings sound{audio, weather, random};
+    CSurroundings sound{audio, weather, &random};
 };
 
 TEST(MusicChoice, ByScreenFightPlaceAndDaytime) {

@@ -582,6 +582,8 @@ void CCombatActions::MissileStopped(CCombatAction& a) {
             impact.byPlayer = a.byPlayer;
             impact.cellX = a.cellX;
             impact.cellY = a.cellY;
+            // The burst shows the pictures of the record that flew.
+            impact.flightAnimation = a.flightAnimation;
         }
         return;
     }
@@ -630,7 +632,11 @@ void CCombatActions::MissileStopped(CCombatAction& a) {
 
 bool CCombatActions::StepMissile(CCombatAction& a) { return Fly(a); }
 
-bool CCombatActions::StepProjectile(CCombatAction& a) { return Fly(a); }
+bool CCombatActions::StepProjectile(CCombatAction& a) {
+    // Its picture turns with each step it flies.
+    ++a.step;
+    return Fly(a);
+}
 
 bool CCombatActions::StepCast(CCombatAction& a) {
     if (a.step++ == 0) {

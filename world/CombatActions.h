@@ -109,12 +109,13 @@ public:
     const CCombatAction* At(int i) const { return actions_[static_cast<size_t>(i)].get(); }
     // A missile or spell of the player in flight positioned in the cell.
     bool IsFlightInCell(i32 x, i32 y) const;
-    // Every missile and projectile in flight with its cell, place in the cell, picture (0 when none)
-    // and effect picture name: what the view records of those cells show.
+    // Every missile and projectile in flight and every spell showing at a cell, with its cell, place
+    // in the cell, picture (0 when none) and effect picture name: what the view records of those cells
+    // show.
     template <class Visit>
     void ForEachFlight(Visit visit) const {
         for (const auto& a : actions_)
-            if (a->kind == kActionMissile || a->kind == kActionProjectile)
+            if (a->kind == kActionMissile || a->kind == kActionProjectile || a->kind == kActionSpellAtCell)
                 visit(a->cellX, a->cellY, a->posX, a->posY, FlightPicture(*a), a->effectPicture);
     }
     static u16 FlightPicture(const CCombatAction& a);

@@ -271,6 +271,48 @@ void CGameCreatures::ShowHands(CViewState3D& view) const {
     view.overlayFollow = 0;
 }
 
+namespace {
+
+// Flights are drawn a quarter of the level height above the ground, about where a bow or a hand
+// lets go of them.
+constexpr u16 kFlightHeight = 0x4000;
+
+// The world fills no cell's centre picture from the map (the cache builder leaves those words at 0),
+// so they carry what flies. Where the rules mark such a record with 4000 in its fourth word, that
+// word here is the index of the cell's item pile: it is left alone, so that a pile stays in sight
+// under an arrow, and the cells shown are remembered instead.
+CGameCreatures::CCentreWords CentreWordsOf(const CCellView& v) {
+    return {{v.centrePicture, v.centrePalette, v.centreX, v.centreY, v.centreHeight}};
+}
+
+void SetCentreWords(CCellView& v, const CGameCreatures::CCentreWords& c) {
+    v.centrePicture = c.words[0];
+    v.centrePalette = c.words[1];
+    v.centreX = c.words[2];
+    v.centreY = c.words[3];
+    v.centreHeight = c.words[4];
+}
+
+}  // namespace
+
+void CGameCreatures::ShowFlights(CViewState3D& view) {
+    // Newest first, so that a cell shown twice ends with what it held before either. A cell the view
+    // rebuilt since keeps what the rebuild gave it.
+    for (auto it = shownFlights_.rbegin(); it != shownFlights_.rend(); ++it)
+        if (CCellView* v = view.CellView(it->x, it->y); v && CentreWordsOf(*v) == it->shown)
+            SetCentreWords(*v, it->before);
+    shownFlights_.clear();
+    fight.actions.ForEachFlight([&](i32 x, i32 y, i32 posX, i32 posY, u16 picture, const char*) {
+        CCellView* v = picture ? view.CellView(x, y) : nullptr;
+        if (!v) return;
+        CShownFlight shown{x, y, CentreWordsOf(*v), {}};
+        shown.shown = {{picture, 0, static_cast<u16>(std::clamp(posX, 0, 0xFFFF)),
+                        static_cast<u16>(std::clamp(posY, 0, 0xFFFF)), kFlightHeight}};
+        SetCentreWords(*v, shown.shown);
+        shownFlights_.push_back(shown);
+    });
+}
+
 void CGameCreatures::SoundNearCreature() {
     if (const CMonster* m = SoundCreature()) fight.creatures.PlayMonsterIdleSound(*m->Type());
 }

@@ -4,6 +4,8 @@
 // is open and a player is bound to the world's tables.
 #pragma once
 
+#include <vector>
+
 #include "world/CreatureHost.h"
 #include "world/CreatureSprite.h"
 #include "world/Fight.h"
@@ -76,14 +78,28 @@ public:
     // The two first-person hands over the view's lower corners: the weapon hand from the right, the
     // second hand (while shown) from the left, their places as the percent of each picture showing.
     void ShowHands(struct CViewState3D& view) const;
+    // What is in flight (missiles, spell projectiles) and a spell's pictures at a cell, each in the
+    // centre picture of its cell's view record at its place in the cell; the cells shown at the last
+    // call first get back what they held.
+    void ShowFlights(struct CViewState3D& view);
+    // A cell's centre-picture words: picture, palette, x, y and height fraction.
+    struct CCentreWords {
+        u16 words[5] = {};
+        bool operator==(const CCentreWords&) const = default;
+    };
     void SoundNearCreature();
 
 private:
+    struct CShownFlight {
+        i32 x = 0, y = 0;
+        CCentreWords before, shown;
+    };
     // The shown creature of a window cell's slot; null when none.
     CMonster* SlotCreature(i32 x, i32 y, i32 slot, CMapSection** section = nullptr) const;
     void PlaceSprite(i32 x, i32 y, i32 slot, const CMonster& m, CCellObject& sprite) const;
 
     CGameScreen& view_;
+    std::vector<CShownFlight> shownFlights_;
 
 public:
     CFight fight;

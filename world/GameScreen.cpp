@@ -211,7 +211,10 @@ void CGameScreen::SyncViewPose() {
     viewState.viewPosX = position(playerX, fractionX);
     viewState.viewPosY = position(playerY, fractionY);
     viewState.viewAngle = facing << 16;
-    if (creatures) creatures->ShowHands(viewState);
+    if (creatures) {
+        creatures->ShowHands(viewState);
+        creatures->ShowFlights(viewState);
+    }
     if (automap) {
         automap->playerX = playerX;
         automap->playerY = playerY;

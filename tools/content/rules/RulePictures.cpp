@@ -317,7 +317,25 @@ void Rimmed(Canvas& c, const std::vector<Pt>& pts, Rgba fill, Rgba rim) {
     c.Polygon(pts, fill);
 }
 
+// An arrow in flight, seen from behind as it leaves: the fletching nearest, the shaft and point going
+// away. The quiver's use style names it for what flies, so it is no hand's picture.
+Canvas PaintFlyingArrow() {
+    Canvas c(176, 136, kClear);
+    const Rgba feather = Rgb(0xE4DCCB), featherDark = Rgb(0x9A8E78);
+    c.Line({82, 112}, {100, 88}, 5, kOutline);
+    c.Line({82, 112}, {100, 88}, 3, kWood);
+    c.Polygon({{98, 84}, {106, 82}, {102, 92}}, kSteel);
+    // Three vanes round the nock.
+    for (const Pt& tip : {Pt{70, 108}, Pt{90, 122}, Pt{78, 124}}) {
+        c.Line({82, 112}, tip, 5, featherDark);
+        c.Line({82, 112}, tip, 3, feather);
+    }
+    c.Disc(82, 112, 2.5f, kOutline);
+    return c;
+}
+
 Canvas PaintHand(const std::string& name) {
+    if (Has(name, "arrow")) return PaintFlyingArrow();
     Canvas c(176, 136, kClear);
     const int frame = std::isdigit(static_cast<unsigned char>(name.back())) ? name.back() - '0' : 0;
     const float y0 = -10.0f * static_cast<float>(frame);  // the hand rises frame by frame
@@ -352,11 +370,6 @@ Canvas PaintHand(const std::string& name) {
             last = p;
         }
         c.Line(P(112, -30), P(112, 150), 1.5f, Rgb(0xE8E4D4));  // the string
-    } else if (Has(name, "arrow")) {
-        c.Line(P(150, 70), P(40, 8), 4, kOutline);
-        c.Line(P(150, 70), P(40, 8), 2, kWood);
-        c.Polygon({P(34, 4), P(48, 8), P(42, 16)}, kSteel);
-        c.Polygon({P(150, 70), P(160, 62), P(156, 76)}, Rgb(0xC8C0B0));
     } else if (Has(name, "throw")) {
         c.Line(P(86, 48), P(60, 8), 8, kOutline);
         c.Line(P(86, 48), P(60, 8), 5, kSteel);

@@ -183,10 +183,13 @@ void CCombatActions::LaunchPlayerMissile(i32 direction) {
             side = blow->thrown ? 32767 : blow->bow ? 20384 : 0;
             const CItemInstance* shot = blow->thrown ? blow->weapon : blow->quiver;
             const CItemCatalogue* items = host_.Rules().items;
-            if (shot && shot->type && shot->type->useStyle && items)
+            if (blow->thrown) {
+                a.flightItem = shot ? shot->type : nullptr;
+            } else if (shot && shot->type && shot->type->useStyle && items) {
                 if (const CItemUseStyle* style = items->FindUseStyle(shot->type->useStyle);
                     style && style->texts[2])
                     a.flightAnimation = items->FindFpsAnimation(style->texts[2]);
+            }
         }
     const i32 lateral = (direction + 1) % 4;
     a.posX = 0x8000 + dir::kStepX[lateral] * side;

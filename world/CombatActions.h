@@ -50,8 +50,11 @@ struct CCombatAction {
     CItemInstance* castItem = nullptr;
     CMapSection* attackerSection = nullptr;
     u8 attackerId = 0;
-    // What a missile or projectile shows in its cell: its picture and the effect picture's name.
+    // What a missile or projectile shows in its cell: its picture and the effect picture's name. A
+    // thrown weapon flies as itself, showing the picture it shows lying on the ground: its use style's
+    // record is the throwing hand.
     const CFpsAnimation* flightAnimation = nullptr;
+    const CItemType* flightItem = nullptr;
     const char* effectPicture = nullptr;
     int delay = 0;        // the guard's wait in steps
     int hitQuarter = -1;  // the hurt display's push-back: the facing quarter the blow came from
@@ -110,13 +113,13 @@ public:
     // A missile or spell of the player in flight positioned in the cell.
     bool IsFlightInCell(i32 x, i32 y) const;
     // Every missile and projectile in flight and every spell showing at a cell, with its cell, place
-    // in the cell, picture (0 when none) and effect picture name: what the view records of those cells
-    // show.
+    // in the cell, picture (0 when none), effect picture name and the thrown item that flies as itself
+    // (null for all else): what the view records of those cells show.
     template <class Visit>
     void ForEachFlight(Visit visit) const {
         for (const auto& a : actions_)
             if (a->kind == kActionMissile || a->kind == kActionProjectile || a->kind == kActionSpellAtCell)
-                visit(a->cellX, a->cellY, a->posX, a->posY, FlightPicture(*a), a->effectPicture);
+                visit(a->cellX, a->cellY, a->posX, a->posY, FlightPicture(*a), a->effectPicture, a->flightItem);
     }
     static u16 FlightPicture(const CCombatAction& a);
     void Clear() { actions_.clear(); }

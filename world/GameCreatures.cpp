@@ -19,6 +19,7 @@
 #include "world/CreatureSprite.h"
 #include "world/Directions.h"
 #include "world/GameScreen.h"
+#include "world/GameViewWorld.h"
 
 // ---------------------------------------------------------------------------------------------
 // What the creatures ask of the view.
@@ -302,7 +303,10 @@ void CGameCreatures::ShowFlights(CViewState3D& view) {
         if (CCellView* v = view.CellView(it->x, it->y); v && CentreWordsOf(*v) == it->shown)
             SetCentreWords(*v, it->before);
     shownFlights_.clear();
-    fight.actions.ForEachFlight([&](i32 x, i32 y, i32 posX, i32 posY, u16 picture, const char*) {
+    CGameViewWorld* world = view_.viewWorld.get();
+    fight.actions.ForEachFlight([&](i32 x, i32 y, i32 posX, i32 posY, u16 picture, const char*,
+                                    const CItemType* item) {
+        if (item && world) picture = world->ItemPicture(*item);
         CCellView* v = picture ? view.CellView(x, y) : nullptr;
         if (!v) return;
         CShownFlight shown{x, y, CentreWordsOf(*v), {}};

@@ -74,11 +74,15 @@ void CGameViewWorld::FillPictureGroup(i32 x, i32 y, CPictureGroup& group) {
     for (int i = 0; i < bag->GetItemCount() && filled < std::size(group.pictures); ++i) {
         const CItemInstance* item = bag->GetItem(i);
         if (!item || !item->type) continue;
-        auto it = itemPictures_.find(item->type);
-        if (it == itemPictures_.end()) {
-            const char* name = item->type->texts[1];
-            it = itemPictures_.emplace(item->type, name && *name ? textures_.FindPictureIndex(name) : u16(0)).first;
-        }
-        if (it->second != 0) group.pictures[filled++] = it->second;
+        if (const u16 picture = ItemPicture(*item->type)) group.pictures[filled++] = picture;
     }
+}
+
+u16 CGameViewWorld::ItemPicture(const CItemType& type) {
+    auto it = itemPictures_.find(&type);
+    if (it == itemPictures_.end()) {
+        const char* name = type.texts[1];
+        it = itemPictures_.emplace(&type, name && *name ? textures_.FindPictureIndex(name) : u16(0)).first;
+    }
+    return it->second;
 }

@@ -121,6 +121,8 @@ public:
     // The pictures of the first ten items of the cell's bag that show one (text 5 of the item type
     // names it), in the bag's order; an item without a picture takes no place.
     void FillPictureGroup(i32 x, i32 y, CPictureGroup& g) override;
+    // The picture an item of the type shows lying on the ground (0: none).
+    u16 ItemPicture(const CItemType& type);
     bool LowersLight() const override { return window_.LowersLight(); }
     bool HasCellObject(i32 x, i32 y, i32 slot) const override {
         return sprites ? sprites->HasSprite(x, y, slot) : window_.HasCellObject(x, y, slot);

@@ -596,7 +596,7 @@ TEST_F(CombatTest, ABowShotLeavesOnTheThirdFrameWithAnArrowOfTheQuiver) {
     int flights = 0;
     const CFpsAnimation* arrow = w.rules.items->FindFpsAnimation("bres_fpsarrow");
     ASSERT_NE(arrow, nullptr);
-    actions.ForEachFlight([&](i32 x, i32 y, i32, i32, u16 picture, const char*) {
+    actions.ForEachFlight([&](i32 x, i32 y, i32, i32, u16 picture, const char*, const CItemType*) {
         ++flights;
         EXPECT_EQ(std::pair(x, y), std::pair(17, 17));
         EXPECT_EQ(picture, arrow->frameIndices.empty() ? 0 : arrow->frameIndices[0]);

@@ -119,7 +119,8 @@ public:
     void ForEachFlight(Visit visit) const {
         for (const auto& a : actions_)
             if (a->kind == kActionMissile || a->kind == kActionProjectile || a->kind == kActionSpellAtCell)
-                visit(a->cellX, a->cellY, a->posX, a->posY, FlightPicture(*a), a->effectPicture, a->flightItem);
+                visit(a->cellX, a->cellY, a->posX, a->posY, FlightPicture(*a), a->effectPicture,
+                      a->flightItem);
     }
     static u16 FlightPicture(const CCombatAction& a);
     void Clear() { actions_.clear(); }

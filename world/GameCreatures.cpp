@@ -304,17 +304,17 @@ void CGameCreatures::ShowFlights(CViewState3D& view) {
             SetCentreWords(*v, it->before);
     shownFlights_.clear();
     CGameViewWorld* world = view_.viewWorld.get();
-    fight.actions.ForEachFlight([&](i32 x, i32 y, i32 posX, i32 posY, u16 picture, const char*,
-                                    const CItemType* item) {
-        if (item && world) picture = world->ItemPicture(*item);
-        CCellView* v = picture ? view.CellView(x, y) : nullptr;
-        if (!v) return;
-        CShownFlight shown{x, y, CentreWordsOf(*v), {}};
-        shown.shown = {{picture, 0, static_cast<u16>(std::clamp(posX, 0, 0xFFFF)),
-                        static_cast<u16>(std::clamp(posY, 0, 0xFFFF)), kFlightHeight}};
-        SetCentreWords(*v, shown.shown);
-        shownFlights_.push_back(shown);
-    });
+    fight.actions.ForEachFlight(
+        [&](i32 x, i32 y, i32 posX, i32 posY, u16 picture, const char*, const CItemType* item) {
+            if (item && world) picture = world->ItemPicture(*item);
+            CCellView* v = picture ? view.CellView(x, y) : nullptr;
+            if (!v) return;
+            CShownFlight shown{x, y, CentreWordsOf(*v), {}};
+            shown.shown = {{picture, 0, static_cast<u16>(std::clamp(posX, 0, 0xFFFF)),
+                            static_cast<u16>(std::clamp(posY, 0, 0xFFFF)), kFlightHeight}};
+            SetCentreWords(*v, shown.shown);
+            shownFlights_.push_back(shown);
+        });
 }
 
 void CGameCreatures::SoundNearCreature() {

@@ -45,6 +45,84 @@ TEST(WeatherInPlay, AStormOverTheSquareThunders) {
     EXPECT_GE(thunder, 1) << "an hour of storm without a thunder";
 }
 
+// The mean grey, 0..1, of the top quarter of the 3D view in a frame drawn afresh: the sky over the
+// square.
+double SkyGrey(ScriptedTownRig& rig) {
+    rig.View()->flags |= kFormRedrawAll;
+    rig.Tick(30);
+    const testing_support::Rgb565Image frame = rig.Capture();
+    const auto& v = rig.View()->viewState;
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(v.viewY); y < static_cast<int>(v.viewY + v.viewHeight / 4); ++y)
+        for (int x = static_cast<int>(v.viewX); x < static_cast<int>(v.viewX + v.viewWidth); ++x, ++n) {
+            const u16 p = frame.At(x, y);
+            sum += ((p >> 11) / 31.0 + ((p >> 5) & 63) / 63.0 + (p & 31) / 31.0) / 3;
+        }
+    return n ? sum / n : 0;
+}
+
+// A storm over the square at any hour: the lightning's flash lights the sky up against the frame just
+// before it, and by day the storm's clouds darken the sky against a clear day's.
+TEST(WeatherInPlay, ALightningFlashLightsTheStormSkyAtEveryHour) {
+    const struct {
+        u32 hour;
+        bool day;
+    } hours[] = {{10, true}, {14, true}, {23, false}};
+    for (const auto& h : hours) {
+        SCOPED_TRACE(h.hour);
+        ScriptedTownRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CGameScreen* view = rig.View();
+        view->EnterMapAt(view->world, view->section, 10, 16, 2);  // on the square, facing its open south
+        view->gameClock.minutes = 1440 + h.hour * 60;
+        ASSERT_EQ(rig.Run("setweatherrain(0);"), 0);
+        view->UpdateSkyPicture();
+        rig.SettleView();
+        const double clear = SkyGrey(rig);
+        ASSERT_EQ(rig.Run("setweatherrain(900);"), 0);
+        view->UpdateSkyPicture();
+        rig.SettleView();
+        const double storm = SkyGrey(rig);
+        // The flash held for a minute of the player's time, as the weather's dice would start it.
+        view->weather.flashOn = true;
+        view->weather.flashTime = rig.env.clock.Time() + 60;
+        view->UpdateSkyPicture();
+        const double flash = SkyGrey(rig);
+        ASSERT_TRUE(view->weather.IsFlashOn());
+        EXPECT_GT(flash - storm, 0.1) << "storm " << storm << ", flash " << flash;
+        if (h.day) {
+            EXPECT_LT(storm, clear - 0.05) << "storm " << storm << ", clear " << clear;
+        }
+    }
+}
+
+// Rain at night and at dawn or dusk falls from a clouded sky, not from the clear one of the hour.
+TEST(WeatherInPlay, RainAtNightAndTwilightHidesTheClearSky) {
+    for (const u32 hour : {23u, 3u, 6u, 21u}) {
+        SCOPED_TRACE(hour);
+        ScriptedTownRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CGameScreen* view = rig.View();
+        view->EnterMapAt(view->world, view->section, 10, 16, 2);
+        view->gameClock.minutes = 1440 + hour * 60;
+        ASSERT_EQ(rig.Run("setweatherrain(0);"), 0);
+        view->UpdateSkyPicture();
+        rig.SettleView();
+        const CViewState3D clear = view->viewState;
+        for (const i32 rain : {300, 900}) {
+            SCOPED_TRACE(rain);
+            ASSERT_EQ(rig.Run("setweatherrain(" + std::to_string(rain) + ");"), 0);
+            view->UpdateSkyPicture();
+            rig.SettleView();
+            EXPECT_NE(view->viewState.skyTexture, clear.skyTexture) << "the clear sky of the hour in rain";
+            EXPECT_NE(view->viewState.fogColour, clear.fogColour);
+            EXPECT_LT(view->viewState.visibleDistance, clear.visibleDistance)
+                << "rain sees as far as clear air";
+        }
+    }
+}
+
 // Up the cellar's stairs to the town after more than an hour below, the weather is drawn anew from
 // the game's dice: with some starts the player comes up into rain and hears it, with others the sky
 // is clear and silent. The dice are seeded from the time the game starts at.

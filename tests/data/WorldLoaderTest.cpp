@@ -214,7 +214,7 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // The inn's profile: its scene and the three pieces that move over it.
     ASSERT_NE(lists.talkProfiles.FindById("base_talk_inn"), nullptr);
     EXPECT_EQ(lists.talkProfiles.FindById("base_talk_inn")->pictures.size(), 4u);
-    EXPECT_EQ(lists.skies.Count(), 6u);  // five by hour and weather, and the thunder sky
+    EXPECT_EQ(lists.skies.Count(), 8u);  // seven by hour and weather, and the thunder sky
     // The rule kinds start at 4004, after the world map's two.
     EXPECT_EQ(FirstRecordOfKind("VantrelBase", 0x0A), 4004);
 }

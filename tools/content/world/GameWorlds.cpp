@@ -375,7 +375,9 @@ Canvas StoneTexture(Rgba base, uint32_t seed, bool bricks) {
     return c;
 }
 
-Canvas SkyPicture(Rgba top, Rgba horizon, bool stars, bool clouds, uint32_t seed) {
+// Clouds are light by default; rain and storm skies give them their own, darker colour.
+Canvas SkyPicture(Rgba top, Rgba horizon, bool stars, bool clouds, uint32_t seed,
+                  Rgba cloud = Rgb(0xD8DCE4, 150)) {
     Canvas c(256, 64);
     c.VGradient(0, 0, 256, 64, top, horizon);
     // One draw per statement: the order of a call's arguments is the compiler's to choose, and the
@@ -391,7 +393,7 @@ Canvas SkyPicture(Rgba top, Rgba horizon, bool stars, bool clouds, uint32_t seed
             const uint32_t x = Next(seed) % 256;
             const uint32_t y = 20 + Next(seed) % 24;
             const uint32_t r = 6 + Next(seed) % 8;
-            c.Disc(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), Rgb(0xD8DCE4, 150));
+            c.Disc(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), cloud);
         }
     return c;
 }
@@ -711,6 +713,14 @@ Content ResourceWorld() {
     AddPicture(c, "bres_skydusk", SkyPicture(Rgb(0x2A2A60), Rgb(0xE89A50), false, false, 6));
     AddPicture(c, "bres_skynight", SkyPicture(Rgb(0x050818), Rgb(0x1A2440), true, false, 7));
     AddPicture(c, "bres_sky-thunder", SkyPicture(Rgb(0x8A8AA0), Rgb(0xD0D0E0), false, true, 8));
+    // Storm and rain skies of their own: dark and overcast, so that the lightning's bright sky shows
+    // against them and no star shines through rain.
+    AddPicture(c, "bres_skystorm",
+               SkyPicture(Rgb(0x262A34), Rgb(0x4A505C), false, true, 11, Rgb(0x3A3E48, 200)));
+    AddPicture(c, "bres_skyduskrain",
+               SkyPicture(Rgb(0x2A2A40), Rgb(0x7A6A60), false, true, 12, Rgb(0x5A5660, 160)));
+    AddPicture(c, "bres_skynightrain",
+               SkyPicture(Rgb(0x080A10), Rgb(0x20242E), false, true, 13, Rgb(0x282C36, 160)));
     // The stairs and the vale's scenery, drawn as sprites by the map objects that name them.
     for (const ScenerySprite& sprite : PaintScenery()) AddPicture(c, sprite.name, sprite.picture);
     for (const ScenerySprite& sprite : PaintWallHangings(wall)) AddPicture(c, sprite.name, sprite.picture);
@@ -782,16 +792,17 @@ Content ResourceWorld() {
     c.seconds.push_back({picked.name, picked.name, 0, Encode(picked.picture)});
     // Each sky: time class, weather level, visibility percent, moving flag and, as the fog colour, its
     // own horizon. A clear day sees as far as the surface lets anyone see (fog from two cells out).
-    // The thunder sky is found by its id while lightning flashes; the storm sky by level.
+    // The thunder sky is found by its id while lightning flashes; the storm sky by level. Rain at
+    // every hour has a sky without stars, and sees less far than the clear air of that hour.
     const uint16_t dayFog = To565(Rgb(0xB8D4F0)), rainFog = To565(Rgb(0x8A909A));
     const uint16_t duskFog = To565(Rgb(0xE89A50)), nightFog = To565(Rgb(0x1A2440));
-    const uint16_t thunderFog = To565(Rgb(0xD0D0E0));
-    c.skies = {{"bres_skyday", "", 1, 0, 100, 1, dayFog},
-               {"bres_skyrain", "", 1, 3, 50, 1, rainFog},
-               {"bres_skydusk", "", 4, 0, 60, 0, duskFog},
-               {"bres_skynight", "", 2, 0, 40, 0, nightFog},
-               {"bres_skystorm", "bres_sky-thunder", 1, 6, 30, 1, thunderFog},
-               {"bres_sky-thunder", "", 8, 9, 30, 0, thunderFog}};
+    const uint16_t thunderFog = To565(Rgb(0xD0D0E0)), stormFog = To565(Rgb(0x4A505C));
+    const uint16_t duskRainFog = To565(Rgb(0x7A6A60)), nightRainFog = To565(Rgb(0x20242E));
+    c.skies = {
+        {"bres_skyday", "", 1, 0, 100, 1, dayFog},    {"bres_skyrain", "", 1, 3, 50, 1, rainFog},
+        {"bres_skydusk", "", 4, 0, 60, 0, duskFog},   {"bres_skyduskrain", "", 4, 3, 40, 1, duskRainFog},
+        {"bres_skynight", "", 2, 0, 40, 0, nightFog}, {"bres_skynightrain", "", 2, 3, 15, 1, nightRainFog},
+        {"bres_skystorm", "", 1, 6, 30, 1, stormFog}, {"bres_sky-thunder", "", 8, 9, 30, 0, thunderFog}};
     // The sky set of the surface, and the ceiling of the cellar (an underground map's first picture).
     c.pictureSets = {{"bres_skyset", 1, {"bres_skyday", "bres_skydusk", "bres_skynight"}, {}},
                      {"bres_ceilingset", 1, {"bres_ceilingstone"}, {}},

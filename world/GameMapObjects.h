@@ -57,7 +57,7 @@ public:
     void Forget();
     // The spell of the current spell event and its strength (set by what raises the event; none by
     // default).
-    void SetEventSpell(const CSpell* spell, i32 strength) {
+    void SetEventSpell(const CSpell* spell, i32 strength) override {
         eventSpell_ = spell;
         eventStrength_ = strength;
     }

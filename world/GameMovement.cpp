@@ -432,8 +432,13 @@ i32 CGameScreen::TriggerCellEvent(u32 code, u32 targets, CMapSection* at, CMapCe
         if (script && *script && context) {
             triggerScript.Assign(script);
             result = context->RunScriptById(script);
-        } else
+        } else {
+            // A door disarmed or unlocked by magic reads the spell from here: without it the scroll
+            // or the spell would be spent on the door for nothing.
+            objects_->SetEventSpell(spell, spell ? amount : 0);
             result = objects_->HandleObjectEvent(code, at, object, placement, x, y, side, changed);
+            objects_->SetEventSpell(nullptr, 0);
+        }
     }
     // The changed-cell records name window cells, as the scripts' do.
     if (changed && context) context->FindOrAddStateRecord(at, 1, x, y, side);

@@ -95,6 +95,9 @@ public:
                                   i32 x, i32 y, i32 side, bool& changed) = 0;
     virtual i32 HandleCreatureEvent(u32 code, CMapSection& section, u8 creatureId, i32 x, i32 y,
                                     bool& changed) = 0;
+    // The spell a spell event brings and its strength, for the object handlers that weigh it (a door's
+    // trap or lock); set for the one event and cleared after it.
+    virtual void SetEventSpell(const CSpell* /*spell*/, i32 /*strength*/) {}
 };
 
 class CGameScreen : public CScreen,

@@ -1,8 +1,8 @@
 // What the player meets through the view's event queue in a running game: the cellars' floor trap and
-// its trapped door (noticed, disarmed, or sprung by opening it), the picture of the view a bag opens
-// over, the magic the player's spells leave to the view (mark, recall, town portal, enchanting,
-// recharging) and the examination of a creature, a person sharing the player's cell, and the steal
-// prompt behind a person's back.
+// its trapped door (noticed, disarmed by hand or by magic, or sprung by opening it), the picture of the
+// view a bag opens over, the magic the player's spells leave to the view (mark, recall, town portal,
+// enchanting, recharging) and the examination of a creature, a person sharing the player's cell, and
+// the steal prompt behind a person's back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +184,75 @@ TEST(TrapsInPlay, TheTrappedDoorIsNoticedAndDisarmedOrSprung) {
     rig.Use();
     EXPECT_NE(door->flags & mapobject::kOpening, 0);
     EXPECT_EQ(view->screenMode, CGameScreen::kModeNormal);
+}
+
+// The same door met with magic: a Disarm Trap cast at it, from the book's scroll (at the scroll's own
+// skill) or as the player's learnt spell, clears the trap without a prompt or a fireball, marks the door
+// and leaves its lock; the scroll is used up by the cast, and the door then opens by hand at once.
+TEST(TrapsInPlay, ADisarmTrapCastAtTheTrappedDoorClearsItsTrap) {
+    EventRig rig;
+    ASSERT_TRUE(rig.Start());
+    CGameScreen* view = rig.View();
+    CGame& game = *rig.Game();
+    CPlacement* door = rig.Placement("base_gallery20");
+    ASSERT_NE(door, nullptr);
+    CPlayer& player = rig.Player();
+    const u16 trapped = door->level;
+    ASSERT_EQ(mapobject::TrapLevel(trapped), 2);
+    const CItemType* scrollType = game.GetWorldLists()->items.FindItemType("base_scrdisarm");
+    ASSERT_NE(scrollType, nullptr);
+    const CSpell* disarm = player.GetWorld()->spells->FindById("base_spelldisarm");
+    ASSERT_NE(disarm, nullptr);
+
+    for (const bool fromScroll : {true, false}) {
+        SCOPED_TRACE(fromScroll ? "the scroll" : "the learnt spell");
+        door->level = trapped;
+        door->flags = mapobject::kVisible | mapobject::kClosed;
+        player.hp = player.GetMaxHp();
+        view->UpdateGauges();
+        view->events.clear();
+        rig.PlaceAt(door->x, door->y + 1, kNorth);
+        if (fromScroll) {
+            ASSERT_NE(player.AddItemCopies(1, *scrollType), nullptr);
+        } else {
+            player.LearnSpell(*disarm);
+            player.skills[13] = 100;  // the environment school's skill, which the spell's power grows with
+            player.mana = static_cast<u16>(player.GetMaxMana());
+        }
+        const int scrolls = player.CountItems("base_scrdisarm");
+        rig.Key('C');
+        CSpellBookDialog& book = game.GetViewDialogs().spellBook;
+        ASSERT_EQ(view->modalChild, &book);
+        book.OnCommand(fromScroll ? CSpellBookDialog::kFirstTab + CSpellBookDialog::kMagicItemsPage - 1
+                                  : CSpellBookDialog::kFirstTab + static_cast<u32>(disarm->school) - 1);
+        if (fromScroll) {
+            // The scroll's row among the kit's other scrolls and wands.
+            for (i32 i = 0; i < book.entries.GetCount(); ++i) {
+                book.entries.selection = i;
+                if (book.GetSelectedItem() && book.GetSelectedItem()->type == scrollType) break;
+            }
+            ASSERT_NE(book.GetSelectedItem(), nullptr);
+            ASSERT_EQ(book.GetSelectedItem()->type, scrollType);
+        } else {
+            book.entries.SelectByText(disarm->GetName());
+            ASSERT_EQ(book.GetSelectedSpell(), disarm);
+        }
+        rig.Key('C');
+        ASSERT_NE(view->modalChild, &book) << "the cast closes the book";
+        for (int i = 0; i < 100 && view->Fight()->actions.Count() > 0; ++i) rig.Tick(30);
+        ASSERT_EQ(view->Fight()->actions.Count(), 0);
+
+        EXPECT_EQ(mapobject::TrapLevel(door->level), 0) << "the trap is cleared";
+        EXPECT_EQ(mapobject::LockLevel(door->level), mapobject::LockLevel(trapped))
+            << "the lock is not touched";
+        EXPECT_NE(door->flags & mapobject::kMarked, 0) << "the door shows it was touched";
+        EXPECT_EQ(player.hp, player.GetMaxHp()) << "no fireball";
+        EXPECT_EQ(player.CountItems("base_scrdisarm"), fromScroll ? scrolls - 1 : scrolls)
+            << "a scroll is used up";
+        rig.Use();
+        EXPECT_EQ(rig.ShownMessage(), "") << "no trap prompt";
+        EXPECT_NE(door->flags & mapobject::kOpening, 0) << "the door opens by hand";
+    }
 }
 
 // ---- the view's picture ----

@@ -23,10 +23,14 @@ CWeatherParameters WeatherParticleParameters(const CMapSection* section, u32 clo
         p.colour = night ? section->colourD : section->colourC;
     else
         p.colour = night ? PackRGB565(105, 105, 105) : PackRGB565(165, 165, 165);
-    // The particles' numbers in the renderer's order, in whole units: slant, streak length bounds,
-    // speed bounds; the value it keeps for the caller is the flake flag.
+    // The particles' numbers in whole units: slant, shortest streak, slowest fall, longest streak,
+    // fastest fall; the value the renderer keeps for the caller is the flake flag. Read as slant, both
+    // lengths and both speeds, these five would make streaks up to 400 rows long that crawl at 20
+    // pixels a second, and a storm's thousand of them a grey curtain over the whole view; read so,
+    // rain is streaks of 8 to 20 rows falling 400 to 600 pixels a second and snow flakes of 2 to 3
+    // rows drifting down at 50 to 100.
     struct Numbers {
-        i32 angle, a, b, d, e;
+        i32 angle, a, d, b, e;
     };
     static constexpr Numbers kSnow = {5, 2, 50, 3, 100}, kRain = {10, 8, 400, 20, 600};
     const bool snow = section && (section->flags & CWeather::kSnowyMap);

@@ -8,6 +8,7 @@
 #include "tests/app/PlayRig.h"
 #include "tests/support/SoundLog.h"
 #include "world/GameScreen.h"
+#include "world/Weather.h"
 
 namespace {
 
@@ -94,6 +95,43 @@ TEST(WeatherInPlay, ALightningFlashLightsTheStormSkyAtEveryHour) {
         if (h.day) {
             EXPECT_LT(storm, clear - 0.05) << "storm " << storm << ", clear " << clear;
         }
+    }
+}
+
+// The share, 0..1, of the 3D view's pixels in the rain's own colour, in a frame drawn afresh.
+double RainShare(ScriptedTownRig& rig) {
+    CGameScreen* view = rig.View();
+    const u16 rain = WeatherParticleParameters(view->section, view->gameClock.minutes).colour;
+    view->flags |= kFormRedrawAll;
+    rig.Tick(30);
+    const testing_support::Rgb565Image frame = rig.Capture();
+    const auto& v = view->viewState;
+    int hits = 0, n = 0;
+    for (int y = static_cast<int>(v.viewY); y < static_cast<int>(v.viewY + v.viewHeight); ++y)
+        for (int x = static_cast<int>(v.viewX); x < static_cast<int>(v.viewX + v.viewWidth); ++x, ++n)
+            hits += frame.At(x, y) == rain;
+    return n ? static_cast<double>(hits) / n : 0;
+}
+
+// The heaviest rain is streaks the player sees the square through, by day and by night: not a
+// curtain over the whole view. (Each frame is taken after the streaks have fallen for a while, as the
+// player meets them.)
+TEST(WeatherInPlay, TheSquareIsSeenThroughAStorm) {
+    for (const u32 hour : {10u, 23u}) {
+        SCOPED_TRACE(hour);
+        ScriptedTownRig rig;
+        ASSERT_TRUE(rig.StartInTown());
+        CGameScreen* view = rig.View();
+        view->EnterMapAt(view->world, view->section, 10, 16, 0);  // on the square, facing north
+        view->gameClock.minutes = 1440 + hour * 60;
+        ASSERT_EQ(rig.Run("setweatherrain(0);"), 0);
+        rig.SettleView();
+        const double clear = RainShare(rig);
+        ASSERT_EQ(rig.Run("setweatherrain(999);"), 0);
+        for (int i = 0; i < 40; ++i) rig.Tick(30);
+        const double storm = RainShare(rig);
+        EXPECT_GT(storm, clear + 0.02) << "the storm's rain shows";
+        EXPECT_LT(storm, clear + 0.25) << "the storm hides the square: " << storm << " of the view is rain";
     }
 }
 

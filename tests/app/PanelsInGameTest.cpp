@@ -1468,6 +1468,40 @@ TEST(PanelsInGame, TheRepairDialogShowsNoHammerOnceNoneIsUsable) {
     EXPECT_STREQ(repair->hammerText.title.GetText(), "");
 }
 
+// A new character's two hammers (the kit's), at a new character's repair skill: each lasts several
+// tries at the worn armour before it wears out and the dialog goes on to the next.
+TEST(PanelsInGame, ANewCharactersHammerLastsSeveralTries) {
+    PanelPlayRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    CPlayer& player = rig.Player();
+    ASSERT_LT(player.skills[14], 40) << "a new character's repair skill";
+    ASSERT_NE(rig.Give("base_repair_hammerapprentice"), nullptr);
+    ASSERT_NE(rig.Give("base_repair_hammerapprentice"), nullptr);
+    CItemInstance* armour = rig.Give("base_mail_frayedleather");
+    ASSERT_NE(armour, nullptr);
+    armour->count = 1;  // worn through: no try mends it whole
+    ASSERT_TRUE(rig.OpenFromPortrait());
+    const int entry = rig.EntryOf(rig.Type("base_repair_hammerapprentice"));
+    ASSERT_GE(entry, 0);
+    rig.TapCell(entry);
+    rig.TapCell(entry);
+    rig.Tick(30);
+    ASSERT_EQ(rig.Panel()->state.page, CPanelScreen::kRepair);
+    CRepairDialog& repair = *rig.Panel()->repair;
+    ASSERT_EQ(repair.hammers.size(), 2u);
+    int row = -1;
+    for (size_t i = 0; i < repair.items.size(); ++i)
+        if (repair.items[i] == armour) row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    repair.list.selection = row;
+    int tries = 0;
+    while (repair.hammers.size() == 2 && tries < 50) {
+        rig.TapWidget(repair.actionButton);
+        ++tries;
+    }
+    EXPECT_GE(tries, 4) << "tries the first hammer lasted";
+}
+
 // In a fight (a skeleton striking at the player) the pack still opens, but nothing is brewed, mended
 // or read there, and nothing but weapons and shields is put on: each says why.
 TEST(PanelsInGame, InAFightNothingIsBrewedMendedReadOrWorn) {

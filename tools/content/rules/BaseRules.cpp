@@ -358,7 +358,9 @@ BaseRuleContent MakeBaseRules() {
             .texts[0] = b.text;
     ItemDef& hammer =
         m.Add("base_repair_hammerapprentice", "Apprentice hammer", 12, 1, "bres_item_hammer", 15, 150);
-    hammer.maxCondition = 40;
+    // Each try wears a hammer by 51 to 101 at a new character's skill in repair: enough for four to
+    // seven tries, where one of 40 was spent by the first.
+    hammer.maxCondition = 400;
     m.Add("base_money_100", "100 gold", 10, 1, "bres_item_coins", 100, 0);
     m.Add("base_gem_amethyst", "Amethyst", 15, 1, "bres_item_gem", 120, 5);
     ItemDef& mortar =

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "8d9563bf21bc02ce"},
-        {fixtures::ResourceWorld(), "c194e2463e7cbd2c"},   {fixtures::BaseWorld(), "8a88a7bb5b222d21"},
+        {fixtures::ResourceWorld(), "94656ca639ceb3f0"},   {fixtures::BaseWorld(), "1716d99d1746670f"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

@@ -6,6 +6,11 @@
 
 #include <set>
 
+std::string SpellEffect(int school) {
+    static const char* const kNames[] = {"heal", "protection", "attack", "mind", "undead", "environment"};
+    return std::string("bres_fx_spell") + kNames[school >= 1 && school <= 6 ? school - 1 : 2];
+}
+
 namespace {
 
 EffectDef E(int kind, int amount, int mode, const std::string& id = "", int target = 0) {
@@ -38,6 +43,7 @@ SpellDef Spell(const std::string& id, const std::string& name, const std::string
     s.texts[0] = name;
     s.texts[1] = description;
     s.texts[2] = sound;
+    s.texts[3] = SpellEffect(school);
     s.value = cost;
     s.base = cost / 4;
     s.factor = cost;

@@ -41,10 +41,17 @@ inline constexpr int kDrinkEffectFrames = 4;
 // frame per step of the display.
 inline constexpr const char* kHitEffect = "bres_fx_hit";
 inline constexpr int kHitEffectFrames = 6;
+// The visual effect records of the spells, one for each school (1 heal .. 6 environment; any other
+// the attack's): its frames fly with a spell thrown at a distance, burst where a spell lands and play
+// over the portrait for a spell on oneself. A spell's text 4 names the record of its school.
+inline constexpr int kSpellEffectFrames = 4;
+std::string SpellEffect(int school);
 // Frame i of the drink effect: light rising in bubbles over the portrait (the rest clear).
 Canvas PaintDrinkEffect(int frame);
 // Frame i of the hurt display: a red glow flooding in from the portrait's edges (the middle clear).
 Canvas PaintHitEffect(int frame);
+// Frame i of a school's spell effect: an orb of the school's colour pulsing, the rest clear.
+Canvas PaintSpellEffect(int school, int frame);
 
 // The records of each rule kind at a world version, in the order the world loader reads each kind.
 struct BaseRuleRecords {

@@ -1011,6 +1011,108 @@ Canvas PaintHitEffect(int frame) {
     return c;
 }
 
+namespace {
+
+// A school's three tones: the deep edge of its orb, its body and the light at its heart.
+struct SchoolTones {
+    Rgba deep, body, light;
+};
+
+SchoolTones TonesOfSchool(int school) {
+    switch (school) {
+    case 1: return {Rgb(0x1E7A34), Rgb(0x7AE06A), Rgb(0xEAFFD8)};   // heal: leaf green
+    case 2: return {Rgb(0x4A5A74), Rgb(0xC0CCDC), Rgb(0xFFFFFF)};   // protection: steel
+    case 4: return {Rgb(0x4E1E8A), Rgb(0xB07AF0), Rgb(0xF6E8FF)};   // mind: violet
+    case 5: return {Rgb(0x3A4A12), Rgb(0xB4C84A), Rgb(0xF4FFD0)};   // undead: the grave's sickly glow
+    case 6: return {Rgb(0x1A6A8A), Rgb(0x70D8EC), Rgb(0xF0FFFF)};   // environment: open sky
+    default: return {Rgb(0xA8280E), Rgb(0xF08030), Rgb(0xFFF0A0)};  // attack: fire
+    }
+}
+
+}  // namespace
+
+Canvas PaintSpellEffect(int school, int frame) {
+    // The same picture flies down a passage, bursts where the spell lands and flares over the
+    // portrait, so it is an orb in the middle of the portrait's size, pulsing with the frames (small,
+    // full, large, full) so that a set looped in flight swells and shrinks without a jump. The view
+    // keeps no part-transparency: the glow round the orb is a scatter of its pixels thinning outwards.
+    constexpr float kPulse[kSpellEffectFrames] = {0.8f, 1.0f, 1.2f, 1.0f};
+    Canvas c(64, 80, Rgba{});
+    const SchoolTones t = TonesOfSchool(school);
+    const int f = std::clamp(frame, 0, kSpellEffectFrames - 1);
+    const float cx = 32.0f, cy = 40.0f, r = 14.5f * kPulse[f];
+    const float turn = 0.4f * static_cast<float>(f);
+    const float pi = 3.14159265f;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) / r;
+            if (d < 1.0f || d > 1.75f) continue;
+            const float chance = (1.75f - d) / 0.75f;
+            const uint32_t roll =
+                Hash(static_cast<uint32_t>(x * 73 + y * 9151 + f * 4271 + school * 131)) % 1000;
+            if (static_cast<float>(roll) < 1000.0f * chance * chance * 0.45f)
+                c.Set(x, y, Mix(t.body, t.deep, std::min(1.0f, (d - 1.0f) * 1.5f)));
+        }
+    // What each school throws out round its orb, turning a little each frame.
+    if (school == 1) {
+        // Heal: small crosses of light drifting round.
+        for (int i = 0; i < 5; ++i) {
+            const float a = turn + 2.0f * pi * static_cast<float>(i) / 5.0f;
+            const float x = cx + std::cos(a) * r * 1.45f, y = cy + std::sin(a) * r * 1.45f;
+            c.Line({x - 3.5f, y}, {x + 3.5f, y}, 2.2f, t.light);
+            c.Line({x, y - 3.5f}, {x, y + 3.5f}, 2.2f, t.light);
+        }
+    } else if (school == 2) {
+        // Protection: a ring round the orb, like a shield's rim, and four studs on it.
+        c.Ring(cx, cy, r * 1.5f, 3.0f, t.deep);
+        c.Ring(cx, cy, r * 1.5f - 0.5f, 2.0f, t.body);
+        c.Ring(cx, cy, r * 1.5f - 1.0f, 0.8f, t.light);
+        for (int i = 0; i < 4; ++i) {
+            const float a = turn + pi * static_cast<float>(i) / 2.0f + pi / 4.0f;
+            c.Disc(cx + std::cos(a) * r * 1.45f, cy + std::sin(a) * r * 1.45f, 2.5f, t.light);
+        }
+    } else if (school == 4 || school == 6) {
+        // Mind and air: arms swirling out from the orb, three for the mind, two gusts for the air.
+        const int arms = school == 4 ? 3 : 2;
+        for (int arm = 0; arm < arms; ++arm)
+            for (int k = 0; k < 16; ++k) {
+                const float s = static_cast<float>(k) / 15.0f;
+                const float a =
+                    turn * 1.5f + 2.0f * pi * static_cast<float>(arm) / static_cast<float>(arms) + s * 2.2f;
+                const float rr = r * (0.95f + 0.75f * s);
+                c.Disc(cx + std::cos(a) * rr, cy + std::sin(a) * rr, 2.8f - 1.8f * s,
+                       Mix(t.light, t.body, s * 0.7f));
+            }
+    } else {
+        // Attack and the grave: tongues licking out, long and short by turns, a lighter tongue in
+        // each long one.
+        for (int i = 0; i < 9; ++i) {
+            const float a = turn + 2.0f * pi * static_cast<float>(i) / 9.0f;
+            const bool longer = (i + f) % 2 == 0;
+            const float reach = r * (longer ? 1.7f : 1.35f), side = 0.3f;
+            const Pt tip{cx + std::cos(a + 0.15f) * reach, cy + std::sin(a + 0.15f) * reach};
+            c.Polygon({{cx + std::cos(a - side) * r * 0.9f, cy + std::sin(a - side) * r * 0.9f},
+                       tip,
+                       {cx + std::cos(a + side) * r * 0.9f, cy + std::sin(a + side) * r * 0.9f}},
+                      t.deep);
+            if (longer)
+                c.Polygon({{cx + std::cos(a - side / 2) * r * 0.9f, cy + std::sin(a - side / 2) * r * 0.9f},
+                           {cx + std::cos(a + 0.1f) * reach * 0.85f, cy + std::sin(a + 0.1f) * reach * 0.85f},
+                           {cx + std::cos(a + side / 2) * r * 0.9f, cy + std::sin(a + side / 2) * r * 0.9f}},
+                          t.body);
+        }
+    }
+    // The orb itself: deep at its rim, brightening to a white heart a little up and to the left.
+    c.Disc(cx, cy, r + 1.0f, t.deep);
+    for (int i = 0; i < 6; ++i) {
+        const float s = static_cast<float>(i) / 5.0f;
+        c.Disc(cx - s * r * 0.18f, cy - s * r * 0.18f, r * (1.0f - 0.75f * s), Mix(t.body, t.light, s));
+    }
+    c.Disc(cx - r * 0.2f, cy - r * 0.2f, r * 0.18f, Rgb(0xFFFFFF));
+    return c;
+}
+
 RulePicture PaintPickedBerries() {
     return {kAlkieBerriesPickedPicture, PaintItem(kAlkieBerriesPickedPicture)};
 }

@@ -750,6 +750,16 @@ Content ResourceWorld() {
         hitFrames.push_back(std::string(kHitEffect) + std::to_string(i));
         AddPicture(c, hitFrames.back(), PaintHitEffect(i));
     }
+    // The frames of each school's spell effect, built to loop as they fly.
+    std::vector<PictureSet> spellEffects;
+    for (int school = 1; school <= 6; ++school) {
+        PictureSet set{SpellEffect(school), 1, {}, {}};
+        for (int i = 0; i < kSpellEffectFrames; ++i) {
+            set.pictures.push_back(set.id + std::to_string(i));
+            AddPicture(c, set.pictures.back(), PaintSpellEffect(school, i));
+        }
+        spellEffects.push_back(set);
+    }
     // The sections' textures, found by the worlds' 'F' tables.
     c.seconds.push_back({"bres_tex_floor", "bres_floorstone", 0, Encode(floor)});
     c.seconds.push_back({"bres_tex_wall", "bres_wallstone", 0, Encode(wall)});
@@ -808,6 +818,7 @@ Content ResourceWorld() {
                      {"bres_ceilingset", 1, {"bres_ceilingstone"}, {}},
                      {kDrinkEffect, 1, drinkFrames, {}},
                      {kHitEffect, 1, hitFrames, {}}};
+    c.pictureSets.insert(c.pictureSets.end(), spellEffects.begin(), spellEffects.end());
     return c;
 }
 

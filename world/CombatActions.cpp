@@ -11,6 +11,7 @@
 #include "data/ItemType.h"
 #include "data/RuleContext.h"
 #include "data/Spells.h"
+#include "data/WorldRecords.h"
 #include "world/CellWindow.h"
 #include "world/CreatureHost.h"
 #include "world/Directions.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The steps of a weapon blow: the hands go up and come back.
 constexpr int kBlowFrames = 8;
-// The effect pictures of a spell on oneself or at a cell.
+// The steps of a spell on oneself or at a cell that has no visual effect record: nothing shows.
 constexpr int kSpellPictureSteps = 4;
 // A missile or projectile is gone when it enters the eighth cell beyond its start.
 constexpr int kFlightCells = 8;
@@ -34,6 +35,10 @@ constexpr int kEquipWeapon = 5, kEquipSecond = 6, kEquipQuiver = 12;
 constexpr int kTargetSelf = 1, kTargetTouch = 2;
 
 const char* SpellSound(const CSpell& spell) { return spell.texts[2]; }
+
+// Text 4 of a spell names its visual effect record, a picture set of the worlds, as a potion's text
+// names the one it plays over the portrait.
+const char* SpellEffectRecord(const CSpell& spell) { return spell.texts[3]; }
 
 bool HasRadius(const CSpell& spell) {
     for (int i = 0; i < spell.effects.Count(); ++i)
@@ -197,6 +202,21 @@ void CCombatActions::LaunchPlayerMissile(i32 direction) {
 }
 
 u16 CCombatActions::FlightPicture(const CCombatAction& a) {
+    // A set's picture indices and an animation's frame indices are both the pictures' places in the
+    // texture set, the number a cell's centre picture takes.
+    if (const CPictureSet* set = a.pictures) {
+        const std::vector<u32>& indices = set->pictureIndices;
+        size_t shown = 0;
+        if (a.kind == kActionProjectile) {
+            // A set built to loop (its value 1) turns through its pictures as it flies; any other shows
+            // its first.
+            if (set->value == 1 && indices.size() > 1) shown = static_cast<size_t>(a.step) % indices.size();
+        } else {
+            // The first picture goes up with the impact, each step after it the next.
+            shown = std::min(static_cast<size_t>(std::max(a.step - 1, 0)), indices.size() - 1);
+        }
+        return static_cast<u16>(indices[shown]);
+    }
     const CFpsAnimation* animation = a.flightAnimation;
     if (!animation || animation->frameIndices.empty()) return 0;
     return animation->frameIndices[static_cast<size_t>(a.step) % animation->frameIndices.size()];
@@ -268,6 +288,8 @@ void CCombatActions::ReleaseSpell(const CSpell& spell, int strength, i32 x, i32 
     a->direction = direction;
     a->attackerSection = section;
     a->attackerId = casterId;
+    // A creature's spell flies and bursts as the player's does.
+    a->pictures = SpellPictures(spell);
 }
 
 void CCombatActions::ShowPlayerHit(int fromQuarter, bool overTime) {
@@ -585,8 +607,12 @@ void CCombatActions::MissileStopped(CCombatAction& a) {
             impact.byPlayer = a.byPlayer;
             impact.cellX = a.cellX;
             impact.cellY = a.cellY;
-            // The burst shows the pictures of the record that flew.
-            impact.flightAnimation = a.flightAnimation;
+            // The burst shows the record that flew, from its first picture, on the side of the cell
+            // the flight came in from: where it met what stopped it, before a shut door's face or a
+            // creature's body.
+            impact.pictures = a.pictures;
+            impact.posX = 0x8000 - dir::kStepX[a.direction] * 0x7FFF;
+            impact.posY = 0x8000 - dir::kStepY[a.direction] * 0x7FFF;
         }
         return;
     }
@@ -679,12 +705,25 @@ bool CCombatActions::StepCast(CCombatAction& a) {
     return true;
 }
 
+const CPictureSet* CCombatActions::SpellPictures(const CSpell& spell) const {
+    const CPictureSet* set = host_.FindPictureSet(SpellEffectRecord(spell));
+    return set && !set->pictureIndices.empty() ? set : nullptr;
+}
+
+int CCombatActions::SpellSteps(const CCombatAction& a) {
+    // Each picture stays up for a step, the last one until the step after it.
+    return a.pictures ? static_cast<int>(a.pictures->pictureIndices.size()) + 1 : kSpellPictureSteps;
+}
+
 bool CCombatActions::StepSpellSelf(CCombatAction& a) {
     if (a.step++ == 0 && a.spell) {
         if (SpellSound(*a.spell)) host_.PlaySound(SpellSound(*a.spell), 10);
+        // The portrait's own player of effects keeps the same pace and shows the portrait alone after
+        // the last picture, as it does for a potion.
+        if (a.pictures) host_.ShowPanelEffect(SpellEffectRecord(*a.spell));
         host_.Player().ApplySpell(*a.spell, a.skill, true, 0, false);
     }
-    return a.step < kSpellPictureSteps;
+    return a.step < SpellSteps(a);
 }
 
 bool CCombatActions::StepSpellAtCell(CCombatAction& a) {
@@ -692,7 +731,7 @@ bool CCombatActions::StepSpellAtCell(CCombatAction& a) {
         if (SpellSound(*a.spell)) host_.PlaySound(SpellSound(*a.spell), 10);
         SpellImpact(*a.spell, a.skill, a.cellX, a.cellY, false, a.byPlayer);
     }
-    return a.step < kSpellPictureSteps;
+    return a.step < SpellSteps(a);
 }
 
 bool CCombatActions::StepPlayerHit(CCombatAction& a) {

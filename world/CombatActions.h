@@ -14,6 +14,7 @@
 class CFpsAnimation;
 class CSpell;
 struct CItemInstance;
+struct CPictureSet;
 struct CRuleContext;
 
 enum ActionKind : u8 {
@@ -56,6 +57,9 @@ struct CCombatAction {
     const CFpsAnimation* flightAnimation = nullptr;
     const CItemType* flightItem = nullptr;
     const char* effectPicture = nullptr;
+    // A spell's visual effect record (null: none, or one without pictures): what flies, what bursts at
+    // the cell and what plays over the portrait.
+    const CPictureSet* pictures = nullptr;
     int delay = 0;        // the guard's wait in steps
     int hitQuarter = -1;  // the hurt display's push-back: the facing quarter the blow came from
 };
@@ -150,6 +154,9 @@ private:
     bool StepSpellSelf(CCombatAction& a);
     bool StepSpellAtCell(CCombatAction& a);
     bool StepProjectile(CCombatAction& a);
+    // The steps a spell on oneself or at a cell lasts.
+    static int SpellSteps(const CCombatAction& a);
+    const CPictureSet* SpellPictures(const CSpell& spell) const;
     bool StepPlayerHit(CCombatAction& a);
     bool StepBump(CCombatAction& a);
     bool StepGuard(CCombatAction& a);

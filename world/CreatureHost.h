@@ -12,6 +12,7 @@ class CPlayer;
 class CRandom;
 class CSpell;
 struct CCellObject;
+struct CPictureSet;
 struct CMonster;
 struct CRuleContext;
 
@@ -71,6 +72,10 @@ public:
     // reels from a blow, then the portrait alone again.
     virtual void ShowHitFrame(int /*step*/) {}
     virtual void EndHitFrames() {}
+    // A visual effect record of the worlds (a picture set) by id; null for an unknown id. Its pictures
+    // play over the player's portrait one by one, then the portrait shows alone again.
+    virtual const CPictureSet* FindPictureSet(const char* /*id*/) const { return nullptr; }
+    virtual void ShowPanelEffect(const char* /*pictureSetId*/) {}
     // A creature's sprite entry (the game view's sprite array); null when it has none.
     virtual CCellObject* SpriteOf(const CMonster& /*creature*/) { return nullptr; }
     // Whether a creature may step into the window cell moving in `direction` (0 north, 1 west,

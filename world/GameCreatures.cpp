@@ -103,6 +103,14 @@ void CGameCreatures::UpdateMusic() { view_.UpdateMusic(); }
 void CGameCreatures::ShowHitFrame(int step) { view_.ShowHitFrame(step); }
 void CGameCreatures::EndHitFrames() { view_.EndHitFrames(); }
 
+const CPictureSet* CGameCreatures::FindPictureSet(const char* id) const {
+    IGameViewHost* host = view_.GetHost();
+    CWorldLists* lists = host ? host->GetWorldLists() : nullptr;
+    return lists && id && *id ? lists->pictureSets.FindById(id) : nullptr;
+}
+
+void CGameCreatures::ShowPanelEffect(const char* pictureSetId) { view_.ShowPanelEffect(pictureSetId); }
+
 void CGameCreatures::RefreshAfterChange() {
     view_.RebuildViewCaches();
     view_.rebuildRequested = true;

@@ -45,6 +45,8 @@ public:
     void RedrawCells(i32 fromX, i32 fromY, i32 toX, i32 toY) override;
     void ShowHitFrame(int step) override;
     void EndHitFrames() override;
+    const CPictureSet* FindPictureSet(const char* id) const override;
+    void ShowPanelEffect(const char* pictureSetId) override;
     bool CanCreatureEnter(i32 x, i32 y, i32 direction) override;
     void OnPlayerDied() override;
     bool RunCreatureEventScript(int code, CMapSection& section, CMonster& creature, CCreatureEvent& event) override;

@@ -436,9 +436,10 @@ void CGameScreen::RunCreaturePasses(const bool (&fired)[9], bool moved, u32 now)
     // the player would. Between two such turns the view is idle for that second and takes the
     // player's keys: the turn comes only from the timer, never from the end of the previous one.
     // A bump is no move: the player who walks into a wall (or holds the key there) has not moved, and
-    // the creatures' second runs on through it.
+    // the creatures' second runs on through it. Nor is a dialog over the view a move: the spell book or
+    // a message held open would otherwise stop the fight for as long as the player cared to.
     constexpr u32 kCreatureTurnMs = 1000;
-    const bool resting = !moved && (!stepping || bump) && !IsBusyBesidesStepping();
+    const bool resting = !moved && (!stepping || bump) && !IsBusyUnderDialog();
     if (!resting) restSince = now;
     if (moved) {
         f->near.Scan();

@@ -197,8 +197,31 @@ void CGameScreen::StartTurn(i32 target, i32 step) {
 u32 CGameScreen::IsBusy() const { return stepping || IsBusyBesidesStepping() ? 1 : 0; }
 
 bool CGameScreen::IsBusyBesidesStepping() const {
-    if (busy || turning || modalDialog || modalChild || screenMode != kModeNormal) return true;
+    return modalDialog || modalChild || screenMode != kModeNormal || IsBusyUnderDialog();
+}
+
+bool CGameScreen::IsBusyUnderDialog() const {
+    if (busy || turning || (screenMode != kModeNormal && !IsDialogOverView())) return true;
     return !events.empty() || HasBlockingAction() || AreCreaturesBusy();
+}
+
+// The steal prompt is no such dialog: the person it asks about must not turn or walk off before the
+// answer, so everything about stays still under it. The transition is none either; the world map, the
+// enchanting and the voyage stop the view's tick before the creatures are reached.
+bool CGameScreen::IsDialogOverView() const {
+    switch (screenMode) {
+    case kModeMessage:
+    case kModeMapPrompt:
+    case kModeObjectList:
+    case kModeSpellBook:
+    case kModePotions:
+    case kModeDoorPrompt:
+    case kModeLockPick:
+    case kModeRestPrompt:
+    case kModeRest:
+    case kModeMarkRecall: return true;
+    default: return false;
+    }
 }
 
 void CGameScreen::SyncViewPose() {
@@ -470,7 +493,9 @@ u32 CGameScreen::OnTick(u32 time) {
         rebuildRequested = false;
         viewChanged = false;
     }
-    if (screenMode == kModeNormal && !modalChild && HasActions()) RunActions();
+    // The fight's actions run on under a dialog (a blow's picture over the portrait, a creature's
+    // spell): the creatures' next turn waits for them.
+    if ((screenMode == kModeNormal || IsDialogOverView()) && HasActions()) RunActions();
     StepPanelEffect(now);
     if (screenMode == kModeTransition) {
         Draw();

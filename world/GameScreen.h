@@ -175,6 +175,10 @@ public:
     u32 IsBusy() const;
     // Whether anything but a step (or a bump) keeps the view busy.
     bool IsBusyBesidesStepping() const;
+    // Whether anything but a step (or a bump) and a dialog over the view keeps the view busy.
+    bool IsBusyUnderDialog() const;
+    // Whether the screen mode is only a dialog (or message) standing over the view, which ticks on.
+    bool IsDialogOverView() const;
     // Commands kept while the view was busy still wait to run (the next ticks run them in order).
     bool HoldsKeptCommands() const;
 

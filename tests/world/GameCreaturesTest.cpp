@@ -156,9 +156,10 @@ TEST_F(GameCreaturesTest, APlayerWhoOnlyTurnsIsBeatenToDeathAndTheDeathScreenFol
 }
 
 // A player who stands still is not left alone: once the view has rested a second, the next 200 ms
-// phase gives the creatures a turn. Nothing else starts one: a message box on the view, or a creature
-// that is not hostile, keeps them waiting; a turn in which nobody can act still counts, so that the
-// next waits a second too; and the second of rest takes the player's keys.
+// phase gives the creatures a turn, a message box left open on the view or not (the fight goes on
+// under it). Nothing else starts one: a creature that is not hostile keeps them waiting; a turn in
+// which nobody can act still counts, so that the next waits a second too; and the second of rest
+// takes the player's keys.
 TEST_F(GameCreaturesTest, ACreatureTakesItsTurnOnlyAfterTheViewHasRestedASecond) {
     // The skeleton alone in the cellar.
     for (const CMonster& m : cellar->monsters) view->window.RemoveCreatureFromCell(cellar, m);
@@ -181,7 +182,7 @@ TEST_F(GameCreaturesTest, ACreatureTakesItsTurnOnlyAfterTheViewHasRestedASecond)
         bool turns;
     } cases[] = {
         {"hostile, the view at rest", true, false, true},
-        {"hostile, a message box open", true, true, false},
+        {"hostile, a message box open", true, true, true},
         {"not hostile", false, false, false},
     };
     for (const Case& c : cases) {

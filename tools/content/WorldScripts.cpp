@@ -92,7 +92,7 @@ const std::vector<WorldScript>& WorldScripts() {
          "// The smith takes the elder's letter and ends the errand, once, with a few coins.\n"
          "if (player.hasitem(\"base_letter_elder\", 1)) {\n"
          "    player.removeitem(\"base_letter_elder\", 1);\n"
-         "    message(\"New hinges for the town gate, before the frost. He shall have them on the gate "
+         "    message(\"New hinges for his cottage door, before the frost. Bram shall have them hung "
          "within the week. Here, for your legs.\");\n"
          "    player.solvequest(\"base_q_elder\");\n"
          "    player.receivegold(50);\n"

@@ -68,6 +68,13 @@ u32 CCommandQueue::Take(u32 now, u32 moment) {
     return command;
 }
 
+void CCommandQueue::Postpone(u32 ms) {
+    for (Entry& e : moves_)
+        if (e.command != 0) e.at += ms;
+    for (Entry& e : others_)
+        if (e.command != 0) e.at += ms;
+}
+
 void CCommandQueue::PopMove() {
     std::rotate(moves_.begin(), moves_.begin() + 1, moves_.end());
     moves_.back() = Entry{};

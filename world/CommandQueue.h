@@ -48,6 +48,9 @@ public:
     // The oldest command still within its life at `now` and kept in `moment`, taken out (expired
     // ones and those of another moment go too); 0: none. The life of those left starts again.
     u32 Take(u32 now, u32 moment);
+    // The game stood still for `ms` (its window had no focus): nobody could play then, so the kept
+    // commands wait that much longer.
+    void Postpone(u32 ms);
     // A command of that kind given afresh and run at once: what was kept for its kind goes.
     void Forget(u32 command);
     void Clear();

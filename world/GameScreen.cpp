@@ -442,6 +442,11 @@ u32 CGameScreen::OnTick(u32 time) {
         return 0;
     }
     const u32 now = plat::TickCount();
+    // The frame ticks the game only while its window has the focus: the time away was nobody's, and
+    // a command kept just before it still has its three seconds once the game goes on.
+    constexpr u32 kStoodStill = 500;
+    if (lastTickAt_ != 0 && now - lastTickAt_ > kStoodStill) commandQueue.Postpone(now - lastTickAt_);
+    lastTickAt_ = now;
     static constexpr u32 kPeriods[9] = {200, 200, 150, 1000, 50, 50, 50, 25, 50};
     bool fired[9] = {};
     for (int i = 0; i < 9; ++i)

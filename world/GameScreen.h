@@ -475,6 +475,8 @@ public:
     // in order, the last of each other kind. They run when the view is free again, if that is soon
     // and nothing came over the view or moved the player meanwhile.
     CCommandQueue commandQueue;
+    // When the view last ticked (ms): a longer gap than any frame takes is time the game stood still.
+    u32 lastTickAt_ = 0;
     // The potion and rest buttons' commands, kept and run as keys are.
     static constexpr u32 kCommandPotions = CCommandQueue::kCommandPotions;
     static constexpr u32 kCommandRest = CCommandQueue::kCommandRest;

@@ -310,7 +310,7 @@ TEST(CombatInPlay, AKeptCommandRunsWithinThreeSecondsAndIsDroppedAfter) {
         SCOPED_TRACE(waited);
         view->busy = 1;
         rig.Key('C');
-        rig.Tick(static_cast<u32>(waited));
+        for (int t = 0; t < waited; t += 30) rig.Tick(std::min(30, waited - t));
         view->busy = 0;
         rig.Tick(30);
         EXPECT_EQ(view->screenMode == CGameScreen::kModeSpellBook, waited < 3000);

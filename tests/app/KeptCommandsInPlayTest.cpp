@@ -376,4 +376,50 @@ TEST(KeptCommandsInPlay, ACommandGivenAsTheViewComesFreeRunsAfterThoseKeptBefore
     }
 }
 
+// The game stands still while its window has no focus, and a command kept during a cast waits through
+// that as the cast does: the time away does not use up its three seconds.
+TEST(KeptCommandsInPlay, AKeptCommandOutlastsTheTimeTheWindowHadNoFocus) {
+    const struct {
+        const char* what;
+        u32 key;
+        std::function<bool(KeptRig&, i32 facing)> done;
+    } commands[] = {
+        {"a turn", 'E',
+         [](KeptRig& rig, i32 facing) {
+             const CGameScreen& v = *rig.View();
+             return !v.turning && (v.facing - facing + 360) % 180 == 90;
+         }},
+        {"the inventory key", 'I', [](KeptRig& rig, i32) { return rig.Current() == rig.Panel(); }},
+    };
+    for (const auto& c : commands) {
+        for (const u32 away : {0u, 1000u, 5000u, 60000u}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(away) + " ms away");
+            KeptRig rig;
+            ASSERT_TRUE(rig.StartInTown());
+            rig.Calm();
+            rig.DrawFrames(false);
+            CPlayer& player = rig.Game()->player;
+            const CSpell* heal = rig.Game()->GetWorldLists()->spells.FindById("base_spellcurelightwounds");
+            ASSERT_NE(heal, nullptr);
+            player.LearnSpell(*heal);
+            player.mana = 1000;
+            CGameScreen* view = rig.View();
+            const i32 facing = view->facing;
+            ASSERT_TRUE(rig.CastFromBook(*heal));
+            ASSERT_TRUE(view->IsBusy()) << "the cast runs";
+            rig.Key(c.key);
+            rig.window->SetFocus(false);
+            for (u32 t = 0; t < away; t += 30) rig.Tick(30);
+            rig.window->SetFocus(true);
+            bool done = false;
+            for (int i = 0; i < 100 && !done; ++i) {
+                rig.Tick(30);
+                done = c.done(rig, facing);
+            }
+            EXPECT_TRUE(done);
+            EXPECT_LT(player.mana, 1000u) << "the spell was cast";
+        }
+    }
+}
+
 }  // namespace

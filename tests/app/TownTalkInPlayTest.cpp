@@ -230,6 +230,19 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     EXPECT_EQ(TimesSaid(said, "Would you carry a letter"), 1) << said;
     EXPECT_EQ(TimesSaid(said, "Have you been down to the forge yet?"), 1) << said;
     ASSERT_EQ(player.CountItems("base_letter_elder"), 1);
+    // Come back without it, he writes it out again and does not ask after it.
+    rig.Leave(*talk);
+    player.RemoveItems("base_letter_elder", 1);
+    ASSERT_EQ(player.CountItems("base_letter_elder"), 0);
+    rig.CloseMessages();
+    talk = rig.Talk("Bram");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(rig.TapLink(*talk, "An errand"));
+    said = rig.Speech(*talk);
+    EXPECT_EQ(TimesSaid(said, "Have you been down to the forge yet?"), 0) << said;
+    EXPECT_EQ(TimesSaid(said, "without my letter"), 1) << said;
+    EXPECT_EQ(TimesSaid(said, "written it out again"), 1) << said;
+    ASSERT_EQ(player.CountItems("base_letter_elder"), 1);
     rig.Leave(*talk);
     rig.CloseMessages();
     talk = rig.Talk("Corwen");

@@ -86,7 +86,7 @@ const std::vector<WorldScript>& WorldScripts() {
          "for it.\");\n"
          "} else if (!player.hasitem(\"base_letter_elder\", 1)) {\n"
          "    player.receiveitem(\"base_letter_elder\", 1);\n"
-         "    message(\"Lost it? Here, I have written it out again.\");\n"
+         "    message(\"Here, I have written it out again.\");\n"
          "} else message(\"Corwen's forge is on the town square, down the road.\");\n"},
         {"base_talk_smith_letter",
          "// The smith takes the elder's letter and ends the errand, once, with a few coins.\n"

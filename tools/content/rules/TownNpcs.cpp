@@ -46,8 +46,8 @@ NpcDef Person(const std::string& id, const std::string& portrait, const std::str
 }
 
 // Condition kinds and the "equals" operator of stored conditions.
-constexpr int kKindAnswer = 2, kKindGlobal = 39, kKindAggressive = 41, kKindHasQuest = 42, kKindQuestSolved = 43,
-              kEquals = 1;
+constexpr int kKindAnswer = 2, kKindItemCount = 18, kKindGlobal = 39, kKindAggressive = 41,
+              kKindHasQuest = 42, kKindQuestSolved = 43, kEquals = 1, kAtLeast = 4;
 
 // The script variables that remember which line of a topic comes next.
 constexpr const char* kNewsTurn = "base_tamsin_newsturn";
@@ -102,6 +102,12 @@ ConditionDef QuestNotHeld(const std::string& questId) { return Equals(kKindHasQu
 // A creature of the maps, by the name of the placement that stands for it, is gone or no longer
 // fights (a slain creature leaves its map).
 ConditionDef NoLongerFights(const std::string& placement) { return Equals(kKindAggressive, placement, 0); }
+
+ConditionDef ItemCarried(const std::string& itemId) {
+    ConditionDef c = Equals(kKindItemCount, itemId, 1);
+    c.bytes[1] = kAtLeast;
+    return c;
+}
 
 ConditionDef QuestNotSolved(const std::string& questId) { return Equals(kKindQuestSolved, questId, 0); }
 
@@ -270,14 +276,20 @@ void AddTownNpcs(std::vector<NpcDef>& npcs) {
         Entry("base_npc_elder_hello", "Greeting", "", {Say("Ah, a new face on the old road. Welcome to the vale.")})};
     LineDef errand = Say("My legs are not what they were. Would you carry a letter down to the smith for me?");
     errand.script = content::CompileWorldScript("base_talk_elder_errand");
-    // Once the player carries his errand, he asks after it instead of asking again; his script hands
-    // over another copy of a letter that was lost.
+    // Once the player carries his errand, he asks after it instead of asking again; a player who comes
+    // back without the letter is given another copy by his script, and is not asked after it.
     LineDef carried = Say("Have you been down to the forge yet? Corwen will be wanting that letter.");
     carried.conditionPresent[0] = true;
     carried.conditions[0] = QuestHeld(content::kElderQuestId);
+    carried.conditionPresent[1] = true;
+    carried.conditions[1] = ItemCarried(content::kElderLetterId);
     carried.script = errand.script;
+    LineDef lost = Say("You come back without my letter? The road is long, I know.");
+    lost.conditionPresent[0] = true;
+    lost.conditions[0] = QuestHeld(content::kElderQuestId);
+    lost.script = errand.script;
     DialogueEntryDef errandTopic =
-        Entry("base_npc_elder_errand", "An errand", "Can I help you?", {carried, errand});
+        Entry("base_npc_elder_errand", "An errand", "Can I help you?", {carried, lost, errand});
     errandTopic.hasCondition = true;
     errandTopic.condition = QuestNotSolved(content::kElderQuestId);
     elder.dialogue.topics = {errandTopic,

@@ -14,6 +14,8 @@ ConditionDef QuestHeld(const std::string& questId);
 ConditionDef QuestNotHeld(const std::string& questId);
 ConditionDef QuestNotSolved(const std::string& questId);
 ConditionDef QuestSolved(const std::string& questId);
+// At least one of the item is in the player's pack (condition kind 18).
+ConditionDef ItemCarried(const std::string& itemId);
 
 // Appends the town's NPCs, and the elder who lives by the north road.
 void AddTownNpcs(std::vector<NpcDef>& npcs);

@@ -365,6 +365,21 @@ bool IsEnchantEntryComplete(const CEffect& entry) {
     return true;
 }
 
+const char* EnchantEntryLack(const CEffect& entry) {
+    if (IsEnchantEntryComplete(entry)) return "";
+    if (entry.kind == 0 || !IsValidEffectKind(entry.kind)) return "Choose a type of enchantment.";
+    if (entry.kind == kEffectCastSpell) return "Choose a spell.";
+    switch (GetEnchantValueRange(entry.kind).datum) {
+    case EnchantDatum::Skill: return "Choose a skill from the list.";
+    case EnchantDatum::Attribute: return "Choose an attribute from the list.";
+    case EnchantDatum::Target: return "Choose a target from the list.";
+    case EnchantDatum::Disease: return "Choose a disease from the list.";
+    case EnchantDatum::Creature: return "Choose a creature from the list.";
+    case EnchantDatum::None: break;
+    }
+    return "";
+}
+
 std::vector<CDatumRow> EnchantDatumRows(EnchantDatum datum, const CRuleContext& rules) {
     std::vector<CDatumRow> rows;
     switch (datum) {

@@ -151,6 +151,9 @@ int StepEnchantAmount(int amount, int step, const CEnchantValueRange& range);
 // Whether an entry may go onto an item: a kind, and its datum when the kind needs one. Anything else
 // would be a free enchantment that does nothing.
 bool IsEnchantEntryComplete(const CEffect& entry);
+// What an entry that is not complete still lacks, told as the player chooses it: "" for a complete
+// one.
+const char* EnchantEntryLack(const CEffect& entry);
 
 // One row of the datum list of an enchantment entry, or of the spell list: what the entry stores
 // (the record's id, or a number) beside what the row shows (the record's name). Effects look their

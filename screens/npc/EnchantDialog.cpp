@@ -177,8 +177,10 @@ void CEnchantDialog::CloseEntryDialog(u32 command) {
     ResetInputGuard();
     state = kEditing;
     // An entry without a kind, or without the datum its kind needs, would be stored as a free
-    // enchantment that does nothing: Ok then counts as Cancel.
+    // enchantment that does nothing: Ok then counts as Cancel, and the player is told what it lacked
+    // (the entry showed a needed storage for it, as if it would be added).
     const bool commit = command == kOk && entries && craft::IsEnchantEntryComplete(entries->GetEditedEntry());
+    const char* lack = command == kOk && entries ? craft::EnchantEntryLack(entries->GetEditedEntry()) : "";
     if (commit) CopyEffect(*edited, entries->GetEditedEntry());
     if (commit || !newEntry) {
         CEffect* entry = edited.release();
@@ -193,6 +195,7 @@ void CEnchantDialog::CloseEntryDialog(u32 command) {
     newEntry = false;
     RefillList();
     UpdateTotals();
+    if (*lack && state == kEditing) ShowMessage(lack);
 }
 
 u32 CEnchantDialog::Enchant() {

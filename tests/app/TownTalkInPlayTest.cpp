@@ -16,6 +16,7 @@
 #include "screens/npc/EnchantSelectDialog.h"
 #include "screens/npc/TalkScreen.h"
 #include "tests/app/PanelPlayRig.h"
+#include "tests/support/ShownText.h"
 
 namespace {
 
@@ -286,6 +287,45 @@ TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {
     for (const std::string& n : names) all += "\"" + n + "\" ";
     EXPECT_EQ(distinct.size(), names.size()) << all;
     EXPECT_EQ(distinct.count(""), 0u) << all;
+}
+
+// A new entry by type opens on "Fortify skill" with no skill chosen and shows what it would need of the
+// item's storage. Its Ok adds nothing until a skill is chosen, and says so; with one chosen it adds it.
+TEST(TownTalkInPlay, AnEnchantEntryOkdWithoutItsSkillSaysWhatItLacks) {
+    TownTalkRig rig;
+    ASSERT_TRUE(rig.StartInTown());
+    rig.Player().gold = 5000;
+    CItemInstance* sword = rig.Give("base_weap_longsword");
+    ASSERT_NE(sword, nullptr);
+    CServicesScreen* services = rig.ChooseAtEnchanter(sword);
+    ASSERT_NE(services, nullptr);
+    CEnchantDialog& enchanting = services->enchanting.selection.enchanting;
+    CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
+    for (const bool chooseASkill : {false, true}) {
+        SCOPED_TRACE(chooseASkill ? "a skill chosen" : "no skill chosen");
+        ASSERT_EQ(enchanting.GetState(), CEnchantDialog::kEditing);
+        rig.TapWidget(enchanting.addButton);
+        rig.Tick(30);
+        ASSERT_EQ(enchanting.GetState(), CEnchantDialog::kEntryOpen);
+        ASSERT_TRUE(byType.data.IsShown()) << "Fortify skill, its skills listed";
+        ASSERT_LT(byType.data.selection, 0) << "none of them chosen";
+        if (chooseASkill) {
+            byType.data.selection = 0;
+            byType.OnCommand(CEnchantTypeEntryDialog::kData);
+        }
+        rig.TapWidget(byType.okButton);
+        rig.Tick(30);
+        if (!chooseASkill) {
+            EXPECT_EQ(enchanting.Count(), 0);
+            ASSERT_EQ(enchanting.GetState(), CEnchantDialog::kMessage) << "nothing said";
+            EXPECT_EQ(testing_support::ShownText(enchanting.messageText), "Choose a skill from the list.");
+            rig.Key(32);
+            rig.Tick(30);
+        } else {
+            EXPECT_EQ(enchanting.Count(), 1);
+            EXPECT_EQ(enchanting.GetState(), CEnchantDialog::kEditing);
+        }
+    }
 }
 
 double Luminance(double r, double g, double b) {

@@ -12,6 +12,7 @@
 #include "screens/npc/EnchantDialog.h"
 #include "tests/screens/npc/CraftTestSupport.h"
 #include "tests/support/FrameRig.h"
+#include "tests/support/ShownText.h"
 #include "screens/npc/CraftWidgets.h"
 #include "ui/Draw.h"
 #include "ui/Form.h"
@@ -108,12 +109,29 @@ TEST_F(EnchantScreen, TotalsCapacityAndPriceFollowTheList) {
     EXPECT_EQ(entries.opened.back().source, kSourceWeapon);
 }
 
+// An entry Ok'd without what it needs adds nothing, and the player is told what it lacked.
 TEST_F(EnchantScreen, IncompleteEntriesAreCancelled) {
     Open(&npc, 300);
-    AddEntry(0, 5, 0);                            // no kind
-    AddEntry(17, 120, 0);                         // resist disease without a disease
-    AddEntry(1, 5, 0);                            // fortify skill without a skill
-    AddEntry(5, 10, 0, CEnchantDialog::kCancel);  // cancelled
+    const struct {
+        int kind, amount;
+        const char* said;
+    } incomplete[] = {
+        {0, 5, "Choose a type of enchantment."},
+        {17, 120, "Choose a disease from the list."},  // resist disease without a disease
+        {1, 5, "Choose a skill from the list."},       // fortify skill without a skill
+        {24, 5, "Choose a target from the list."},     // damage type without its target
+    };
+    for (const auto& c : incomplete) {
+        SCOPED_TRACE(c.said);
+        AddEntry(c.kind, c.amount, 0);
+        EXPECT_EQ(screen.Count(), 0);
+        ASSERT_EQ(screen.GetState(), CEnchantDialog::kMessage);
+        EXPECT_EQ(testing_support::ShownText(screen.messageText), c.said);
+        screen.OnCommand(CEnchantDialog::kOk);
+        ASSERT_EQ(screen.GetState(), CEnchantDialog::kEditing);
+    }
+    AddEntry(5, 10, 0, CEnchantDialog::kCancel);  // cancelled: nothing to say
+    EXPECT_EQ(screen.GetState(), CEnchantDialog::kEditing);
     EXPECT_EQ(screen.Count(), 0);
     AddEntry(17, 120, 0, CEnchantDialog::kOk, "d_plague");
     EXPECT_EQ(screen.Count(), 1);

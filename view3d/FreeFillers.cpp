@@ -399,9 +399,8 @@ u32 FillGroundOf(const CFillArgs& args) {
     for (int k = 0; k < kTextures; ++k) entries[k] = unchecked ? TableEntriesUsed(*args.textures[k]) : 0;
     using Left = PerspectiveSide<true, true, true>;
     using Right = PerspectiveSide<Mode != Axis::kColumnConstant, Mode != Axis::kRowConstant, false>;
-    return RowLoop<Left, Right>(args, [&](i32 y, i32 first, i32 last1, const CEdgeWalker& left,
-                                          const CEdgeWalker& right, const Left& ls, const Right& rs) {
-        const i32 xL = left.x.value, xR = right.x.value;
+    return RowRuns<Left, Right>(args, [&](i32 y, i32 first, i32 last1, i32 xL, i32 xR, const Left& ls,
+                                          const Right& rs) __attribute__((always_inline)) {
         const CSideQuotients byLeft(ls.W), byRight(rs.W);
         const CSpanSteps steps(xL, xR);
         const i32 uL = std::clamp(byLeft.Of(ls.U), 0, uMax), vL = std::clamp(byLeft.Of(ls.V), 0, vMax);

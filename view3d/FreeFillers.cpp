@@ -323,16 +323,29 @@ void GroundLoop(const CFillArgs& args, const GroundSpan& s, const u16* const* co
             const __m128i stepV = _mm_set1_epi32(static_cast<i32>(4 * static_cast<u32>(dv)));
             const __m128i w = _mm_set1_epi32(t1.width);
             auto colour = [&](u64 index) { return u64{Shade<Fog>(table[data[index]], fogColour, f)}; };
-            i32 k = 0;
-            for (; k + 4 <= s.n; k += 4) {
+            auto four = [&](__m128i atU, __m128i atV) __attribute__((always_inline)) {
                 const __m128i index =
-                    _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(V, 12), w), _mm_srai_epi32(U, 12));
+                    _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(atV, 12), w), _mm_srai_epi32(atU, 12));
                 const u64 low = static_cast<u64>(_mm_cvtsi128_si64(index));
                 const u64 high = static_cast<u64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-                const u64 four = colour(low & 0xFFFFFFFF) | colour(low >> 32) << 16 |
-                                 colour(high & 0xFFFFFFFF) << 32 | colour(high >> 32) << 48;
-                std::memcpy(p + k, &four, sizeof four);
-                U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV);
+                return colour(low & 0xFFFFFFFF) | colour(low >> 32) << 16 | colour(high & 0xFFFFFFFF) << 32 |
+                       colour(high >> 32) << 48;
+            };
+            // Eight pixels a turn: at four, the loop's own count, test and branch were a tenth of
+            // each pixel's instructions.
+            const __m128i stepU8 = _mm_add_epi32(stepU, stepU), stepV8 = _mm_add_epi32(stepV, stepV);
+            i32 k = 0;
+            for (; k + 8 <= s.n; k += 8) {
+                const u64 first = four(U, V);
+                const u64 second = four(_mm_add_epi32(U, stepU), _mm_add_epi32(V, stepV));
+                std::memcpy(p + k, &first, sizeof first);
+                std::memcpy(p + k + 4, &second, sizeof second);
+                U = _mm_add_epi32(U, stepU8), V = _mm_add_epi32(V, stepV8);
+            }
+            if (k + 4 <= s.n) {
+                const u64 last = four(U, V);
+                std::memcpy(p + k, &last, sizeof last);
+                k += 4;
             }
             // The last pixels as the lanes would have stepped them: inside the texture, nothing wraps.
             for (; k < s.n; ++k) {

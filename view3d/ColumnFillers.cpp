@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -222,10 +223,13 @@ void PitRampLoop(const TexelRow<Enc>& ramp, u16* p, i32 n, i32 step, i32 u, i32 
     }
 }
 
+// Out of line, and counted by its end pointer: inlined into the column loop, it found no register
+// left for the step of u and read it back from the stack at every pixel.
 template <int Type, int Enc, bool Fog>
-void WallLoop(const TexelRow<Enc>& wall, const TexelRow<Enc>& decal, u16* p, i32 n, i32 step, i32 u, i32 du,
-              u32 fogColour, i32 f, i32 df) {
-    for (; n > 0; --n, p += step, u += du) {
+[[gnu::noinline]] void WallLoop(const TexelRow<Enc>& wall, const TexelRow<Enc>& decal, u16* p, i32 n, i32 step,
+                                i32 u, i32 du, u32 fogColour, i32 f, i32 df) {
+    if (n <= 0) return;
+    for (u16* const end = p + static_cast<std::ptrdiff_t>(n) * step; p != end; p += step, u += du) {
         const i32 x = u >> 12;
         u16 c;
         if constexpr (Type == 9) {

@@ -567,6 +567,108 @@ TEST_F(BuiltWorldLinks, EveryQuestIsGivenBySomeoneAndFinishedSomewhere) {
 // voyage lands, stands free; every cell of its rooms is walked to from there (no room is sealed),
 // its creatures stand on such cells and its chest faces one; and the boat home lands on the cell
 // before the boatman's post in the town.
+// The vale ends at its nine pieces' outer sides and its ponds are water: nobody walks off the world or
+// onto a pond, nothing lies or stands on the water but the boatman's boat, and on foot from the quay
+// every piece is reached, with every creature, bag and placed thing in it.
+TEST_F(BuiltWorldLinks, TheValeIsWalkedWithinItsEdgesAndAroundItsWater) {
+    std::map<std::pair<int, int>, CMapSection*> pieces;
+    for (CMapSection* s : sections) {
+        int column = 0, row = 0;
+        if (s->IsSurface() && std::sscanf(s->id, "base_s%2d%2d", &column, &row) == 2)
+            pieces[{column, row}] = s;
+    }
+    ASSERT_EQ(pieces.size(), 9u);
+    constexpr int kSide = 21, kVale = 3 * kSide;
+    auto cellAt = [&](int vx, int vy) -> const CMapCell& {
+        CMapSection* s = pieces[{vx / kSide + 1, vy / kSide + 1}];
+        return cells[s][static_cast<size_t>(vy % kSide) * kSide + vx % kSide];
+    };
+    auto typeOf = [&](u16 index) { return Object(index) ? Object(index)->typeCode : 0; };
+    auto water = [&](int vx, int vy) {
+        const CMapObjectRecord* o = Object(cellAt(vx, vy).layer2);
+        return o && std::string(o->id) == "base_pond";
+    };
+    // As the game's rules stop a step: a wall's ground, or a centre that stands in the way (the bushes,
+    // type 26, are pushed through).
+    auto walkable = [&](int vx, int vy) {
+        if (vx < 0 || vy < 0 || vx >= kVale || vy >= kVale) return false;
+        const CMapCell& c = cellAt(vx, vy);
+        if (typeOf(c.layer1) == 5) return false;
+        switch (typeOf(c.centre)) {
+        case 1:
+        case 5:
+        case 19:
+        case 32:
+        case 33: return false;
+        default: return true;
+        }
+    };
+    auto name = [](int vx, int vy) { return std::to_string(vx) + "," + std::to_string(vy) + " "; };
+
+    std::string open, wet;
+    for (int i = 0; i < kVale; ++i)
+        for (auto [vx, vy] :
+             {std::pair{i, 0}, std::pair{i, kVale - 1}, std::pair{0, i}, std::pair{kVale - 1, i}})
+            if (walkable(vx, vy)) open += name(vx, vy);
+    int waterCells = 0;
+    for (int vy = 0; vy < kVale; ++vy)
+        for (int vx = 0; vx < kVale; ++vx)
+            if (water(vx, vy)) {
+                ++waterCells;
+                if (walkable(vx, vy)) wet += name(vx, vy);
+            }
+    EXPECT_EQ(open, "") << "cells on the vale's outer edge that can be walked on";
+    EXPECT_EQ(wet, "") << "water that can be walked on";
+    EXPECT_GT(waterCells, 100) << "the ponds, the landing and the stream";
+
+    const auto [quayPiece, quay] = Find("base_city1");
+    ASSERT_NE(quay, nullptr);
+    CMapSection* town = pieces[{2, 2}];
+    ASSERT_EQ(quayPiece, town);
+    static constexpr int kStep[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    std::set<std::pair<int, int>> reached{{kSide + quay->x, kSide + quay->y}};
+    std::vector<std::pair<int, int>> frontier(reached.begin(), reached.end());
+    while (!frontier.empty()) {
+        const auto [x, y] = frontier.back();
+        frontier.pop_back();
+        for (const auto& d : kStep)
+            if (walkable(x + d[0], y + d[1]) && reached.insert({x + d[0], y + d[1]}).second)
+                frontier.push_back({x + d[0], y + d[1]});
+    }
+    auto besideReached = [&](int vx, int vy) {
+        for (const auto& d : kStep)
+            if (reached.count({vx + d[0], vy + d[1]})) return true;
+        return false;
+    };
+    std::string astray;
+    for (const auto& [at, piece] : pieces) {
+        const int ox = (at.first - 1) * kSide, oy = (at.second - 1) * kSide;
+        int piecesCells = 0;
+        for (const auto& [x, y] : reached)
+            piecesCells += x / kSide == at.first - 1 && y / kSide == at.second - 1;
+        EXPECT_GT(piecesCells, 100) << piece->id << " is reached on foot from the quay";
+        for (const CMonster& m : piece->monsters)
+            if (m.x < kSide && m.y < kSide &&
+                (water(ox + m.x, oy + m.y) || !reached.count({ox + m.x, oy + m.y})))
+                astray += std::string(piece->id) + " creature " + name(m.x, m.y);
+        for (int b = 0; b < piece->bags.Count(); ++b) {
+            const auto* bag = piece->bags.At(b);
+            if (bag->x < kSide && bag->y < kSide &&
+                (water(ox + bag->x, oy + bag->y) || !reached.count({ox + bag->x, oy + bag->y})))
+                astray += std::string(piece->id) + " bag " + name(bag->x, bag->y);
+        }
+        // A placed thing stands where the player stands, or is used from a cell beside it.
+        for (const CPlacement& p : piece->placements) {
+            const int vx = ox + p.x, vy = oy + p.y;
+            if (p.x >= kSide || p.y >= kSide) continue;
+            const bool boat = std::string(p.name) == "base_boatman";
+            if ((water(vx, vy) && !boat) || (!reached.count({vx, vy}) && !besideReached(vx, vy)))
+                astray += std::string(piece->id) + " " + p.name + " " + name(p.x, p.y);
+        }
+    }
+    EXPECT_EQ(astray, "") << "on water, or out of the player's reach";
+}
+
 TEST_F(BuiltWorldLinks, TheAdditionalWorldIsReachedAndWalkedWhole) {
     ASSERT_EQ(additionalSections.size(), 1u);
     CMapSection& cave = *additionalSections[0];

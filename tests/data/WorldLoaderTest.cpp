@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/FileFinder.h"
 #include "core/PdbFile.h"
@@ -141,8 +142,9 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     // vale's six kinds of scenery and its two grounds, the town's three house walls, the crypt's
     // shrine bell (a sign by its type, with a picture of its own), the inn's ceiling, the crypt's
     // ladder up (a passage by its type), the boatman in his boat (a sign by its type), the inn's two
-    // doors (passages on a wall) and the upper storey over the square's arcade.
-    ASSERT_EQ(base->tableC.Count(), 68u);
+    // doors (passages on a wall), the upper storey over the square's arcade, the ponds' still water
+    // and the roads' barrier.
+    ASSERT_EQ(base->tableC.Count(), 70u);
     EXPECT_EQ(base->MapObjectAt(0), nullptr);
     ASSERT_NE(base->MapObjectAt(2), nullptr);
     EXPECT_STREQ(base->MapObjectAt(2)->id, "base_wallstone");
@@ -173,7 +175,12 @@ TEST_F(WorldLoaderTest, TheBuiltBaseWorldLoadsWithItsHeaderTablesAndSection) {
     ASSERT_NE(base->MapObjectAt(67), nullptr);
     EXPECT_STREQ(base->MapObjectAt(67)->id, "base_wallarcadeupper");
     EXPECT_EQ(base->MapObjectAt(67)->typeCode, 5);
-    EXPECT_EQ(base->MapObjectAt(68), nullptr);
+    for (const auto& [index, id] : {std::pair{68, "base_stillwater"}, std::pair{69, "base_roadbarrier"}}) {
+        ASSERT_NE(base->MapObjectAt(static_cast<u16>(index)), nullptr);
+        EXPECT_STREQ(base->MapObjectAt(static_cast<u16>(index))->id, id);
+        EXPECT_EQ(base->MapObjectAt(static_cast<u16>(index))->typeCode, 32);
+    }
+    EXPECT_EQ(base->MapObjectAt(70), nullptr);
     ASSERT_EQ(base->tableD.Count(), 3u);
     EXPECT_STREQ(base->tableD.names[1], "base_money_100");
     ASSERT_NE(base->ItemTypeAt(1), nullptr);

@@ -1272,6 +1272,8 @@ std::vector<ScenerySprite> PaintScenery() {
             {"bres_rock", Rock()},
             {"bres_ruin", Ruin()},
             {"bres_well", Well()},
+            // The ponds' still water shows the water on the ground below it and nothing upright.
+            {"bres_stillwater", Canvas(4, 4, kClear)},
             {"bres_doorway", Doorway()},
             {"bres_doorleaf", DoorLeaf()},
             {"bres_gate", IronGate()},

@@ -113,6 +113,10 @@ inline constexpr uint16_t kInnEntrance = kBoatman + 1, kInnExit = kBoatman + 2;
 // The upper storey of a house over the arcade on the square: the houses' upper storey seen from
 // outside, and from below, where it roofs the open ground storey, a ceiling of boards.
 inline constexpr uint16_t kArcadeUpper = kInnExit + 1;
+// The still water over a pond's cells: drawn as nothing, so that the pond's own ground shows, it
+// keeps the player and the creatures out of the water. And a barrier of planks across a road where
+// it meets the vale's outer edge.
+inline constexpr uint16_t kStillWater = kArcadeUpper + 1, kRoadBarrier = kArcadeUpper + 2;
 // The inn's room (its floor, on the square's cells and on its own map alike), its door in the middle
 // of its south wall, and the places its doors lead to: inside before the door, outside before it.
 inline constexpr int kInnFirst = 8, kInnLast = 12, kInnDoorX = 10;

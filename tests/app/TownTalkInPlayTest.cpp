@@ -255,15 +255,19 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     rig.Leave(*talk);
 }
 
+// In town with gold to spare, a long sword given and chosen at the enchanter: his screen, or null.
+CServicesScreen* ChooseASwordAtTheEnchanter(TownTalkRig& rig) {
+    if (!rig.StartInTown()) return nullptr;
+    rig.Player().gold = 5000;
+    CItemInstance* sword = rig.Give("base_weap_longsword");
+    return sword ? rig.ChooseAtEnchanter(sword) : nullptr;
+}
+
 // The enchanter's entry by type, on a strike of a sword, for "Damage base": one row per kind of
 // creature, no two rows named alike.
 TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {
     TownTalkRig rig;
-    ASSERT_TRUE(rig.StartInTown());
-    rig.Player().gold = 5000;
-    CItemInstance* sword = rig.Give("base_weap_longsword");
-    ASSERT_NE(sword, nullptr);
-    CServicesScreen* services = rig.ChooseAtEnchanter(sword);
+    CServicesScreen* services = ChooseASwordAtTheEnchanter(rig);
     ASSERT_NE(services, nullptr);
     CEnchantDialog& enchanting = services->enchanting.selection.enchanting;
     CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;
@@ -293,11 +297,7 @@ TEST(TownTalkInPlay, TheEnchantersCreatureListNamesEachCreatureApart) {
 // item's storage. Its Ok adds nothing until a skill is chosen, and says so; with one chosen it adds it.
 TEST(TownTalkInPlay, AnEnchantEntryOkdWithoutItsSkillSaysWhatItLacks) {
     TownTalkRig rig;
-    ASSERT_TRUE(rig.StartInTown());
-    rig.Player().gold = 5000;
-    CItemInstance* sword = rig.Give("base_weap_longsword");
-    ASSERT_NE(sword, nullptr);
-    CServicesScreen* services = rig.ChooseAtEnchanter(sword);
+    CServicesScreen* services = ChooseASwordAtTheEnchanter(rig);
     ASSERT_NE(services, nullptr);
     CEnchantDialog& enchanting = services->enchanting.selection.enchanting;
     CEnchantTypeEntryDialog& byType = services->enchanting.entries.typeEntry;

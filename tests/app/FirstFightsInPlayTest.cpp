@@ -14,6 +14,7 @@
 
 #include "screens/frontend/CreatePlayerScreen.h"
 #include "tests/app/NewGameRig.h"
+#include "data/CharacterTables.h"
 #include "data/World.h"
 #include "data/WorldList.h"
 #include "tests/app/PlayRig.h"
@@ -22,23 +23,9 @@
 
 namespace {
 
-// The odds are counted over six games. Under the sanitizers, which make a game many times slower, one
-// game per place runs the same code for its memory faults and the odds are left to the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_FIGHTS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTREL_FIGHTS_SANITIZED 1
-#endif
-#endif
-#ifdef VANTREL_FIGHTS_SANITIZED
-constexpr u32 kOddsSeeds = 1;
-constexpr bool kCountOdds = false;
-#else
+// The odds are counted over six games, under the sanitizers too, where the tests are run, so that odds
+// gone wrong do not pass unseen: there the suite takes about seventy seconds of one core.
 constexpr u32 kOddsSeeds = 6;
-constexpr bool kCountOdds = true;
-#endif
-
 
 struct FreshFighterRig : testing_support::NewGameRig {
     // A new game started as a player starts it, the character left as creation opens.
@@ -230,7 +217,6 @@ TEST(FirstFightsInPlay, AFreshFighterBeatsWhatGuardsTheCellarsRooms) {
                 hpAtStart += hp;
             }
         }
-        if (!kCountOdds) continue;
         EXPECT_GE(wins, kSeeds - 1) << "of " << kSeeds;
         // A fight, not a walk-over: the creatures took a tenth of the player's health or more.
         EXPECT_GE(hpLost * 10, hpAtStart) << hpLost << " of " << hpAtStart;
@@ -259,8 +245,10 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarBeatsTheCryptsKeepers) {
         u32 wins;
         int lostPercent;  // of the health the player came in with, over the won games
     };
-    const Odds wanted[] = {{5, 2}, {4, 25}, {4, 25}};  // the hall's rat only grazes a helmed fighter
     constexpr u32 kSeeds = kOddsSeeds;
+    // Each fight may be lost once in six games, a hard one twice; the hall's rat only grazes a helmed
+    // fighter.
+    const Odds wanted[] = {{kSeeds - 1, 2}, {kSeeds - 2, 25}, {kSeeds - 2, 25}};
     for (size_t p = 0; p < std::size(places); ++p) {
         const Guarded& place = places[p];
         SCOPED_TRACE(place.place);
@@ -302,7 +290,6 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarBeatsTheCryptsKeepers) {
                 hpAtStart += hp;
             }
         }
-        if (!kCountOdds) continue;
         EXPECT_GE(wins, wanted[p].wins) << "of " << kSeeds << ":" << runs;
         EXPECT_GE(hpLost * 100, hpAtStart * wanted[p].lostPercent) << hpLost << " of " << hpAtStart << ":" << runs;
     }
@@ -386,7 +373,6 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarComesThroughTheWholeCryptInOneGo) {
         spent += hp - player.hp + 25 * rig.drunk;
         brought += hp;
     }
-    if (!kCountOdds) return;
     // With care: through nearly every time, and mostly with a healing potion still in the pack (three
     // games in four over forty; facing the hall's foes the shield takes its share of their blows, and
     // six games may hold only half with a potion left).
@@ -397,56 +383,60 @@ TEST(FirstFightsInPlay, AFighterFromTheCellarComesThroughTheWholeCryptInOneGo) {
 }
 
 // The Ember Caves, where the boatman on the town square rows anyone with the fare: a player may go
-// there as soon as the game begins. A Fighter fresh from the creation screen (its start kit, nothing
-// fought or bought before) lands at the caves and fights what comes at it in the hall: the two rats
-// and the skeleton warrior. A new player may not think of the two small healing potions of the kit:
-// in games of six seeds the Fighter must come through nearly every time when it drinks them as its
-// health runs low, and most times when it never drinks; and the caves must cost it a good part of
-// its health.
+// there as soon as the game begins. A character of each class that creation offers, fresh from the
+// creation screen (its start kit, nothing fought or bought before), lands at the caves and fights what
+// comes at it in the hall. A new player may not think of the two small healing potions of the kit: in
+// games of six seeds each class must come through nearly every time when it drinks them as its health
+// runs low, and most times when it never drinks; and the caves must cost it a good part of its health.
 TEST(FirstFightsInPlay, AFreshFighterComesThroughTheEmberCaves) {
     constexpr u32 kSeeds = kOddsSeeds;
-    for (bool drinks : {true, false}) {
-        SCOPED_TRACE(drinks ? "drinking its potions" : "never drinking");
-        u32 wins = 0;
-        int spent = 0, brought = 0;
-        std::string runs;
-        for (u32 seed = 1; seed <= kSeeds; ++seed) {
-            FreshFighterRig rig;
-            rig.env.withAdditionalWorld = true;
-            rig.env.clock.SetTime(20261211 + seed);
-            ASSERT_TRUE(rig.StartAsCreated());
-            CGameScreen* view = rig.View();
-            CPlayer& player = rig.Game()->player;
-            CWorld* caves = rig.Game()->worlds->FindWorldByShortName("embr");
-            ASSERT_NE(caves, nullptr);
-            CMapSection* cave = caves->FindSectionByName("embr_cave");
-            ASSERT_NE(cave, nullptr);
-            const CPlacement* landing = cave->FindPlacementByName("embr_STARTGAME");
-            ASSERT_NE(landing, nullptr);
-            view->EnterMapAt(caves, cave, landing->x, landing->y, 0);
-            rig.SettleView();
-            ASSERT_EQ(view->section, cave);
-            const std::vector<u8> ids = rig.KeepOnly([](const CMonster&) { return true; });
-            ASSERT_EQ(ids.size(), 3u);
-            view->facing = view->targetFacing = testing_support::kNorth;
-            view->SetPosition(landing->x, landing->y);
-            rig.SettleView();
-            rig.drinks = drinks;
-            const int hp = player.hp;
-            const bool won = rig.FightAll(ids);
-            runs += " seed " + std::to_string(seed) + (won ? ": through, " : ": fell, ") +
-                    std::to_string(player.hp) + " of " + std::to_string(hp) + " hp left, " +
-                    std::to_string(rig.drunk) + " potions;";
-            if (!won) continue;
-            ++wins;
-            spent += hp - player.hp + 25 * rig.drunk;  // what a small healing potion gives back
-            brought += hp;
+    CCharacterClassTable classes;
+    FillCharacterClassTable(classes);
+    for (i32 klass = 1; klass <= kClassCount; ++klass) {
+        for (bool drinks : {true, false}) {
+            SCOPED_TRACE(std::string(classes.entries[klass].displayName) +
+                         (drinks ? ", drinking its potions" : ", never drinking"));
+            u32 wins = 0;
+            int spent = 0, brought = 0;
+            std::string runs;
+            for (u32 seed = 1; seed <= kSeeds; ++seed) {
+                FreshFighterRig rig;
+                rig.env.withAdditionalWorld = true;
+                rig.env.clock.SetTime(20261211 + seed);
+                ASSERT_TRUE(rig.StartThroughCreation(false, klass));
+                CGameScreen* view = rig.View();
+                CPlayer& player = rig.Game()->player;
+                CWorld* caves = rig.Game()->worlds->FindWorldByShortName("embr");
+                ASSERT_NE(caves, nullptr);
+                CMapSection* cave = caves->FindSectionByName("embr_cave");
+                ASSERT_NE(cave, nullptr);
+                const CPlacement* landing = cave->FindPlacementByName("embr_STARTGAME");
+                ASSERT_NE(landing, nullptr);
+                view->EnterMapAt(caves, cave, landing->x, landing->y, 0);
+                rig.SettleView();
+                ASSERT_EQ(view->section, cave);
+                const std::vector<u8> ids = rig.KeepOnly([](const CMonster&) { return true; });
+                ASSERT_EQ(ids.size(), 3u);
+                view->facing = view->targetFacing = testing_support::kNorth;
+                view->SetPosition(landing->x, landing->y);
+                rig.SettleView();
+                rig.drinks = drinks;
+                const int hp = player.hp;
+                const bool won = rig.FightAll(ids);
+                runs += " seed " + std::to_string(seed) + (won ? ": through, " : ": fell, ") +
+                        std::to_string(player.hp) + " of " + std::to_string(hp) + " hp left, " +
+                        std::to_string(rig.drunk) + " potions;";
+                if (!won) continue;
+                ++wins;
+                spent += hp - player.hp + 25 * rig.drunk;  // what a small healing potion gives back
+                brought += hp;
+            }
+            RecordProperty("class " + std::to_string(klass) + (drinks ? " drinking" : " never drinking"),
+                           runs);
+            EXPECT_GE(wins, drinks ? kSeeds - 1 : kSeeds - 2) << "of " << kSeeds << ":" << runs;
+            // Not a walk: the caves cost a third of the health the character landed with, potions counted.
+            EXPECT_GE(spent * 3, brought) << spent << " of " << brought << ":" << runs;
         }
-        RecordProperty(drinks ? "drinking" : "never drinking", runs);
-        if (!kCountOdds) continue;
-        EXPECT_GE(wins, drinks ? kSeeds - 1 : kSeeds - 2) << "of " << kSeeds << ":" << runs;
-        // Not a walk: the caves cost a third of the health the Fighter landed with, potions counted.
-        EXPECT_GE(spent * 3, brought) << spent << " of " << brought << ":" << runs;
     }
 }
 

@@ -554,16 +554,16 @@ BaseRuleContent MakeBaseRules() {
     // The town's people: stationary ones stand at their trades, the shepherd wanders.
     for (const auto& p : people)
         type(p.id, TownFigureKind(p.npc), p.name, 2, {1, 3, 2, 30, 0, 2, 3, 10, 10, 3}, 4, p.flags)->npcId = p.npc;
-    // The Ember Caves' warrior, the same dead in the same rusted mail as the crypt's but lighter: the
+    // The Ember Caves' warrior, the same dead in the same rusted mail as the crypt's but frailer: the
     // boatman rows anyone with the fare, a character fresh from creation too, who must be able to come
-    // through the hall where it stands with the rats, at a good part of its health. Its mail turns
-    // less than the crypt's: a new character's blows, a few points above its armour at best, would
-    // otherwise mostly glance off. Few hit points and light blows: worn below three tenths of its health it
-    // may break off and come back at the player's side, and the weakest hands of a new character, two
-    // or three points past its mail a blow, had left it there one fight in three. Last of the types, so
-    // that the others keep their places in the catalogue.
+    // through the hall where it stands with the rats, at a good part of its health. Its rusted mail turns
+    // nothing and it falls to a few blows: a thief's start kit shoots a dozen arrows, and a warrior that
+    // outlasts them, or lingers worn below three tenths of its health where it may break off, ends that
+    // character's game. Its heavy blows are what make the caves cost a good part of every class's health,
+    // the fighter's too, who fells it in a blow or two. Last of the types, so that the others keep their
+    // places in the catalogue.
     type("base_skeleton_cavewarrior", "base_skeletonwarrior", "Skeleton warrior", 4,
-         {2, 3, 2, 12, 90, 2, 3, 100, 20, 3}, 3, 12)
+         {9, 15, 0, 8, 90, 2, 3, 100, 20, 3}, 3, 12)
         ->items = {{"base_weap_shortswordcheap", 1, 1, 30, 40}, {"", 1, 4, 20, 100}};
 
     // Portraits: two faces of each race to choose from at creation, each a man's and a woman's (the

@@ -252,6 +252,9 @@ TEST(TownTalkInPlay, WhatThePeopleSayFollowsTheErrandsAsTheyStand) {
     said = rig.Speech(*talk);
     EXPECT_TRUE(player.IsQuestSolved("base_q_elder")) << said;
     EXPECT_FALSE(Says(said, "Tell the elder")) << said;
+    // His thanks name a door the vale has: the town has no gate.
+    EXPECT_TRUE(Says(said, "cottage door")) << said;
+    EXPECT_FALSE(Says(said, "gate")) << said;
     rig.Leave(*talk);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 using testing_support::PanelPlayRig;
 
-constexpr i32 kWest = 90;
+constexpr i32 kWest = 90, kEast = 270;
 
 // Where on a button a click lands: the pen's coordinates are even, so the first column and row a
 // click can reach is the first even one inside.
@@ -276,6 +276,52 @@ TEST(PromptButtonsInPlay, TheCryptsDoorIsOneAStartingLockPickerCanPick) {
     const std::string chance = dialog->result.text.GetText();
     EXPECT_EQ(chance.rfind("Chance: ", 0), 0u) << chance;
     EXPECT_NE(chance, "Chance: none");
+}
+
+// Every try wears the pick, whether or not it can open the lock; a fresh beginner's pick lasts a
+// starting lock picker beyond his first try, which is often the one that shows him a lock is beyond
+// him (the storeroom's, whose key lies in the vault). A try wears it by 10 to 176: when it held 50,
+// the first try broke it nearly every time, and a thief's kit pick was gone before the crypt.
+TEST(PromptButtonsInPlay, AFreshBeginnersPickOutlastsItsFirstTry) {
+    PromptRig rig;
+    ASSERT_TRUE(rig.Start());
+    rig.DrawFrames(false);
+    CPlayer& player = rig.Player();
+    // Without the storeroom's key, the door offers its lock to the pick.
+    auto removeAll = [&](const char* id) {
+        const CItemType* type = rig.Game()->worldLists->items.FindItemType(id);
+        for (size_t i = player.items.size(); i-- > 0;)
+            if (player.items[i]->type == type) player.RemoveItem(player.items[i].get());
+    };
+    removeAll("base_key_gallery");
+    for (int skill : {1, 16})
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            SCOPED_TRACE(testing::Message() << "lock picking " << skill << ", try " << attempt);
+            removeAll("base_key_lockpickbeginner");
+            CItemInstance* pick = rig.Give("base_key_lockpickbeginner");
+            ASSERT_NE(pick, nullptr);
+            const u16 fresh = pick->count;
+            player.skills[craft::kLockpickSkill] = static_cast<u8>(skill);
+            ASSERT_TRUE(rig.InMap("base_cellar", 20, 9, kEast));  // before the storeroom
+            rig.Use();
+            rig.SettleView();
+            ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeDoorPrompt);
+            const CTextButton* pickAnswer = rig.MessageButton(CMapInteractions::kPick);
+            ASSERT_NE(pickAnswer, nullptr);
+            rig.HeldClick(pickAnswer->x + pickAnswer->w / 2, pickAnswer->y + pickAnswer->h / 2, 0);
+            ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeLockPick);
+            auto* dialog = dynamic_cast<CLockPickDialog*>(rig.View()->modalChild);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(dialog->PickCount(), 1);
+            rig.SettleView();
+            rig.TapWidget(dialog->pickButton);
+            ASSERT_EQ(rig.View()->modalChild, dialog) << "the storeroom's lock holds, untrapped";
+            EXPECT_LT(pick->count, fresh) << "the try wore the pick";
+            EXPECT_EQ(dialog->PickCount(), 1) << "the pick is left to try again";
+            rig.TapWidget(dialog->closeButton);
+            rig.SettleView();
+            ASSERT_EQ(rig.View()->modalChild, nullptr);
+        }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(BuiltDatabaseHash, EachWorldDatabaseIsPinned) {
         const char* hash;
     } worlds[] = {
         {fixtures::MusicWorld(), "3418e2960c6c5b0f"},      {fixtures::SoundWorld(), "8d9563bf21bc02ce"},
-        {fixtures::ResourceWorld(), "77c3d7d5ffc5d573"},   {fixtures::BaseWorld(), "b213f40fc8f10408"},
+        {fixtures::ResourceWorld(), "77c3d7d5ffc5d573"},   {fixtures::BaseWorld(), "054787798596d10f"},
         {fixtures::AdditionalWorld(), "6469ae344b1dee86"},
     };
     for (const auto& w : worlds) {

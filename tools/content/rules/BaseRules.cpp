@@ -399,7 +399,9 @@ BaseRuleContent MakeBaseRules() {
     }
     ItemDef& pick =
         m.Add("base_key_lockpickbeginner", "Beginner's lockpick", 11, 2, "bres_item_lockpick", 10, 10);
-    pick.maxCondition = 50;
+    // A try wears a pick by 10 to 176 at the least skill, the same whether or not the lock can give:
+    // a beginner's pick outlasts its first try and gives a few.
+    pick.maxCondition = 300;
     // The key of the storeroom's locked door in the old cellars; it lies in the vault's chest.
     m.Add("base_key_gallery", "Storeroom key", 11, 1, "bres_item_key", 1, 5);
     // The key of the crypt's door, dropped in the crypt's entrance hall: a character who cannot pick

@@ -286,9 +286,16 @@ void CMainFrame::ChangeScreenMode(u32 mode) {
 
 void CMainFrame::CloseWindow() {
     std::string message;
-    if (!closeRefused_ && game && !game->SaveBeforeClose(message)) {
+    // The close after a refused one ends the game whatever its save does, as the refusal's box says;
+    // a save that fails again is told as the system's end tells it.
+    if (closeRefused_) {
+        EndUnasked();
+        return;
+    }
+    if (game && !game->SaveBeforeClose(message)) {
         closeRefused_ = true;
-        message += "\n\nChoose Exit or close the window again to quit without saving.";
+        message +=
+            "\n\nChoose Exit or close the window again to try once more; the game then ends either way.";
         std::fprintf(stderr, "Vantrel: %s\n", message.c_str());
         // In the game view the game's own message box says it (the system's box may not be able to
         // show itself); on the other screens the system's box does.

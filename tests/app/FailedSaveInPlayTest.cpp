@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "tests/app/MenuPlayRig.h"
 #include "ui/ButtonBar.h"
+#include "world/GameScreen.h"
 
 namespace {
 
@@ -44,3 +45,50 @@ TEST(FailedSaveInPlay, TheExitAfterAFailedAutomaticSaveSaysItEndsTheGameEitherWa
 }
 
 }  // namespace
+
+// The same in the game view by the window's close: the first close stays and the view's box says why
+// and what the next close does; the player plays on, and the next close tries the save once more and
+// ends the game either way. A save that fails again is told on stderr and the game ends with status 1,
+// as a game the system ends does (it once ended silently with status 0, the progress lost unsaid).
+TEST(FailedSaveInPlay, TheCloseAfterAFailedAutomaticSaveTriesOnceMoreAndTellsAFailure) {
+    for (const bool writableAgain : {false, true}) {
+        SCOPED_TRACE(writableAgain ? "the folder writable again" : "the folder still refusing");
+        testing_support::MenuPlayRig rig;
+        ASSERT_TRUE(rig.StartNewGame());
+        const std::string automatic = rig.SavePath(0);
+        std::filesystem::create_directories(automatic + "/in-the-way");
+
+        testing::internal::CaptureStderr();
+        rig.window->PushEvent(plat::Event{plat::EventType::Close});
+        rig.Drain();
+        const std::string first = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(rig.frame->QuitRequested()) << "the first close stays to say the save failed";
+        CGameScreen* view = rig.View();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeMessage);
+        const std::string box = view->messageText.GetText();
+        EXPECT_NE(box.find("could not be saved automatically"), std::string::npos) << box;
+        EXPECT_NE(box.find("close the window again to try once more"), std::string::npos) << box;
+        EXPECT_EQ(box.find("without saving"), std::string::npos) << "the next close does try it: " << box;
+        EXPECT_NE(first.find("could not be saved automatically"), std::string::npos) << first;
+        view->OnCommand(CButtonBar::kOk);
+        rig.SettleView();
+        rig.Key(38);  // the player plays on
+        rig.SettleView();
+
+        if (writableAgain) std::filesystem::remove_all(automatic);
+        testing::internal::CaptureStderr();
+        rig.window->PushEvent(plat::Event{plat::EventType::Close});
+        rig.Drain();
+        const std::string second = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(rig.frame->QuitRequested());
+        EXPECT_EQ(rig.frame->ExitStatus(), writableAgain ? 0 : 1);
+        if (writableAgain) {
+            EXPECT_EQ(second, "");
+        } else {
+            EXPECT_NE(second.find("could not be saved automatically"), std::string::npos) << second;
+            EXPECT_NE(second.find("The game ends without it."), std::string::npos) << second;
+        }
+        rig.Stop();
+        EXPECT_EQ(std::filesystem::is_regular_file(automatic), writableAgain);
+    }
+}

@@ -289,9 +289,8 @@ TEST(FileNotices, AFailedAutomaticSaveLeavesTheMenuAsItWas) {
     ASSERT_EQ(walk.window->MessageBoxes().size(), 1u);
     const std::string& box = walk.window->MessageBoxes()[0].text;
     EXPECT_NE(box.find(folder), std::string::npos) << box;
-    // The player chose Exit: the way out without the save is told as either.
-    EXPECT_NE(box.find("Choose Exit or close the window again to quit without saving."), std::string::npos)
-        << box;
+    // The player chose Exit: the box names both ways to try again.
+    EXPECT_NE(box.find("Choose Exit or close the window again to try once more"), std::string::npos) << box;
     ASSERT_EQ(walk.Current(), walk.Game()->GetScreen(kScreenMainMenu));
     walk.Probe("the menu after the failed automatic save");
     // The next Exit's question, which says the game ends whether the save is written or not.

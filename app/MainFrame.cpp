@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "core/Str.h"
+#include "display/SystemText.h"
 #include "display/Video.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -301,7 +302,7 @@ void CMainFrame::CloseWindow() {
         // show itself); on the other screens the system's box does.
         CGameScreen* view = game->GetGameScreen();
         if (view && game->currentScreen == view) {
-            view->PostMessageEvent(BoxText(message).c_str(), 1, nullptr);
+            view->PostMessageEvent(BoxText(FontTextFromSystem(message)).c_str(), 1, nullptr);
         } else if (window_) {
             window_->ShowMessageBox("Vantrel", message);
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/SaveGameManager.h"
+#include "display/SystemText.h"
 #include "screens/ScreenHost.h"
 #include "screens/frontend/FrontendWidgets.h"
 #include "ui/InterfacePictureRoles.h"
@@ -227,8 +228,8 @@ void CLoadSaveScreen::SaveSelected() {
     if (saved)
         ShowMessage("Game saved.", CButtonBar::kOk, kSavedNotice);
     else
-        ShowMessage(("The game could not be saved in\r" + shell_.GetSaveGames().Folder() + ":\r" +
-                     shell_.GetSaveGames().LastError() + ".")
+        ShowMessage(FontTextFromSystem("The game could not be saved in\r" + shell_.GetSaveGames().Folder() +
+                                       ":\r" + shell_.GetSaveGames().LastError() + ".")
                         .c_str(),
                     CButtonBar::kOk, kFailedNotice);
 }
@@ -242,10 +243,11 @@ void CLoadSaveScreen::DeleteSelected() {
     if (removed)
         ShowMessage("The saved game has been removed.", CButtonBar::kOk, kRemovedNotice);
     else
-        ShowMessage(("The saved game could not be removed from\r" + shell_.GetSaveGames().Folder() + ":\r" +
-                     shell_.GetSaveGames().LastError() + ".")
-                        .c_str(),
-                    CButtonBar::kOk, kFailedNotice);
+        ShowMessage(
+            FontTextFromSystem("The saved game could not be removed from\r" + shell_.GetSaveGames().Folder() +
+                               ":\r" + shell_.GetSaveGames().LastError() + ".")
+                .c_str(),
+            CButtonBar::kOk, kFailedNotice);
 }
 
 u32 CLoadSaveScreen::LoadSelected() {
@@ -260,9 +262,10 @@ u32 CLoadSaveScreen::LoadSelected() {
         ListSlot(slot - 1);
         known[slot - 1] = Shown(slot - 1);
         SelectSlot(selected);
-        ShowMessage(
-            ("The game could not be loaded from\r" + saves.SlotPath(slot) + ".pdb:\r" + why + ".").c_str(),
-            CButtonBar::kOk, kFailedNotice);
+        ShowMessage(FontTextFromSystem("The game could not be loaded from\r" + saves.SlotPath(slot) +
+                                       ".pdb:\r" + why + ".")
+                        .c_str(),
+                    CButtonBar::kOk, kFailedNotice);
         Redraw();
         return kScreenStay;
     }

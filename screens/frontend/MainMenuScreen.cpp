@@ -3,6 +3,7 @@
 #include "data/RecordHolder.h"
 #include "data/SaveGameManager.h"
 #include "display/FontSet.h"
+#include "display/SystemText.h"
 #include "display/Video.h"
 #include "platform/Clock.h"
 #include "screens/frontend/DialogKit.h"
@@ -326,7 +327,9 @@ u32 CMainMenuScreen::LoadAutoSave() {
     CloseModal();
     pendingPrompt = kPromptNotice;
     const std::string why = shell_.GetSaveGames().LastError();
-    ShowMessage(("The auto-saved game could not be loaded" + (why.empty() ? std::string() : ": " + why) + ".").c_str(),
+    ShowMessage(FontTextFromSystem("The auto-saved game could not be loaded" +
+                                   (why.empty() ? std::string() : ": " + why) + ".")
+                    .c_str(),
                 CButtonBar::kOk);
     Redraw();
     return kScreenStay;

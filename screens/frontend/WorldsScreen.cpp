@@ -4,6 +4,7 @@
 
 #include "core/WorldEntry.h"
 #include "display/FontSet.h"
+#include "display/SystemText.h"
 #include "screens/ScreenHost.h"
 #include "screens/frontend/FrontendWidgets.h"
 #include "ui/Layout.h"
@@ -228,7 +229,8 @@ void CWorldsScreen::DeleteRememberedRow() {
     // The entry goes only with its file: a world whose file stayed would be found again at the next
     // start, so the list would have told the player something untrue.
     if (std::string why; !shell_.DeleteWorldDatabase(WorldEntryFile(entry).c_str(), why)) {
-        ShowMessage(("The world could not be deleted:\r" + why + ".").c_str(), CButtonBar::kOk, kNotice);
+        ShowMessage(FontTextFromSystem("The world could not be deleted:\r" + why + ".").c_str(),
+                    CButtonBar::kOk, kNotice);
         return;
     }
     shell_.RemoveInstalledWorldEntry(entry.shortName.GetText());

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Game.h"
@@ -25,6 +26,7 @@
 #include "tests/support/ShownText.h"
 #include "ui/ButtonBar.h"
 #include "ui/ScreenIds.h"
+#include "world/GameScreen.h"
 
 namespace {
 
@@ -206,4 +208,41 @@ TEST(FileFailuresInPlay, TheSaveScreenNamesTheFolderAndTheReason) {
 // is too large and keeps the saved game that was there; the game goes on.
 TEST(FileFailuresInPlay, ASaveThatMeetsTheFileSizeLimitSaysSoAndKeepsTheOldSave) {
     EXPECT_EXIT(SaveOverSlotOneUnderAFileSizeLimit(), testing::ExitedWithCode(0), "");
+}
+
+// A saves' folder named in the player's own letters (a home such as /home/jürgen): the save screen's
+// and the game view's boxes spell it in the game's letters. The system spells it in UTF-8, which the
+// fonts once drew byte by byte ("ä" as a blank and a highlighted 4).
+TEST(FileFailuresInPlay, AFolderNamedInAccentedLettersIsSpelledInTheBoxes) {
+    MenuPlayRig rig;
+    ASSERT_TRUE(rig.StartNewGame());
+    const std::string folder = rig.env.dir.Path() + "Spielst\xC3\xA4nde/";
+    std::filesystem::create_directories(folder);
+    rig.Game()->saveGames.folder = folder;
+    const std::string shown = "Spielst\xE4nde/";
+    auto check = [&](const char* where, const std::string& text) {
+        SCOPED_TRACE(where);
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+        EXPECT_EQ(text.find('\xC3'), std::string::npos) << text;
+    };
+    ASSERT_EQ(rig.SaveFromMenu(1), "Game saved.");
+    // Slot 2 cannot be written: a folder holds its name.
+    std::filesystem::create_directories(folder + "VantrelSave2.pdb/in-the-way");
+    check("the save screen's failed save", rig.SaveFromMenu(2));
+
+    ASSERT_TRUE(rig.OpenMenu());
+    ASSERT_TRUE(rig.Choose("Continue game"));
+    ASSERT_EQ(rig.Current(), rig.View());
+    std::filesystem::create_directories(folder + "VantrelSave0.pdb/in-the-way");
+    rig.window->PushEvent(plat::Event{plat::EventType::Close});
+    rig.Drain();
+    rig.SettleView();
+    ASSERT_FALSE(rig.frame->QuitRequested());
+    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeMessage);
+    check("the game view's failed automatic save", rig.View()->messageText.GetText());
+    rig.View()->OnCommand(CButtonBar::kOk);
+
+    // Slot 1's game needs the pictures' database, which has gone.
+    ASSERT_TRUE(std::filesystem::remove(rig.env.dir.File("VantrelRes.pdb")));
+    check("the save screen's failed load", rig.LoadFromMenu(1));
 }

@@ -13,14 +13,19 @@
 
 namespace {
 
+// A folder where the automatic save's file belongs: the save cannot take its name. Its path.
+std::string BlockTheAutomaticSave(testing_support::MenuPlayRig& rig) {
+    const std::string automatic = rig.SavePath(0);
+    std::filesystem::create_directories(automatic + "/in-the-way");
+    return automatic;
+}
+
 TEST(FailedSaveInPlay, TheExitAfterAFailedAutomaticSaveSaysItEndsTheGameEitherWay) {
     for (const bool writableAgain : {false, true}) {
         SCOPED_TRACE(writableAgain ? "the folder writable again" : "the folder still refusing");
         testing_support::MenuPlayRig rig;
         ASSERT_TRUE(rig.StartNewGame());
-        // A folder where the automatic save's file belongs: the save cannot take its name.
-        const std::string automatic = rig.SavePath(0);
-        std::filesystem::create_directories(automatic + "/in-the-way");
+        const std::string automatic = BlockTheAutomaticSave(rig);
 
         ASSERT_TRUE(rig.OpenMenu());
         ASSERT_TRUE(rig.Choose("Exit"));
@@ -55,8 +60,7 @@ TEST(FailedSaveInPlay, TheCloseAfterAFailedAutomaticSaveTriesOnceMoreAndTellsAFa
         SCOPED_TRACE(writableAgain ? "the folder writable again" : "the folder still refusing");
         testing_support::MenuPlayRig rig;
         ASSERT_TRUE(rig.StartNewGame());
-        const std::string automatic = rig.SavePath(0);
-        std::filesystem::create_directories(automatic + "/in-the-way");
+        const std::string automatic = BlockTheAutomaticSave(rig);
 
         testing::internal::CaptureStderr();
         rig.window->PushEvent(plat::Event{plat::EventType::Close});

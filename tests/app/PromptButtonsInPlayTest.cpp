@@ -257,6 +257,17 @@ TEST(PromptButtonsInPlay, EveryPromptAndMessageStandsCentredOnThe3DView) {
         }
 }
 
+// The door prompt's Pick clicked: the lock-picking dialog it opens, or null.
+CLockPickDialog* ClickPick(PromptRig& rig) {
+    const CTextButton* pick = rig.View()->screenMode == CGameScreen::kModeDoorPrompt
+                                  ? rig.MessageButton(CMapInteractions::kPick)
+                                  : nullptr;
+    if (!pick) return nullptr;
+    rig.HeldClick(pick->x + pick->w / 2, pick->y + pick->h / 2, 0);
+    if (rig.View()->screenMode != CGameScreen::kModeLockPick) return nullptr;
+    return dynamic_cast<CLockPickDialog*>(rig.View()->modalChild);
+}
+
 // The lockpick beside the storeroom's key is there for the crypt's door: a character who chose lock
 // picking at creation (16) and carries the beginner's pick has a chance at it.
 TEST(PromptButtonsInPlay, TheCryptsDoorIsOneAStartingLockPickerCanPick) {
@@ -266,12 +277,7 @@ TEST(PromptButtonsInPlay, TheCryptsDoorIsOneAStartingLockPickerCanPick) {
     rig.Player().skills[craft::kLockpickSkill] = 16;
     ASSERT_EQ(rig.Player().GetSkillValue(craft::kLockpickSkill), 16);
     ASSERT_TRUE(OpenDoorPrompt(rig));
-    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeDoorPrompt);
-    const CTextButton* pick = rig.MessageButton(CMapInteractions::kPick);
-    ASSERT_NE(pick, nullptr);
-    rig.HeldClick(pick->x + pick->w / 2, pick->y + pick->h / 2, 0);
-    ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeLockPick);
-    auto* dialog = dynamic_cast<CLockPickDialog*>(rig.View()->modalChild);
+    CLockPickDialog* dialog = ClickPick(rig);
     ASSERT_NE(dialog, nullptr);
     const std::string chance = dialog->result.text.GetText();
     EXPECT_EQ(chance.rfind("Chance: ", 0), 0u) << chance;
@@ -305,12 +311,7 @@ TEST(PromptButtonsInPlay, AFreshBeginnersPickOutlastsItsFirstTry) {
             ASSERT_TRUE(rig.InMap("base_cellar", 20, 9, kEast));  // before the storeroom
             rig.Use();
             rig.SettleView();
-            ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeDoorPrompt);
-            const CTextButton* pickAnswer = rig.MessageButton(CMapInteractions::kPick);
-            ASSERT_NE(pickAnswer, nullptr);
-            rig.HeldClick(pickAnswer->x + pickAnswer->w / 2, pickAnswer->y + pickAnswer->h / 2, 0);
-            ASSERT_EQ(rig.View()->screenMode, CGameScreen::kModeLockPick);
-            auto* dialog = dynamic_cast<CLockPickDialog*>(rig.View()->modalChild);
+            CLockPickDialog* dialog = ClickPick(rig);
             ASSERT_NE(dialog, nullptr);
             ASSERT_EQ(dialog->PickCount(), 1);
             rig.SettleView();

@@ -16,9 +16,19 @@ constexpr u32 kTitleColour = 0x161616;
 constexpr u32 kTitleBackground = 0x94D6E7;
 constexpr u16 kPageUpPicture = 3160;
 constexpr u16 kPageDownPicture = 3162;
-// The menu is placed in this area at the top-left of the frame buffer in every layout mode.
+// Without an area to centre on, the menu is placed in this area at the top-left of the frame buffer:
+// the handheld's view. On a larger screen that corner lies over the view's frame and the window's
+// edge, so the game view centres it on its 3D view.
 constexpr i32 kAreaWidth = 380, kAreaHeight = 320;
 }  // namespace
+
+void CActionMenu::CentreOn(i32 areaX, i32 areaY, i32 areaWidth, i32 areaHeight) {
+    centred_ = true;
+    areaX_ = areaX;
+    areaY_ = areaY;
+    areaWidth_ = areaWidth;
+    areaHeight_ = areaHeight;
+}
 
 void CActionMenu::Open(CListBox* l) {
     list = l;
@@ -71,8 +81,10 @@ void CActionMenu::Open(CListBox* l) {
     const i32 menuHeight = std::max<i32>(listHeight + okButton.h + titleHeight + 102, 154);
     // A list wider than the area would put the menu left of the frame buffer, where the unclipped
     // blits must never go: such a menu starts at the edge instead.
-    const i32 menuX = std::max((kAreaWidth - menuWidth) / 2, 0);
-    const i32 menuY = std::max((kAreaHeight - menuHeight) / 3, 0);
+    const i32 menuX = centred_ ? std::max(areaX_ + (areaWidth_ - menuWidth) / 2, 0)
+                               : std::max((kAreaWidth - menuWidth) / 2, 0);
+    const i32 menuY = centred_ ? std::max(areaY_ + (areaHeight_ - menuHeight) / 2, 0)
+                               : std::max((kAreaHeight - menuHeight) / 3, 0);
     x = static_cast<u32>(menuX);
     y = static_cast<u32>(menuY);
     this->width = static_cast<u32>(menuWidth);

@@ -20,6 +20,9 @@ public:
 
     // The list must be filled and set up by the caller, and the menu attached to the game.
     void Open(CListBox* list);
+    // Centres the menu on this part of the frame buffer at the next Open, as the game view's boxes
+    // stand on its 3D view; without it the menu stands in the small screen's fixed corner area.
+    void CentreOn(i32 areaX, i32 areaY, i32 areaWidth, i32 areaHeight);
 
     void Draw() override;
     // A non-zero result ends the menu: 1 for "Ok" with a selection (the answer holds its key text),
@@ -39,6 +42,8 @@ public:
     CBitmapButton pageDownButton;
 
 private:
+    bool centred_ = false;
+    i32 areaX_ = 0, areaY_ = 0, areaWidth_ = 0, areaHeight_ = 0;
     CRecordHolder* pageUpPictures[3] = {};
     CRecordHolder* pageDownPictures[3] = {};
 };

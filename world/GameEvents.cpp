@@ -721,6 +721,8 @@ void CGameScreen::ShowObjectList(u32) {
     for (const auto& [id, title] : pendingList.entries) objectList.AddItem(title.c_str(), id.c_str(), 0);
     objectList.FitToItems(340);
     objectMenu.Attach(game);
+    const CDirtyRect view = ViewRect();
+    objectMenu.CentreOn(view.left, view.top, view.right - view.left, view.bottom - view.top);
     objectMenu.Open(&objectList);
     OpenModal(&objectMenu);
     screenMode = kModeObjectList;

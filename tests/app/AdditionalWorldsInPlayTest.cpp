@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "tests/app/PlayRig.h"
 #include "ui/ActionMenu.h"
 #include "ui/ButtonBar.h"
+#include "ui/ListBox.h"
 #include "ui/ScreenIds.h"
 #include "world/GameViewWorld.h"
 #include "world/MapObject.h"
@@ -320,6 +322,48 @@ struct VoyageRig : testing_support::PlayRig {
 };
 
 using Offer = std::pair<std::string, std::string>;
+
+// The boatman's list stands over the 3D view, in each of the view's sizes, as every other box of the
+// game view does. It once stood in a fixed corner at the frame's top left, over the view's frame and
+// the window's edge.
+TEST(AdditionalWorldsInPlay, TheBoatmansListStandsCentredOnThe3DView) {
+    for (const u32 size : {0u, 2u}) {
+        SCOPED_TRACE("view size " + std::to_string(size));
+        VoyageRig rig(true);
+        ASSERT_TRUE(rig.StartBeforeTheBoatman());
+        CGameScreen* view = rig.View();
+        rig.Game()->settings.ViewSize = size;
+        view->Resume();
+        rig.Tick(30);
+        rig.Use();
+        rig.SettleView();
+        ASSERT_EQ(view->screenMode, CGameScreen::kModeObjectList);
+        const CActionMenu& menu = view->objectMenu;
+        const i32 vx = static_cast<i32>(view->viewState.viewX), vy = static_cast<i32>(view->viewState.viewY);
+        const i32 vw = static_cast<i32>(view->viewState.viewWidth);
+        const i32 vh = static_cast<i32>(view->viewState.viewHeight);
+        const i32 mx = static_cast<i32>(menu.x), my = static_cast<i32>(menu.y);
+        const i32 mw = static_cast<i32>(menu.width), mh = static_cast<i32>(menu.height);
+        EXPECT_LE(std::abs((mx + mw / 2) - (vx + vw / 2)), 1)
+            << "menu x " << mx << " w " << mw << ", view x " << vx << " w " << vw;
+        EXPECT_LE(std::abs((my + mh / 2) - (vy + vh / 2)), 1)
+            << "menu y " << my << " h " << mh << ", view y " << vy << " h " << vh;
+        EXPECT_GE(mx, vx);
+        EXPECT_GE(my, vy);
+        EXPECT_LE(mx + mw, vx + vw);
+        EXPECT_LE(my + mh, vy + vh);
+        // What it holds stands inside it.
+        for (const CWidget* part :
+             {static_cast<const CWidget*>(menu.list), static_cast<const CWidget*>(&menu.title),
+              static_cast<const CWidget*>(&menu.okButton), static_cast<const CWidget*>(&menu.cancelButton)}) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_GE(static_cast<i32>(part->x), mx);
+            EXPECT_GE(static_cast<i32>(part->y), my);
+            EXPECT_LE(static_cast<i32>(part->x + part->w), mx + mw);
+            EXPECT_LE(static_cast<i32>(part->y + part->h), my + mh);
+        }
+    }
+}
 
 TEST(AdditionalWorldsInPlay, TheBoatmanRowsToTheEnabledCavesAndBack) {
     VoyageRig rig(true);
